@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# install-deps.sh - installs the Debian packages that building, running and testing teaparty need.
+# Fast when everything is present: dpkg is asked first, apt only when something is missing.
+set -euo pipefail
+
+packages=(
+  cmake g++ pkg-config
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
+  libimgui-dev libstb-dev libgtest-dev
+  xvfb xauth xdotool x11-utils imagemagick
+)
+# Extra tools for the reliability and benchmark scripts, asked for by name: install-deps.sh valgrind
+packages+=("$@")
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}" >&2
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+    echo "install-deps: not root and no sudo; please install: ${missing[*]}" >&2; exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; }; then
+  still=()
+  for p in "${missing[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || still+=("$p"); done
+  echo "install-deps: could not install: ${still[*]}" >&2
+  exit 1
+fi

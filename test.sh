@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# test.sh - installs what is missing, builds, and runs every test through ctest on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+./scripts/build.sh
+cd build
+# Tests open real GL windows: run them one at a time on a private Xvfb display.
+xvfb-run -a -s "-screen 0 1400x1000x24" ctest --output-on-failure "$@"
