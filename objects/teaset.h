@@ -18,6 +18,12 @@ extern float teapot_data[TEAPOT_PATCHES][4][4][3];
 extern float teacup_data[TEACUP_PATCHES][4][4][3];
 extern float teaspoon_data[TEASPOON_PATCHES][4][4][3];
 
+// Fills data[0..patch_count-1] from a patch table and its vertex table; an index outside
+// 1..vertex_count leaves that control point as it was. The three loaders below are this
+// routine with their object's tables.
+void expandPatches(float (*data)[4][4][3], const int (*patches)[16], int patch_count,
+                   const float (*vertices)[3], int vertex_count);
+
 void loadTeapotData(float (*data)[4][4][3]);
 void loadTeacupData(float (*data)[4][4][3]);
 void loadTeaspoonData(float (*data)[4][4][3]);
