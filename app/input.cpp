@@ -1,0 +1,29 @@
+// input.cpp - the view windows' keyboard and mouse callbacks.
+// Escape ends the program; any mouse button event redraws all three views.
+#include <GL/glut.h>
+
+#include <cstdlib>
+
+#include "app/input.h"
+#include "scene/handles.h"
+
+namespace {
+constexpr unsigned char kEscape = 27;
+}
+
+// Keyboard callback of a view window: Escape exits with status 0, every other key is ignored.
+void keyboard(unsigned char key, int /*x*/, int /*y*/) {
+  if (key == kEscape) std::exit(0);
+}
+
+// Mouse callback of a view window: every press and every release redraws the three views.
+void mouse(int /*button*/, int /*state*/, int /*x*/, int /*y*/) { refresh(); }
+
+// Marks the Front, Side and Perspective windows for redisplay, in that order; leaves the
+// Perspective window current.
+void refresh() {
+  for (int id : window) {
+    glutSetWindow(id);
+    glutPostRedisplay();
+  }
+}

@@ -1,0 +1,110 @@
+// frame.cpp - one frame of a view window, the idle pass and the perspective reset.
+// display recomputes the day cycle, gives both lights to GL, clears to the sky, applies the
+// window's camera and zoom and traverses the scene graph from env_node.
+#include <GL/glut.h>
+
+#include "glui/glui.h"
+#include "render/daycycle.h"
+#include "render/render.h"
+#include "scene/graph.h"
+#include "scene/handles.h"
+#include "scene/state.h"
+
+namespace {
+
+// Looks at the scene from +z at height 1; a positive pan moves the picture right, crane up.
+void front_camera() {
+  const double x = -front_view[0], y = 1.0 - front_view[1];
+  gluLookAt(x, y, 5, x, y, 0, 0, 1, 0);
+}
+
+// Looks at the scene from +x at height 1; screen right is -z, so the pan moves the eye along +z.
+void side_camera() {
+  const double y = 1.0 - side_view[1], z = side_view[0];
+  gluLookAt(5, y, z, 0, y, z, 0, 0.1, 0);
+}
+
+// Looks down at the origin from (2, 5, 2), panned after the camera and turned by view_rotate
+// outermost, about the eye. The pan has no depth: the Perspective zoom is its own scale.
+void perspective_camera() {
+  glMultMatrixf(view_rotate);
+  glTranslatef(perspective_view[0], perspective_view[1], 0.0f);
+  gluLookAt(2, 5, 2, 0, 0, 0, 0, 1, 0);
+}
+
+// Scales scene coordinates about their origin by the zoom's factor; none at zoom 0.
+void apply_zoom(float zoom) {
+  if (const std::optional<float> f = zoom_factor(zoom)) glScalef(*f, *f, *f);
+}
+
+// The current window's camera and zoom, chosen by its place in window[]; none for a stranger.
+void apply_view() {
+  const int current = glutGetWindow();
+  if (current == window[FRONT_WINDOW]) {
+    front_camera();
+    apply_zoom(front_zoom);
+  } else if (current == window[SIDE_WINDOW]) {
+    side_camera();
+    apply_zoom(side_zoom);
+  } else if (current == window[PERSPECTIVE_WINDOW]) {
+    perspective_camera();
+    apply_zoom(perspective_zoom);
+  }
+}
+
+}  // namespace
+
+// Display callback of the three view windows: draws one frame of the current window.
+// Writes the derived day-cycle state (sun, sky, lamp) before drawing with it.
+void display() {
+  sun_position_at(sun_time, sun_distance, sun_position);
+  sun_intensity_at(sun_time, sun_intensity);
+  sky_color_from(sun_intensity, sky_color);
+
+  // Positions go through the model-view the previous frame left, so the lights stay put in
+  // scene coordinates rather than following this window's camera.
+  glLightfv(GL_LIGHT0, GL_AMBIENT, sun_intensity);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, sun_intensity);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, sun_intensity);
+  glLightfv(GL_LIGHT0, GL_POSITION, sun_position);
+
+  light_position[2] = 0 - lamp_pos_z;
+  light_on = lamp_lit(sun_time, light_on_time, light_off_time);
+  if (light_on) {
+    light_position[1] = lamp_light_height(ground_height, pole_height);
+    glLightfv(GL_LIGHT1, GL_POSITION, light_position);
+    glEnable(GL_LIGHT1);
+  } else {
+    glDisable(GL_LIGHT1);
+  }
+
+  glui->sync_live();
+
+  glClearColor(sky_color[0], sky_color[1], sky_color[2], 1.0f);
+  glShadeModel(GL_SMOOTH);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  apply_view();
+  gluQuadricDrawStyle(t, wireframe ? GLU_LINE : GLU_FILL);
+  traverse(&env_node);
+  glFlush();
+  glutSwapBuffers();
+}
+
+// Idle callback: advances the scene time while the sun moves, then asks all three views to
+// redraw whether or not anything changed. Leaves the Perspective window current.
+void myGlutIdle() {
+  sun_time = advance_sun_time(sun_time, sun_increment, moving_sun);
+  for (int id : window) {
+    glutSetWindow(id);
+    glutPostRedisplay();
+  }
+}
+
+// "Reset" button: the Perspective view back to unrotated, unzoomed and unpanned; the panel
+// shows it at the next frame's sync.
+void resetPerspective(int /*id*/) {
+  for (int i = 0; i < 16; ++i) view_rotate[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+  perspective_zoom = 0;
+  perspective_view[0] = perspective_view[1] = 0;
+}
