@@ -1,0 +1,450 @@
+// glui.h - a GLUI-2.3-compatible control-panel toolkit, drawn and driven by Dear ImGui 1.86.
+//
+// Implemented:
+//  [X] GLUI_Master: create_glui() opens a top-level GLUT window per panel; set_glutIdleFunc() runs the
+//      toolkit's idle work (spinning rotations, deferred panel redraws) and then your idle function.
+//  [X] Controls: rollout, float spinner, translation pad (XY, X, Y, Z), rotation arcball, checkbox,
+//      button, separator. Created with new, handed to a parent (the GLUI or a rollout), never destroyed.
+//  [X] Live variables: written on every user change; sync_live() shows values changed by the program.
+//  [X] The panel window sizes itself to its contents and follows rollouts opening and closing.
+//  [X] GLUT input is queued and fed to Dear ImGui one state change per frame, so a press and a release
+//      that arrive between two frames still click.
+//  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
+// Known limits:
+//  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
+//  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
+//  [ ] A spinner applies typed text on Enter only; Escape or clicking elsewhere cancels the typing.
+//  [ ] No clipboard; Ctrl+A, Ctrl+Z, Ctrl+Y are the only editing shortcuts.
+//
+// Index:
+//  - constants, GLUI_CB, GLUI_Rect
+//  - GLUI_Node, GLUI_Control (introspection shared by every control)
+//  - controls: GLUI_Rollout, GLUI_Spinner, GLUI_Translation, GLUI_Rotation, GLUI_Checkbox,
+//    GLUI_Button, GLUI_Separator
+//  - GLUI (a panel: sync_live, input, frames, sizing)
+//  - GLUI_Master_Object, GLUI_Master
+// Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ImGuiContext;
+class GLUI;
+class GLUI_Control;
+struct GLUI_FrameState;  // the per-frame layout and deferred callbacks (glui_frame.h)
+
+// Rollout frame styles (all are drawn as a collapsible header).
+#define GLUI_PANEL_NONE 0
+#define GLUI_PANEL_EMBOSSED 1
+#define GLUI_PANEL_RAISED 2
+
+// Spinner limit kinds.
+#define GLUI_LIMIT_NONE 0
+#define GLUI_LIMIT_CLAMP 1
+
+// Translation pad kinds: XY drives two consecutive floats (x, then y); the others drive one.
+#define GLUI_TRANSLATION_XY 0
+#define GLUI_TRANSLATION_X 1
+#define GLUI_TRANSLATION_Y 2
+#define GLUI_TRANSLATION_Z 3
+
+// A control's callback: a plain function taking the control's id. Empty by default; calling an
+// empty one does nothing.
+class GLUI_CB {
+ public:
+  GLUI_CB() = default;
+  GLUI_CB(void (*f)(int)) : f_(f) {}
+  void operator()(int id) const {
+    if (f_) f_(id);
+  }
+  explicit operator bool() const { return f_ != nullptr; }
+
+ private:
+  void (*f_)(int) = nullptr;
+};
+
+// A rectangle in panel-window pixels (origin top left, y down), as the last frame drew it.
+struct GLUI_Rect {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  float center_x() const { return (x0 + x1) * 0.5f; }
+  float center_y() const { return (y0 + y1) * 0.5f; }
+  float width() const { return x1 - x0; }
+  float height() const { return y1 - y0; }
+};
+
+enum GLUI_Kind {
+  GLUI_KIND_ROLLOUT,
+  GLUI_KIND_SPINNER,
+  GLUI_KIND_TRANSLATION,
+  GLUI_KIND_ROTATION,
+  GLUI_KIND_CHECKBOX,
+  GLUI_KIND_BUTTON,
+  GLUI_KIND_SEPARATOR,
+};
+
+// Anything that can be a parent: the GLUI window and the rollouts.
+class GLUI_Node {
+ public:
+  GLUI* get_glui() const { return glui_; }
+  // The direct children, in creation order (which is also their order on screen).
+  const std::vector<GLUI_Control*>& children() const { return children_; }
+  // The rollout this node is, or nullptr for the GLUI window itself.
+  virtual GLUI_Control* as_control() { return nullptr; }
+
+ protected:
+  explicit GLUI_Node(GLUI* glui) : glui_(glui) {}
+  virtual ~GLUI_Node() = default;
+
+ private:
+  friend class GLUI_Control;
+  GLUI* glui_;
+  std::vector<GLUI_Control*> children_;
+};
+
+// The base of all controls. The accessors below let tests read the control tree as a table.
+class GLUI_Control {
+ public:
+  virtual ~GLUI_Control() = default;
+
+  GLUI_Kind kind() const { return kind_; }
+  const char* get_name() const { return name_.c_str(); }
+  int get_id() const { return id_; }
+  GLUI_Node* parent() const { return parent_; }
+  // The enclosing rollout, or nullptr for a control placed directly in the window.
+  GLUI_Control* parent_control() const { return parent_->as_control(); }
+  // Nesting depth: 0 in the window, 1 inside a top-level rollout, ...
+  int depth() const { return depth_; }
+  // The bound live variable (float*, float[2], float[16] or int*), or nullptr.
+  virtual void* live_address() const { return nullptr; }
+  // How many numbers the control shows (1, 2 or 16; 0 for rollouts, buttons, separators) and each
+  // of them as the control holds it now.
+  virtual int value_count() const { return 0; }
+  virtual float value(int i) const;
+  // The interactive area (header, value field, pad, ball, box, button) in the last frame; empty
+  // while the control is hidden in a closed rollout or before the first frame.
+  GLUI_Rect rect() const { return rect_; }
+  // True while something is drawn in this control that differs from its live variable.
+  virtual bool differs_from_live() const { return false; }
+
+ protected:
+  GLUI_Control(GLUI_Node* parent, GLUI_Kind kind, const char* name, int id, GLUI_CB cb);
+  // Called with the callback's id after the frame that changed the control.
+  void changed_by_user(GLUI_FrameState& frame);
+  void set_rect(float x0, float y0, float x1, float y1);
+  GLUI_CB callback() const { return cb_; }
+
+ private:
+  friend class GLUI;
+  friend class GLUI_Rollout;
+  // Draws the control into the current Dear ImGui window and applies the user's input.
+  virtual void draw(GLUI_FrameState& frame) = 0;
+  // Whether the control draws its label in the label column, left of its widget.
+  virtual bool has_left_label() const { return false; }
+  // Re-reads the live variable (start of each frame).
+  virtual void pull_live() {}
+
+  GLUI_Kind kind_;
+  std::string name_;
+  int id_;
+  GLUI_CB cb_;
+  GLUI_Node* parent_;
+  int depth_;
+  GLUI_Rect rect_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+// ---------------------------------------------------------------------------------------------
+
+// A collapsible group, open or closed as created; clicking its header toggles it.
+class GLUI_Rollout : public GLUI_Control, public GLUI_Node {
+ public:
+  GLUI_Rollout(GLUI_Node* parent, const char* name, int open = 1, int type = GLUI_PANEL_EMBOSSED);
+  void open();
+  void close();
+  bool is_open() const { return open_; }
+  int panel_type() const { return type_; }
+  GLUI_Control* as_control() override { return this; }
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+  bool open_;
+  int type_;
+};
+
+// A float spinner: label, value field (drag it, or click it, type and press Enter) and two step
+// arrows. Typed text that is not a finite number is rejected and the value kept.
+class GLUI_Spinner : public GLUI_Control {
+ public:
+  GLUI_Spinner(GLUI_Node* parent, const char* name, float* live_var, int id = -1,
+               GLUI_CB cb = GLUI_CB());
+  // Sets the limits; with GLUI_LIMIT_CLAMP the current value is clamped into them at once.
+  void set_float_limits(float low, float high, int limit_type = GLUI_LIMIT_CLAMP);
+  // Sets the value (clamped to the limits) and writes it to the live variable.
+  void set_float_val(float v);
+  float get_float_val() const { return value_; }
+
+  int limit_type() const { return limit_type_; }
+  float low_limit() const { return low_; }
+  float high_limit() const { return high_; }
+  // The step arrows' rectangles in the last frame (rect() is the value field).
+  GLUI_Rect step_down_rect() const { return down_rect_; }
+  GLUI_Rect step_up_rect() const { return up_rect_; }
+  // True while the value field is a text box being typed into.
+  bool is_typing() const { return typing_; }
+  // Value change per arrow click, and per pixel dragged on the value field.
+  float step() const;
+  float drag_speed() const;
+
+  void* live_address() const override { return live_; }
+  int value_count() const override { return 1; }
+  float value(int) const override { return value_; }
+  bool differs_from_live() const override;
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+  bool has_left_label() const override { return true; }
+  void pull_live() override;
+  // Clamps v, stores it and writes the live variable; returns whether the value changed.
+  bool apply(float v);
+
+  float* live_;
+  float value_;
+  float low_ = 0, high_ = 0;
+  int limit_type_ = GLUI_LIMIT_NONE;
+  bool typing_ = false;
+  bool focus_requested_ = false;
+  char text_[64] = {};
+  GLUI_Rect down_rect_, up_rect_;
+};
+
+// A pad dragged with the mouse: its floats change by speed x pixels dragged; right and up are
+// positive. XY writes x then y; X, Y and Z write one float. No limits.
+class GLUI_Translation : public GLUI_Control {
+ public:
+  GLUI_Translation(GLUI_Node* parent, const char* name, int trans_type, float* live_var,
+                   int id = -1, GLUI_CB cb = GLUI_CB());
+  void set_speed(float s) { speed_ = s; }
+  float get_speed() const { return speed_; }
+  int get_trans_type() const { return type_; }
+  float get_x() const { return values_[0]; }
+  float get_y() const { return values_[1]; }
+
+  void* live_address() const override { return live_; }
+  int value_count() const override { return type_ == GLUI_TRANSLATION_XY ? 2 : 1; }
+  float value(int i) const override { return values_[i]; }
+  bool differs_from_live() const override;
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+  bool has_left_label() const override { return true; }
+  void pull_live() override;
+
+  int type_;
+  float* live_;
+  float values_[2] = {0, 0};
+  float speed_ = 1.0f;
+  bool dragging_ = false;
+  float last_x_ = 0, last_y_ = 0;
+};
+
+// An arcball editing a 4x4 column-major rotation matrix (16 floats), kept a proper rotation.
+// With set_spin(d) > 0, a ball released while moving keeps spinning through the toolkit's idle
+// work (d = 1: undamped); a click without a drag stops it.
+class GLUI_Rotation : public GLUI_Control {
+ public:
+  GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id = -1,
+                GLUI_CB cb = GLUI_CB());
+  // Damping of a spin per 1/60 s: 0 no spin, 1 spins forever at the release speed.
+  void set_spin(float damping) { damping_ = damping; }
+  float get_spin() const { return damping_; }
+  // The spin state: spinning or not, angular speed (radians per second), axis (view space).
+  bool is_spinning() const { return spinning_; }
+  float spin_rate() const { return spin_rate_; }
+  void get_spin_axis(float axis[3]) const;
+  // Turns the ball by the spin for the given time and writes the live variable (the idle work
+  // calls this on every pass); returns whether it turned.
+  bool advance_spin(float seconds);
+  void get_float_array_val(float m[16]) const;
+  void set_float_array_val(const float m[16]);
+
+  void* live_address() const override { return live_; }
+  int value_count() const override { return 16; }
+  float value(int i) const override { return matrix_[i]; }
+  bool differs_from_live() const override;
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+  bool has_left_label() const override { return true; }
+  void pull_live() override;
+  void write_live();
+
+  float* live_;
+  float matrix_[16];
+  float damping_ = 0;
+  bool dragging_ = false;
+  float last_x_ = 0, last_y_ = 0;
+  double last_motion_time_ = -1;
+  float axis_[3] = {0, 0, 1};
+  float drag_rate_ = 0;  // radians per second of the latest motion
+  bool spinning_ = false;
+  float spin_rate_ = 0;
+};
+
+// A check box writing 0 or 1.
+class GLUI_Checkbox : public GLUI_Control {
+ public:
+  GLUI_Checkbox(GLUI_Node* parent, const char* name, int* live_var = nullptr, int id = -1,
+                GLUI_CB cb = GLUI_CB());
+  int get_int_val() const { return value_; }
+  void set_int_val(int v);
+
+  void* live_address() const override { return live_; }
+  int value_count() const override { return 1; }
+  float value(int) const override { return static_cast<float>(value_); }
+  bool differs_from_live() const override;
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+  void pull_live() override;
+
+  int* live_;
+  int value_;
+};
+
+// A push button: calls its callback with its id when clicked.
+class GLUI_Button : public GLUI_Control {
+ public:
+  GLUI_Button(GLUI_Node* parent, const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+};
+
+// A horizontal line between controls.
+class GLUI_Separator : public GLUI_Control {
+ public:
+  explicit GLUI_Separator(GLUI_Node* parent);
+
+ private:
+  void draw(GLUI_FrameState& frame) override;
+};
+
+// ---------------------------------------------------------------------------------------------
+// GLUI: one panel. With a GLUT window (create_glui) its display callback runs the frames; a
+// headless one (create_headless_glui) runs frames only when run_frame() is called.
+// ---------------------------------------------------------------------------------------------
+
+class GLUI : public GLUI_Node {
+ public:
+  // Makes every control show its live variable's current value: when something differs from what
+  // the panel last drew, asks for a panel redraw (glutPostWindowRedisplay, at most about every
+  // redraw_interval() seconds; the idle work posts a deferred one). Never changes the current
+  // GLUT window or GL context, so a view window's display callback may call it.
+  void sync_live();
+  int get_glut_window_id() const { return window_id_; }
+  const char* get_name() const { return name_.c_str(); }
+  // Every control of this panel, in creation order.
+  const std::vector<GLUI_Control*>& controls() const { return controls_; }
+
+  // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
+  // GLUT callbacks call these; tests call them to act as a user. Events are queued; each frame
+  // takes one button or key change, or the run of moves and characters before it.
+  void mouse(int button, int state, int x, int y);
+  void motion(int x, int y);
+  void keyboard(unsigned char key, int modifiers = 0);
+  void special(int key);
+  void mouse_left();  // the pointer left the window
+  int pending_input() const { return static_cast<int>(queue_.size()); }
+
+  // Runs one frame: feeds one step of the queued input, lays out and draws every control, writes
+  // changed live variables, then calls the callbacks of the controls the user worked. With a GLUT
+  // window it also renders with OpenGL and resizes the window to its contents.
+  void run_frame(float dt = 1.0f / 60.0f);
+  // True when another frame is wanted now: input queued, a size change or a focus change pending.
+  bool wants_frame() const;
+  int frame_count() const { return frame_count_; }
+
+  // Size the contents asked for in the last frame (the window is resized to it), and the size
+  // the panel has now.
+  int content_width() const { return content_w_; }
+  int content_height() const { return content_h_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void reshape(int w, int h);  // the window's new size (GLUT reshape callback)
+
+  // Redraw requests from the program side (sync_live, spinning): posted or deferred.
+  bool redraw_requested() const { return redraw_posted_ || redraw_deferred_; }
+  void set_redraw_interval(double seconds) { redraw_interval_ = seconds; }
+  double redraw_interval() const { return redraw_interval_; }
+
+  // The toolkit's idle work for this panel: spins rotations by the given time, posts a deferred
+  // redraw once the interval has passed.
+  void idle_work(float seconds);
+
+ private:
+  friend class GLUI_Master_Object;
+  friend class GLUI_Control;
+  GLUI(const char* name, int window_id, int width, int height);
+
+  // One queued input event.
+  struct Event {
+    enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE } type;
+    int a = 0, b = 0;  // MOVE: x, y; BUTTON: button, down; KEY: key index, down; CHAR: code; WHEEL: dir
+  };
+  void enqueue(const Event& e);
+  void feed_one_step();
+  void request_frame();
+  void request_program_redraw();
+  void post_redraw();
+  void resize_to_contents();
+  void draw_controls();
+
+  std::string name_;
+  int window_id_;  // 0: headless
+  ImGuiContext* ctx_ = nullptr;
+  std::vector<GLUI_Control*> controls_;
+  std::vector<Event> queue_;
+  int mouse_x_ = -1, mouse_y_ = -1;
+  int width_, height_;
+  int content_w_ = 0, content_h_ = 0;
+  int frame_count_ = 0;
+  bool follow_up_ = false;
+  bool awaiting_focus_ = false;
+  int awaiting_focus_frames_ = 0;
+  bool redraw_posted_ = false;
+  bool redraw_deferred_ = false;
+  double redraw_interval_ = 1.0 / 30.0;
+  double last_frame_time_ = -1e9;
+  double last_frame_clock_ = -1;
+  bool gl_ready_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The master object: creates panels and owns the idle handler.
+// ---------------------------------------------------------------------------------------------
+
+class GLUI_Master_Object {
+ public:
+  // A top-level GLUT window titled name at (x, y) (GLUT's default placement where x or y < 0),
+  // sized to its contents. flags are ignored. The current GLUT window is left as it was.
+  GLUI* create_glui(const char* name, long flags = 0, int x = -1, int y = -1);
+  // A panel with no window and no GLUT, for tests: frames run only through GLUI::run_frame().
+  GLUI* create_headless_glui(const char* name, int width = 300, int height = 200);
+  // Registers GLUT's idle callback: the toolkit's idle work first, then f (which may be nullptr).
+  void set_glutIdleFunc(void (*f)());
+  // The toolkit's idle work for every panel, timed by the steady clock (the idle callback calls it).
+  void run_idle_work();
+  const std::vector<GLUI*>& panels() const { return panels_; }
+  // The panel owning a GLUT window, or nullptr.
+  GLUI* find_glui(int window_id) const;
+
+ private:
+  std::vector<GLUI*> panels_;
+  void (*user_idle_)() = nullptr;
+  double last_idle_ = -1;
+};
+
+extern GLUI_Master_Object GLUI_Master;
