@@ -1,0 +1,12 @@
+// private_display.h - an X display for GLUT where there is none: a private Xvfb server,
+// started on demand and stopped when the program ends, however it ends.
+#pragma once
+
+#include <string>
+
+// If DISPLAY is unset or empty, starts Xvfb on a free display and points DISPLAY at it.
+// Returns false with a one-line message in error when no server could be started.
+bool ensure_display(std::string& error);
+
+// Stops the private server, if one was started; safe to call more than once.
+void stop_private_display();
