@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# test_snapshot.sh - teaparty-snapshot as a user runs it: the sky it renders at noon and at
+# night, wireframe against solid, the size and views it writes, every kind of bad input
+# (exit 2, a message naming the problem, nothing written), and its private virtual display
+# when DISPLAY is unset (started, used, and gone afterwards).
+set -euo pipefail
+
+: "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
+SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
+[ -x "$SNAP" ] || { echo "FAIL: no teaparty-snapshot at $SNAP" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/snapshot-e2e.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Runs the snapshot tool, bounded; its output goes to $work/out.txt and $work/err.txt.
+snap() { timeout 120 "$SNAP" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
+
+# Prints "r g b" (0..255) of the pixel at (x, y), counted from the top left.
+pixel() {
+  convert "$1" -format "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" info:
+}
+
+# Whether two "r g b" triples agree within 2 per channel (8-bit rounding of the sky colour).
+close_to() {
+  local a b
+  read -r -a a <<<"$1"
+  read -r -a b <<<"$2"
+  for i in 0 1 2; do
+    local d=$((a[i] - b[i]))
+    [ "${d#-}" -le 2 ] || return 1
+  done
+}
+
+# --- The sky in an empty corner of the Front view: the day cycle's colour at that hour.
+# time | expected sky, 8-bit: (0.72, 0.7, 1) at 14 h, black at 2 h
+while read -r time r g b; do
+  out="$work/sky-$time"
+  if ! snap --view front --time "$time" --size 100 --out "$out"; then
+    fail "--time $time: exit status $?: $(cat "$work/err.txt")"
+    continue
+  fi
+  [ -f "$out/front.png" ] || { fail "--time $time wrote no front.png"; continue; }
+  for corner in "1 1" "98 1"; do
+    got=$(pixel "$out/front.png" $corner)
+    close_to "$got" "$r $g $b" || fail "--time $time: corner ($corner) is ($got), expected ($r $g $b)"
+  done
+done <<'EOF'
+14 184 178 255
+2 0 0 0
+EOF
+
+# --- Wireframe draws outlines: a clearly different picture from the solid one.
+snap --view front --time 14 --size 200 --out "$work/solid" || fail "solid render: $(cat "$work/err.txt")"
+snap --view front --time 14 --size 200 --wireframe --out "$work/wire" || fail "wireframe render: $(cat "$work/err.txt")"
+if [ -f "$work/solid/front.png" ] && [ -f "$work/wire/front.png" ]; then
+  differing=$(compare -metric AE "$work/solid/front.png" "$work/wire/front.png" null: 2>&1 || true)
+  [ "${differing%%.*}" -gt 2000 ] 2>/dev/null ||
+    fail "wireframe and solid differ in only '$differing' of 40000 pixels"
+fi
+
+# --- All views at a given size: three files of that size, named after the views, paths printed.
+if snap --size 64 --time 11 --out "$work/all"; then
+  for view in front side perspective; do
+    file="$work/all/$view.png"
+    if [ ! -f "$file" ]; then fail "--view all wrote no $view.png"; continue; fi
+    [ "$(identify -format '%w %h' "$file")" = "64 64" ] || fail "$view.png is not 64 x 64"
+    grep -qx "$file" "$work/out.txt" || fail "the path of $view.png was not printed"
+  done
+  [ "$(find "$work/all" -type f | wc -l)" -eq 3 ] || fail "--view all left other files: $(ls -a "$work/all")"
+else
+  fail "--view all: $(cat "$work/err.txt")"
+fi
+
+# --- Bad input: exit 2, one line naming the problem, nothing written (not even the folder).
+touch "$work/a-file"
+# arguments (the output folder is added) | text the message must contain
+while IFS='|' read -r args expected; do
+  out="$work/bad"
+  rm -rf "$out"
+  status=0
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  snap $args --out "$out" || status=$?
+  message=$(cat "$work/err.txt")
+  [ "$status" -eq 2 ] || fail "[$args] exit status $status, expected 2"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "[$args] message is not one line: $message"
+  [[ "$message" == *"$expected"* ]] || fail "[$args] message '$message' does not name '$expected'"
+  [ ! -e "$out" ] || fail "[$args] created $out"
+  [ ! -s "$work/out.txt" ] || fail "[$args] printed output: $(cat "$work/out.txt")"
+done <<'EOF'
+--time 3x|--time: '3x' is not a number
+--time nan|--time: 'nan' is not a number
+--time inf|--time: 'inf' is not a number
+--time 24.5|--time: 24.5 is outside 0 to 24
+--time -1|--time: -1 is outside 0 to 24
+--leaves-width 0.4|--leaves-width: 0.4 is outside 0.5 to 5
+--teapot-size 6|--teapot-size: 6 is outside 0.5 to 5
+--ground-height 2.6|--ground-height: 2.6 is outside -0.5 to 2.5
+--sun-distance 4|--sun-distance: 4 is outside 5 to 20
+--front-zoom -5.5|--front-zoom: -5.5 is outside -5 to 5
+--view top|--view: unknown view 'top'
+--size 10|--size: 10 is outside
+--size 12x|--size: '12x' is not a whole number
+--time|--time needs a value
+--colour red|unknown option '--colour'
+EOF
+
+# An output folder that cannot be written: under a file, inside /proc. Nothing appears.
+while IFS='|' read -r folder expected; do
+  status=0
+  snap --view front --out "$folder" || status=$?
+  message=$(cat "$work/err.txt")
+  [ "$status" -eq 2 ] || fail "--out $folder: exit status $status, expected 2"
+  [[ "$message" == *"cannot write to '$folder'"*"$expected"* ]] || fail "--out $folder: message '$message'"
+  [ "$folder" = "$work/a-file" ] || [ ! -e "$folder" ] || fail "--out $folder: created it"
+done <<EOF
+$work/a-file/pictures|Not a directory
+$work/a-file|Not a directory
+/proc/teaparty-snapshot-test|
+EOF
+[ -f "$work/a-file" ] && [ ! -s "$work/a-file" ] || fail "the file in the way was changed"
+if [ "$(id -u)" -ne 0 ]; then  # root writes into any folder whatever its mode
+  mkdir "$work/read-only" && chmod 555 "$work/read-only"
+  status=0
+  snap --view front --out "$work/read-only" || status=$?
+  [ "$status" -eq 2 ] && [ -z "$(ls -A "$work/read-only")" ] || fail "read-only folder: status $status"
+fi
+
+# --- No DISPLAY: a private Xvfb is started, used, and gone when the tool ends. Every process
+# the tool starts inherits this tag, which is how the test finds any that outlived it.
+tag="teaparty-snapshot-test-$$-$RANDOM"
+leftovers() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+status=0
+env -u DISPLAY TEAPARTY_TEST_TAG="$tag" timeout 120 "$SNAP" --view front --time 14 --size 100 \
+  --out "$work/private" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+[ "$status" -eq 0 ] || fail "without DISPLAY: exit status $status: $(cat "$work/err.txt")"
+[ ! -s "$work/err.txt" ] || fail "without DISPLAY: messages: $(cat "$work/err.txt")"
+if [ -f "$work/private/front.png" ]; then
+  close_to "$(pixel "$work/private/front.png" 1 1)" "184 178 255" || fail "without DISPLAY: wrong sky"
+else
+  fail "without DISPLAY: no front.png"
+fi
+left=$(leftovers)
+if [ -n "$left" ]; then
+  fail "without DISPLAY: processes left running: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)")"
+  for pid in $left; do kill "$pid" 2>/dev/null || true; done
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "PASS"
