@@ -125,14 +125,17 @@ class GLUI_Control {
   // The interactive area (header, value field, pad, ball, box, button) in the last frame; empty
   // while the control is hidden in a closed rollout or before the first frame.
   GLUI_Rect rect() const { return rect_; }
-  // True while something is drawn in this control that differs from its live variable.
+  // True while what the control last showed differs from its live variable.
   virtual bool differs_from_live() const { return false; }
+  // False while an enclosing rollout is closed.
+  bool is_shown() const;
 
  protected:
   GLUI_Control(GLUI_Node* parent, GLUI_Kind kind, const char* name, int id, GLUI_CB cb);
   // Called with the callback's id after the frame that changed the control.
   void changed_by_user(GLUI_FrameState& frame);
   void set_rect(float x0, float y0, float x1, float y1);
+  void set_rect_from_item();  // the rectangle of the Dear ImGui item just drawn
   GLUI_CB callback() const { return cb_; }
 
  private:
@@ -144,6 +147,8 @@ class GLUI_Control {
   virtual bool has_left_label() const { return false; }
   // Re-reads the live variable (start of each frame).
   virtual void pull_live() {}
+  // Empties the rectangles before a frame, so hidden controls have none.
+  virtual void forget_rects() { rect_ = GLUI_Rect(); }
 
   GLUI_Kind kind_;
   std::string name_;
@@ -207,6 +212,7 @@ class GLUI_Spinner : public GLUI_Control {
   void draw(GLUI_FrameState& frame) override;
   bool has_left_label() const override { return true; }
   void pull_live() override;
+  void forget_rects() override;
   // Clamps v, stores it and writes the live variable; returns whether the value changed.
   bool apply(float v);
 
@@ -215,6 +221,7 @@ class GLUI_Spinner : public GLUI_Control {
   float low_ = 0, high_ = 0;
   int limit_type_ = GLUI_LIMIT_NONE;
   bool typing_ = false;
+  bool typing_started_ = false;  // the text box has had the keyboard
   bool focus_requested_ = false;
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_;
@@ -246,7 +253,6 @@ class GLUI_Translation : public GLUI_Control {
   float* live_;
   float values_[2] = {0, 0};
   float speed_ = 1.0f;
-  bool dragging_ = false;
   float last_x_ = 0, last_y_ = 0;
 };
 
@@ -284,8 +290,8 @@ class GLUI_Rotation : public GLUI_Control {
   float* live_;
   float matrix_[16];
   float damping_ = 0;
-  bool dragging_ = false;
   float last_x_ = 0, last_y_ = 0;
+  float grab_[3] = {0, 0, 1};  // the sphere point under the mouse
   double last_motion_time_ = -1;
   float axis_[3] = {0, 0, 1};
   float drag_rate_ = 0;  // radians per second of the latest motion
@@ -359,9 +365,10 @@ class GLUI : public GLUI_Node {
   void mouse_left();  // the pointer left the window
   int pending_input() const { return static_cast<int>(queue_.size()); }
 
-  // Runs one frame: feeds one step of the queued input, lays out and draws every control, writes
-  // changed live variables, then calls the callbacks of the controls the user worked. With a GLUT
-  // window it also renders with OpenGL and resizes the window to its contents.
+  // Runs one frame of dt seconds (dt <= 0: the time since the last frame): feeds one step of the
+  // queued input, lays out and draws every control, writes changed live variables, then calls the
+  // callbacks of the controls the user worked. With a GLUT window it also renders with OpenGL
+  // (making the panel window current for the while) and resizes the window to its contents.
   void run_frame(float dt = 1.0f / 60.0f);
   // True when another frame is wanted now: input queued, a size change or a focus change pending.
   bool wants_frame() const;
@@ -392,15 +399,18 @@ class GLUI : public GLUI_Node {
   // One queued input event.
   struct Event {
     enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE } type;
-    int a = 0, b = 0;  // MOVE: x, y; BUTTON: button, down; KEY: key index, down; CHAR: code; WHEEL: dir
+    int a, b, c;  // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: dir
   };
-  void enqueue(const Event& e);
+  void enqueue(Event::Type type, int a = 0, int b = 0, int c = 0);
+  void key_stroke(int index, bool ctrl);
   void feed_one_step();
-  void request_frame();
+  void apply_event(const Event& e);
   void request_program_redraw();
   void post_redraw();
+  void layout(GLUI_FrameState& frame) const;
+  void draw_controls(GLUI_FrameState& frame);
+  void render_gl();
   void resize_to_contents();
-  void draw_controls();
 
   std::string name_;
   int window_id_;  // 0: headless
@@ -409,6 +419,8 @@ class GLUI : public GLUI_Node {
   std::vector<Event> queue_;
   int mouse_x_ = -1, mouse_y_ = -1;
   int width_, height_;
+  int requested_w_ = 0, requested_h_ = 0;  // the last size asked of GLUT
+  int max_height_ = 1 << 20;               // taller contents scroll
   int content_w_ = 0, content_h_ = 0;
   int frame_count_ = 0;
   bool follow_up_ = false;
@@ -417,9 +429,7 @@ class GLUI : public GLUI_Node {
   bool redraw_posted_ = false;
   bool redraw_deferred_ = false;
   double redraw_interval_ = 1.0 / 30.0;
-  double last_frame_time_ = -1e9;
-  double last_frame_clock_ = -1;
-  bool gl_ready_ = false;
+  double last_frame_time_ = -1;  // glui_clock() at the last frame; -1 before the first
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,139 @@
+// controls.cpp - what every control shares (registration, callbacks, rectangles) and the simple
+// controls: rollout, checkbox, button, separator.
+#include <chrono>
+
+#include <imgui.h>
+
+#include "glui/glui.h"
+#include "glui/glui_frame.h"
+
+double glui_clock() {
+  using clock = std::chrono::steady_clock;
+  static const clock::time_point start = clock::now();
+  return std::chrono::duration<double>(clock::now() - start).count();
+}
+
+void glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame) {
+  ImVec2 p = ImGui::GetCursorScreenPos();
+  float y = p.y + (row_height - ImGui::GetTextLineHeight()) * 0.5f;
+  ImGui::GetWindowDrawList()->AddText(ImVec2(p.x, y), ImGui::GetColorU32(ImGuiCol_Text), text);
+  ImGui::SetCursorPosX(frame.value_x);
+}
+
+// ---------------------------------------------------------------------------------------------
+// GLUI_Control
+// ---------------------------------------------------------------------------------------------
+
+GLUI_Control::GLUI_Control(GLUI_Node* parent, GLUI_Kind kind, const char* name, int id, GLUI_CB cb)
+    : kind_(kind), name_(name ? name : ""), id_(id), cb_(cb), parent_(parent), depth_(0) {
+  parent->children_.push_back(this);
+  parent->get_glui()->controls_.push_back(this);
+  for (GLUI_Control* p = parent->as_control(); p; p = p->parent_control()) ++depth_;
+}
+
+float GLUI_Control::value(int) const { return 0; }
+
+bool GLUI_Control::is_shown() const {
+  for (GLUI_Control* p = parent_control(); p; p = p->parent_control())
+    if (!static_cast<GLUI_Rollout*>(p)->is_open()) return false;
+  return true;
+}
+
+void GLUI_Control::changed_by_user(GLUI_FrameState& frame) {
+  if (cb_) frame.callbacks.emplace_back(cb_, id_);
+}
+
+void GLUI_Control::set_rect(float x0, float y0, float x1, float y1) { rect_ = {x0, y0, x1, y1}; }
+
+void GLUI_Control::set_rect_from_item() {
+  ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  set_rect(a.x, a.y, b.x, b.y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// GLUI_Rollout
+// ---------------------------------------------------------------------------------------------
+
+GLUI_Rollout::GLUI_Rollout(GLUI_Node* parent, const char* name, int open, int type)
+    : GLUI_Control(parent, GLUI_KIND_ROLLOUT, name, -1, GLUI_CB()),
+      GLUI_Node(parent->get_glui()),
+      open_(open != 0),
+      type_(type) {}
+
+void GLUI_Rollout::open() { open_ = true; }
+void GLUI_Rollout::close() { open_ = false; }
+
+// A header the width of the panel; when open, the children below it, indented one step.
+void GLUI_Rollout::draw(GLUI_FrameState& frame) {
+  ImGui::PushID(this);
+  ImGui::SetNextItemOpen(open_, ImGuiCond_Always);
+  bool now_open = ImGui::CollapsingHeader(get_name());
+  set_rect_from_item();
+  if (now_open != open_) {
+    open_ = now_open;
+    frame.follow_up = true;  // the window follows the new height
+  }
+  if (open_) {
+    ImGui::Indent();
+    for (GLUI_Control* c : children()) c->draw(frame);
+    ImGui::Unindent();
+  }
+  ImGui::PopID();
+}
+
+// ---------------------------------------------------------------------------------------------
+// GLUI_Checkbox
+// ---------------------------------------------------------------------------------------------
+
+GLUI_Checkbox::GLUI_Checkbox(GLUI_Node* parent, const char* name, int* live_var, int id, GLUI_CB cb)
+    : GLUI_Control(parent, GLUI_KIND_CHECKBOX, name, id, cb), live_(live_var), value_(0) {
+  pull_live();
+}
+
+void GLUI_Checkbox::set_int_val(int v) {
+  value_ = v != 0;
+  if (live_) *live_ = value_;
+}
+
+bool GLUI_Checkbox::differs_from_live() const { return live_ && *live_ != value_; }
+
+void GLUI_Checkbox::pull_live() {
+  if (live_) value_ = *live_;
+}
+
+void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
+  ImGui::PushID(this);
+  bool checked = value_ != 0;
+  if (ImGui::Checkbox(get_name(), &checked)) {
+    set_int_val(checked ? 1 : 0);
+    changed_by_user(frame);
+  }
+  set_rect_from_item();
+  ImGui::PopID();
+}
+
+// ---------------------------------------------------------------------------------------------
+// GLUI_Button, GLUI_Separator
+// ---------------------------------------------------------------------------------------------
+
+GLUI_Button::GLUI_Button(GLUI_Node* parent, const char* name, int id, GLUI_CB cb)
+    : GLUI_Control(parent, GLUI_KIND_BUTTON, name, id, cb) {}
+
+// As wide as a spinner row, so buttons line up with the controls above them.
+void GLUI_Button::draw(GLUI_FrameState& frame) {
+  ImGui::PushID(this);
+  float label_w = ImGui::CalcTextSize(get_name()).x + ImGui::GetStyle().FramePadding.x * 2;
+  float w = frame.row_right - ImGui::GetCursorPosX();
+  if (w < label_w) w = label_w;
+  if (ImGui::Button(get_name(), ImVec2(w, 0))) changed_by_user(frame);
+  set_rect_from_item();
+  ImGui::PopID();
+}
+
+GLUI_Separator::GLUI_Separator(GLUI_Node* parent)
+    : GLUI_Control(parent, GLUI_KIND_SEPARATOR, "", -1, GLUI_CB()) {}
+
+void GLUI_Separator::draw(GLUI_FrameState&) {
+  ImGui::Separator();
+  set_rect_from_item();
+}

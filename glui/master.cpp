@@ -1,0 +1,116 @@
+// master.cpp - GLUI_Master: creates panels (a GLUT window each, or headless ones for tests),
+// routes the panel windows' GLUT callbacks to their GLUI and runs the toolkit's idle work.
+#include <GL/freeglut.h>
+
+#include <algorithm>
+
+#include <backends/imgui_impl_opengl2.h>
+#include <imgui.h>
+
+#include "glui/glui.h"
+#include "glui/glui_frame.h"
+
+GLUI_Master_Object GLUI_Master;
+
+namespace {
+
+// The panel windows start this small and grow to their contents at the first frame.
+const int kFirstWidth = 200, kFirstHeight = 100;
+// Room left below a panel that is taller than the screen (it scrolls instead).
+const int kScreenMargin = 40;
+
+GLUI* current_panel() { return GLUI_Master.find_glui(glutGetWindow()); }
+
+void on_display() {
+  if (GLUI* g = current_panel()) g->run_frame(0);
+}
+void on_reshape(int w, int h) {
+  if (GLUI* g = current_panel()) g->reshape(w, h);
+}
+void on_mouse(int button, int state, int x, int y) {
+  if (GLUI* g = current_panel()) g->mouse(button, state, x, y);
+}
+void on_motion(int x, int y) {
+  if (GLUI* g = current_panel()) g->motion(x, y);
+}
+void on_keyboard(unsigned char key, int, int) {
+  if (GLUI* g = current_panel()) g->keyboard(key, glutGetModifiers());
+}
+void on_special(int key, int, int) {
+  if (GLUI* g = current_panel()) g->special(key);
+}
+void on_entry(int state) {
+  if (state != GLUT_LEFT) return;
+  if (GLUI* g = current_panel()) g->mouse_left();
+}
+
+// The panel window's own callbacks: keys typed in it never reach another window's handlers.
+void install_callbacks() {
+  glutDisplayFunc(on_display);
+  glutReshapeFunc(on_reshape);
+  glutMouseFunc(on_mouse);
+  glutMotionFunc(on_motion);
+  glutPassiveMotionFunc(on_motion);
+  glutKeyboardFunc(on_keyboard);
+  glutSpecialFunc(on_special);
+  glutEntryFunc(on_entry);
+}
+
+}  // namespace
+
+GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
+  int previous_window = glutGetWindow();
+  int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
+  int init_x = glutGet(GLUT_INIT_WINDOW_X), init_y = glutGet(GLUT_INIT_WINDOW_Y);
+  int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH), init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+
+  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+  glutInitWindowPosition(x < 0 || y < 0 ? -1 : x, x < 0 || y < 0 ? -1 : y);
+  glutInitWindowSize(kFirstWidth, kFirstHeight);
+  int id = glutCreateWindow(name);
+  install_callbacks();
+
+  GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight);
+  g->max_height_ = std::max(kFirstHeight, glutGet(GLUT_SCREEN_HEIGHT) - std::max(y, 0) - kScreenMargin);
+  ImGuiContext* previous_ctx = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(g->ctx_);
+  ImGui_ImplOpenGL2_Init();
+  ImGui::SetCurrentContext(previous_ctx);
+  panels_.push_back(g);
+
+  // Leave GLUT as the caller had it.
+  glutInitDisplayMode(static_cast<unsigned>(mode));
+  glutInitWindowPosition(init_x, init_y);
+  glutInitWindowSize(init_w, init_h);
+  if (previous_window) glutSetWindow(previous_window);
+  return g;
+}
+
+GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int height) {
+  GLUI* g = new GLUI(name, 0, width, height);
+  panels_.push_back(g);
+  return g;
+}
+
+void GLUI_Master_Object::set_glutIdleFunc(void (*f)()) {
+  user_idle_ = f;
+  glutIdleFunc([] {
+    GLUI_Master.run_idle_work();
+    if (GLUI_Master.user_idle_) GLUI_Master.user_idle_();
+  });
+}
+
+void GLUI_Master_Object::run_idle_work() {
+  double now = glui_clock();
+  // A stalled loop must not make a spin jump: at most a quarter second per pass.
+  float dt = last_idle_ < 0 ? 0.0f : static_cast<float>(std::min(now - last_idle_, 0.25));
+  last_idle_ = now;
+  for (GLUI* g : panels_) g->idle_work(dt);
+}
+
+GLUI* GLUI_Master_Object::find_glui(int window_id) const {
+  if (window_id == 0) return nullptr;
+  for (GLUI* g : panels_)
+    if (g->window_id_ == window_id) return g;
+  return nullptr;
+}

@@ -1,0 +1,393 @@
+// panel_window.cpp - GLUI, one panel: its Dear ImGui context, the input queue that feeds one
+// state change per frame, the frame itself (layout, controls, OpenGL rendering), sizing the window
+// to its contents, sync_live and the paced redraws it asks for.
+//
+// Index:
+//  [SECTION] Creation
+//  [SECTION] Input queue
+//  [SECTION] Frames
+//  [SECTION] Program-side redraws and idle work
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include <backends/imgui_impl_opengl2.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "glui/glui.h"
+#include "glui/glui_frame.h"
+
+namespace {
+
+// Indices into io.KeysDown: control characters keep their ASCII code, GLUT's special keys are
+// moved above 255, letters for Ctrl shortcuts are upper-case ASCII.
+enum KeyIndex {
+  KEY_BACKSPACE = 8,
+  KEY_TAB = 9,
+  KEY_ENTER = 13,
+  KEY_ESCAPE = 27,
+  KEY_DELETE = 127,
+  KEY_SPECIAL = 256,
+};
+
+const float kFieldWidth = 80;   // a spinner's value field
+const float kBallSize = 72;     // a rotation ball's diameter
+const int kFocusWaitFrames = 4; // frames typed keys are held for a text box to take the keyboard
+
+// Makes a Dear ImGui context current for the life of the scope, then restores the previous one.
+class ContextScope {
+ public:
+  explicit ContextScope(ImGuiContext* ctx) : previous_(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(ctx);
+  }
+  ~ContextScope() { ImGui::SetCurrentContext(previous_); }
+
+ private:
+  ImGuiContext* previous_;
+};
+
+// The look: Dear ImGui's dark colours, tighter spacing, square window.
+void set_panel_style() {
+  ImGui::StyleColorsDark();
+  ImGuiStyle& st = ImGui::GetStyle();
+  st.WindowRounding = 0;
+  st.WindowBorderSize = 0;
+  st.WindowPadding = ImVec2(8, 8);
+  st.FrameRounding = 2;
+  st.ItemSpacing = ImVec2(6, 4);
+  st.IndentSpacing = 14;
+}
+
+void map_keys(ImGuiIO& io) {
+  io.KeyMap[ImGuiKey_Tab] = KEY_TAB;
+  io.KeyMap[ImGuiKey_LeftArrow] = KEY_SPECIAL + GLUT_KEY_LEFT;
+  io.KeyMap[ImGuiKey_RightArrow] = KEY_SPECIAL + GLUT_KEY_RIGHT;
+  io.KeyMap[ImGuiKey_UpArrow] = KEY_SPECIAL + GLUT_KEY_UP;
+  io.KeyMap[ImGuiKey_DownArrow] = KEY_SPECIAL + GLUT_KEY_DOWN;
+  io.KeyMap[ImGuiKey_PageUp] = KEY_SPECIAL + GLUT_KEY_PAGE_UP;
+  io.KeyMap[ImGuiKey_PageDown] = KEY_SPECIAL + GLUT_KEY_PAGE_DOWN;
+  io.KeyMap[ImGuiKey_Home] = KEY_SPECIAL + GLUT_KEY_HOME;
+  io.KeyMap[ImGuiKey_End] = KEY_SPECIAL + GLUT_KEY_END;
+  io.KeyMap[ImGuiKey_Insert] = KEY_SPECIAL + GLUT_KEY_INSERT;
+  io.KeyMap[ImGuiKey_Delete] = KEY_DELETE;
+  io.KeyMap[ImGuiKey_Backspace] = KEY_BACKSPACE;
+  io.KeyMap[ImGuiKey_Enter] = KEY_ENTER;
+  io.KeyMap[ImGuiKey_KeyPadEnter] = KEY_ENTER;
+  io.KeyMap[ImGuiKey_Escape] = KEY_ESCAPE;
+  io.KeyMap[ImGuiKey_A] = 'A';
+  io.KeyMap[ImGuiKey_Z] = 'Z';
+  io.KeyMap[ImGuiKey_Y] = 'Y';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Creation
+// ---------------------------------------------------------------------------------------------
+
+GLUI::GLUI(const char* name, int window_id, int width, int height)
+    : GLUI_Node(this), name_(name ? name : ""), window_id_(window_id), width_(width), height_(height) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ctx_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the program reads and writes no files
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  io.ConfigInputTextCursorBlink = false;  // a still panel needs no frames
+  io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+  map_keys(io);
+  io.Fonts->Build();
+  set_panel_style();
+  ImGui::SetCurrentContext(previous);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Input queue
+// ---------------------------------------------------------------------------------------------
+
+void GLUI::enqueue(Event::Type type, int a, int b, int c) {
+  queue_.push_back(Event{type, a, b, c});
+  if (window_id_) glutPostWindowRedisplay(window_id_);
+}
+
+void GLUI::mouse(int button, int state, int x, int y) {
+  if (x != mouse_x_ || y != mouse_y_) motion(x, y);
+  if (button == 3 || button == 4) {  // freeglut's wheel: a press per notch
+    if (state == GLUT_DOWN) enqueue(Event::WHEEL, button == 3 ? 1 : -1);
+    return;
+  }
+  int index = button == GLUT_LEFT_BUTTON ? 0 : button == GLUT_RIGHT_BUTTON ? 1
+            : button == GLUT_MIDDLE_BUTTON ? 2 : -1;
+  if (index < 0) return;
+  enqueue(Event::BUTTON, index, state == GLUT_DOWN ? 1 : 0);
+}
+
+void GLUI::motion(int x, int y) {
+  mouse_x_ = x;
+  mouse_y_ = y;
+  if (!queue_.empty() && queue_.back().type == Event::MOVE) {  // only the latest position counts
+    queue_.back().a = x;
+    queue_.back().b = y;
+    return;
+  }
+  enqueue(Event::MOVE, x, y);
+}
+
+void GLUI::mouse_left() {
+  mouse_x_ = mouse_y_ = -1;
+  enqueue(Event::LEAVE);
+}
+
+void GLUI::key_stroke(int index, bool ctrl) {
+  enqueue(Event::KEY, index, 1, ctrl);
+  enqueue(Event::KEY, index, 0, ctrl);
+}
+
+void GLUI::keyboard(unsigned char key, int modifiers) {
+  bool ctrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+  switch (key) {
+    case '\r':
+    case '\n':
+      key_stroke(KEY_ENTER, ctrl);
+      return;
+    case KEY_BACKSPACE:
+    case KEY_TAB:
+    case KEY_ESCAPE:
+    case KEY_DELETE:
+      key_stroke(key, ctrl);
+      return;
+    default:
+      break;
+  }
+  if (ctrl && key >= 1 && key <= 26) {  // GLUT hands Ctrl+letter over as a control character
+    key_stroke('A' + key - 1, true);
+  } else if (key >= 32) {
+    enqueue(Event::CHAR, key);
+  }
+}
+
+void GLUI::special(int key) {
+  if (key == GLUT_KEY_DELETE) {
+    key_stroke(KEY_DELETE, false);
+  } else if (key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT) {
+    key_stroke(KEY_SPECIAL + key, false);
+  }
+}
+
+void GLUI::apply_event(const Event& e) {
+  ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case Event::MOVE:
+      io.MousePos = ImVec2(static_cast<float>(e.a), static_cast<float>(e.b));
+      break;
+    case Event::LEAVE:
+      io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+      break;
+    case Event::BUTTON:
+      io.MouseDown[e.a] = e.b != 0;
+      break;
+    case Event::KEY:
+      io.KeysDown[e.a] = e.b != 0;
+      io.KeyCtrl = e.b != 0 && e.c != 0;
+      break;
+    case Event::CHAR:
+      io.AddInputCharacter(static_cast<unsigned>(e.a));
+      break;
+    case Event::WHEEL:
+      io.MouseWheel += static_cast<float>(e.a);
+      break;
+  }
+}
+
+// Dear ImGui samples input once per frame, so a button or key change gets a frame of its own;
+// the moves and characters before it are taken together. Typed keys wait while a text box is
+// about to take the keyboard, so that none of them is lost on the way.
+void GLUI::feed_one_step() {
+  ImGui::GetIO().MouseWheel = 0;
+  if (queue_.empty()) return;
+  const Event& head = queue_.front();
+  if (head.type == Event::BUTTON || head.type == Event::KEY) {
+    if (head.type == Event::KEY && awaiting_focus_) return;
+    apply_event(head);
+    queue_.erase(queue_.begin());
+    return;
+  }
+  size_t n = 0;
+  for (; n < queue_.size(); ++n) {
+    const Event& e = queue_[n];
+    if (e.type == Event::BUTTON || e.type == Event::KEY) break;
+    if (e.type == Event::CHAR && awaiting_focus_) break;
+    apply_event(e);
+  }
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Frames
+// ---------------------------------------------------------------------------------------------
+
+void GLUI::reshape(int w, int h) {
+  width_ = std::max(w, 1);
+  height_ = std::max(h, 1);
+  if (window_id_) glutPostWindowRedisplay(window_id_);
+}
+
+bool GLUI::wants_frame() const { return !queue_.empty() || follow_up_ || awaiting_focus_; }
+
+// The label column is as wide as the widest label at its indentation, so every widget of the
+// panel starts at the same x and the panel keeps its width as rollouts open and close.
+void GLUI::layout(GLUI_FrameState& frame) const {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  float labels = 0;
+  for (const GLUI_Control* c : controls_) {
+    if (!c->has_left_label()) continue;
+    float w = c->depth() * st.IndentSpacing + ImGui::CalcTextSize(c->get_name()).x;
+    labels = std::max(labels, w);
+  }
+  float fh = ImGui::GetFrameHeight();
+  frame.value_x = std::floor(st.WindowPadding.x + labels + st.ItemSpacing.x * 2);
+  frame.field_width = kFieldWidth;
+  frame.row_right = frame.value_x + kFieldWidth + 2 * (2 + fh);
+  frame.pad_size = std::floor(fh * 1.5f);
+  frame.ball_size = kBallSize;
+}
+
+void GLUI::draw_controls(GLUI_FrameState& frame) {
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width_), static_cast<float>(height_)));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoBringToFrontOnFocus;
+  if (content_h_ <= max_height_) flags |= ImGuiWindowFlags_NoScrollbar;
+  ImGui::Begin("##glui", nullptr, flags);
+  for (GLUI_Control* c : children()) c->draw(frame);
+  // What the contents would need, however large the window is now.
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  ImVec2 max(std::max(w->DC.CursorMaxPos.x, w->DC.IdealMaxPos.x),
+             std::max(w->DC.CursorMaxPos.y, w->DC.IdealMaxPos.y));
+  int cw = static_cast<int>(std::ceil(max.x - w->Pos.x + w->Scroll.x + w->WindowPadding.x));
+  int ch = static_cast<int>(std::ceil(max.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y));
+  if (cw != content_w_ || ch != content_h_) frame.follow_up = true;
+  content_w_ = cw;
+  content_h_ = ch;
+  ImGui::End();
+}
+
+void GLUI::render_gl() {
+  glViewport(0, 0, width_, height_);
+  const ImVec4& bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+  glClearColor(bg.x, bg.y, bg.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  glutSwapBuffers();
+}
+
+void GLUI::resize_to_contents() {
+  int w = std::max(content_w_, 50);
+  int h = std::min(std::max(content_h_, 30), max_height_);
+  if (w == width_ && h == height_) return;
+  if (!window_id_) {  // headless: the new size holds at once, as a window manager would grant it
+    width_ = w;
+    height_ = h;
+    follow_up_ = true;
+  } else if (w != requested_w_ || h != requested_h_) {
+    glutReshapeWindow(w, h);  // the reshape callback brings the new size, and another frame
+    requested_w_ = w;
+    requested_h_ = h;
+  }
+}
+
+void GLUI::run_frame(float dt) {
+  double now = glui_clock();
+  if (!(dt > 0)) {
+    dt = last_frame_time_ < 0 ? 1.0f / 60.0f : static_cast<float>(now - last_frame_time_);
+    dt = std::min(std::max(dt, 1e-4f), 1.0f);
+  }
+  int previous_window = 0;
+  if (window_id_) {
+    previous_window = glutGetWindow();
+    if (previous_window != window_id_) glutSetWindow(window_id_);
+  }
+  GLUI_FrameState frame;
+  {
+    ContextScope scope(ctx_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = dt;
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    feed_one_step();
+    for (GLUI_Control* c : controls_) {
+      c->forget_rects();
+      c->pull_live();
+    }
+    if (window_id_) ImGui_ImplOpenGL2_NewFrame();
+    ImGui::NewFrame();
+    frame.glui = this;
+    frame.time = ImGui::GetTime();
+    layout(frame);
+    draw_controls(frame);
+    ImGui::Render();
+    if (window_id_) render_gl();
+  }
+  ++frame_count_;
+  last_frame_time_ = now;
+  redraw_posted_ = redraw_deferred_ = false;
+  if (frame.awaiting_focus && !frame.focus_arrived) {
+    awaiting_focus_ = ++awaiting_focus_frames_ <= kFocusWaitFrames;
+  } else {
+    awaiting_focus_ = false;
+    awaiting_focus_frames_ = 0;
+  }
+  follow_up_ = frame.follow_up || !frame.callbacks.empty();
+  resize_to_contents();
+  if (window_id_) {
+    if (wants_frame()) glutPostWindowRedisplay(window_id_);
+    if (previous_window && previous_window != window_id_) glutSetWindow(previous_window);
+  }
+  // Last, as a callback may do anything, even end the program.
+  for (const auto& call : frame.callbacks) call.first(call.second);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Program-side redraws and idle work
+// ---------------------------------------------------------------------------------------------
+
+void GLUI::sync_live() {
+  if (redraw_posted_ || redraw_deferred_) return;
+  for (const GLUI_Control* c : controls_) {
+    if (c->is_shown() && c->differs_from_live()) {
+      request_program_redraw();
+      return;
+    }
+  }
+}
+
+// Changes the program makes are shown at a pace a person can follow: a redraw at most every
+// redraw_interval_, the rest deferred to the idle work.
+void GLUI::request_program_redraw() {
+  if (redraw_posted_) return;
+  if (last_frame_time_ < 0 || glui_clock() - last_frame_time_ >= redraw_interval_)
+    post_redraw();
+  else
+    redraw_deferred_ = true;
+}
+
+void GLUI::post_redraw() {
+  redraw_posted_ = true;
+  redraw_deferred_ = false;
+  if (window_id_) glutPostWindowRedisplay(window_id_);
+}
+
+void GLUI::idle_work(float seconds) {
+  bool turned_shown = false;
+  for (GLUI_Control* c : controls_) {
+    if (c->kind() != GLUI_KIND_ROTATION) continue;
+    if (static_cast<GLUI_Rotation*>(c)->advance_spin(seconds) && c->is_shown()) turned_shown = true;
+  }
+  if (turned_shown) request_program_redraw();
+  if (redraw_deferred_ && glui_clock() - last_frame_time_ >= redraw_interval_) post_redraw();
+}

@@ -1,0 +1,120 @@
+// rotation.cpp - the arcball: drag on the ball to turn the 16-float rotation matrix; released
+// while moving it spins on through the toolkit's idle work; a click without a drag stops it.
+// The ball shows the matrix as three axes (x red, y green, z blue) seen from the viewer.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <imgui.h>
+
+#include "glui/arcball.h"
+#include "glui/glui.h"
+#include "glui/glui_frame.h"
+
+namespace {
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// A release counts as "while moving" when the ball last turned at most this long before it.
+const double kMovingRelease = 0.1;
+// A damped spin stops below this rate (radians per second).
+const float kSpinStopRate = 1e-3f;
+
+// The ball's face: a disc with the matrix's three axes drawn from its centre, far ones first.
+void draw_ball(ImVec2 c, float r, const float m[16], bool hot) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddCircleFilled(c, r, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg), 40);
+  dl->AddCircle(c, r, ImGui::GetColorU32(ImGuiCol_Border), 40);
+  const ImU32 colours[3] = {IM_COL32(235, 90, 90, 255), IM_COL32(90, 210, 90, 255),
+                            IM_COL32(100, 140, 255, 255)};
+  int order[3] = {0, 1, 2};
+  std::sort(order, order + 3, [m](int a, int b) { return m[a * 4 + 2] < m[b * 4 + 2]; });
+  for (int i : order) {
+    const float* axis = m + i * 4;
+    ImVec2 end(c.x + axis[0] * r * 0.8f, c.y - axis[1] * r * 0.8f);
+    ImU32 col = colours[i];
+    if (axis[2] < 0) col = (col & 0x00FFFFFF) | (110u << 24);  // behind the centre: faded
+    dl->AddLine(c, end, col, 2.0f);
+    dl->AddCircleFilled(end, 3.0f, col);
+  }
+}
+
+}  // namespace
+
+GLUI_Rotation::GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
+    : GLUI_Control(parent, GLUI_KIND_ROTATION, name, id, cb), live_(live_var) {
+  std::memcpy(matrix_, kIdentity, sizeof matrix_);
+  pull_live();
+}
+
+void GLUI_Rotation::get_spin_axis(float axis[3]) const { std::memcpy(axis, axis_, sizeof axis_); }
+
+void GLUI_Rotation::get_float_array_val(float m[16]) const { std::memcpy(m, matrix_, sizeof matrix_); }
+
+void GLUI_Rotation::set_float_array_val(const float m[16]) {
+  std::memcpy(matrix_, m, sizeof matrix_);
+  write_live();
+}
+
+bool GLUI_Rotation::differs_from_live() const {
+  return live_ && std::memcmp(live_, matrix_, sizeof matrix_) != 0;
+}
+
+void GLUI_Rotation::pull_live() {
+  if (live_) std::memcpy(matrix_, live_, sizeof matrix_);
+}
+
+void GLUI_Rotation::write_live() {
+  if (live_) std::memcpy(live_, matrix_, sizeof matrix_);
+}
+
+bool GLUI_Rotation::advance_spin(float seconds) {
+  if (!spinning_ || !(seconds > 0)) return false;
+  pull_live();  // the program may have set the matrix since the last frame (a view reset)
+  rotate_matrix(matrix_, axis_, spin_rate_ * seconds);
+  write_live();
+  if (damping_ < 1.0f) {
+    spin_rate_ *= static_cast<float>(std::pow(std::max(damping_, 0.0f), seconds * 60.0));
+    if (spin_rate_ < kSpinStopRate) spinning_ = false;
+  }
+  callback()(get_id());
+  return true;
+}
+
+void GLUI_Rotation::draw(GLUI_FrameState& frame) {
+  ImGui::PushID(this);
+  float side = frame.ball_size, r = side * 0.5f;
+  glui_left_label(get_name(), side, frame);
+  ImVec2 a = ImGui::GetCursorScreenPos();
+  ImVec2 c(a.x + r, a.y + r);
+  ImGui::InvisibleButton("##ball", ImVec2(side, side));
+  set_rect_from_item();
+  ImVec2 mouse = ImGui::GetIO().MousePos;
+  if (ImGui::IsItemActivated()) {
+    spinning_ = false;  // any press stops a spin; only a moving release starts one
+    last_motion_time_ = -1;
+    last_x_ = mouse.x;
+    last_y_ = mouse.y;
+    arcball_point(mouse.x - c.x, mouse.y - c.y, r, grab_);
+  } else if (ImGui::IsItemActive() && (mouse.x != last_x_ || mouse.y != last_y_)) {
+    float p[3], axis[3], angle;
+    arcball_point(mouse.x - c.x, mouse.y - c.y, r, p);
+    if (arcball_rotation(grab_, p, axis, &angle)) {
+      rotate_matrix(matrix_, axis, angle);
+      write_live();
+      changed_by_user(frame);
+      std::memcpy(axis_, axis, sizeof axis_);
+      drag_rate_ = angle / std::max(ImGui::GetIO().DeltaTime, 1e-4f);
+      last_motion_time_ = frame.time;
+    }
+    std::memcpy(grab_, p, sizeof grab_);
+    last_x_ = mouse.x;
+    last_y_ = mouse.y;
+  }
+  if (ImGui::IsItemDeactivated() && damping_ > 0 && last_motion_time_ >= 0 &&
+      frame.time - last_motion_time_ <= kMovingRelease) {
+    spinning_ = true;
+    spin_rate_ = drag_rate_;
+  }
+  draw_ball(c, r, matrix_, ImGui::IsItemActive() || ImGui::IsItemHovered());
+  ImGui::PopID();
+}
