@@ -51,6 +51,7 @@ struct Primitive {
 // What GL reported while a draw ran in feedback mode; a glPassThrough starts a new section.
 struct Feedback {
   std::vector<std::vector<Primitive>> sections{1};
+  // Everything drawn before the first marker: all of it when the draw sets none.
   const std::vector<Primitive>& all() const { return sections.front(); }
 };
 
@@ -243,8 +244,8 @@ TEST_F(SceneObjects, PostsStandOffCentreWithCapsOnTop) {
   }
 }
 
-// The axis a link's ring turns about: the direction along which none of its points lies
-// farther from its centre than the tube's radius.
+// How far a link's points reach from its centre along axis: no farther than the tube's radius
+// when axis is the ring's own axis, much farther along any direction in the ring's plane.
 float farthest_along(const std::vector<Primitive>& prims, size_t first, size_t count, Vec3 axis) {
   const float len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
   const Vec3 c = box_of(prims, first, count).centre();
