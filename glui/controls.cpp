@@ -60,8 +60,15 @@ GLUI_Rollout::GLUI_Rollout(GLUI_Node* parent, const char* name, int open, int ty
       open_(open != 0),
       type_(type) {}
 
-void GLUI_Rollout::open() { open_ = true; }
-void GLUI_Rollout::close() { open_ = false; }
+void GLUI_Rollout::open() {
+  open_ = true;
+  get_glui()->post_redraw();
+}
+
+void GLUI_Rollout::close() {
+  open_ = false;
+  get_glui()->post_redraw();
+}
 
 // A header the width of the panel; when open, the children below it, indented one step.
 void GLUI_Rollout::draw(GLUI_FrameState& frame) {

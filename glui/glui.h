@@ -167,6 +167,7 @@ class GLUI_Control {
 class GLUI_Rollout : public GLUI_Control, public GLUI_Node {
  public:
   GLUI_Rollout(GLUI_Node* parent, const char* name, int open = 1, int type = GLUI_PANEL_EMBOSSED);
+  // Open or close it from the program; the panel redraws (and resizes) at once.
   void open();
   void close();
   bool is_open() const { return open_; }
@@ -384,6 +385,7 @@ class GLUI : public GLUI_Node {
 
   // Redraw requests from the program side (sync_live, spinning): posted or deferred.
   bool redraw_requested() const { return redraw_posted_ || redraw_deferred_; }
+  bool redraw_posted() const { return redraw_posted_; }  // posted now, not left to the idle work
   void set_redraw_interval(double seconds) { redraw_interval_ = seconds; }
   double redraw_interval() const { return redraw_interval_; }
 
@@ -394,6 +396,7 @@ class GLUI : public GLUI_Node {
  private:
   friend class GLUI_Master_Object;
   friend class GLUI_Control;
+  friend class GLUI_Rollout;
   GLUI(const char* name, int window_id, int width, int height);
 
   // One queued input event.

@@ -95,7 +95,7 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       typing_started_ = false;
       focus_requested_ = true;
       std::snprintf(text_, sizeof text_, "%g", value_);
-      frame.follow_up = true;
+      frame.awaiting_focus = true;  // keys typed from now on are for the text box
     }
   }
   ImGui::PushButtonRepeat(true);

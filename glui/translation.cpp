@@ -1,5 +1,6 @@
 // translation.cpp - the translation pad: a square dragged with the mouse, its floats changing by
 // speed x pixels dragged (right and up positive), the values shown beside it.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -79,15 +80,25 @@ void GLUI_Translation::draw(GLUI_FrameState& frame) {
   draw_pad(a, ImVec2(a.x + side, a.y + side), type_,
            ImGui::IsItemActive() || ImGui::IsItemHovered());
 
-  char text[64];
-  if (type_ == GLUI_TRANSLATION_XY)
-    std::snprintf(text, sizeof text, "x %.2f  y %.2f", values_[0], values_[1]);
-  else
-    std::snprintf(text, sizeof text, "%.2f", values_[0]);
+  // The values beside the pad: x over y for a two-float pad, so the row stays narrow.
+  char lines[2][32];
+  int n = value_count();
+  if (n == 2) {
+    std::snprintf(lines[0], sizeof lines[0], "x %.2f", values_[0]);
+    std::snprintf(lines[1], sizeof lines[1], "y %.2f", values_[1]);
+  } else {
+    std::snprintf(lines[0], sizeof lines[0], "%.2f", values_[0]);
+  }
   ImGui::SameLine();
   ImVec2 p = ImGui::GetCursorScreenPos();
-  float text_y = p.y + (side - ImGui::GetTextLineHeight()) * 0.5f;
-  ImGui::GetWindowDrawList()->AddText(ImVec2(p.x, text_y), ImGui::GetColorU32(ImGuiCol_Text), text);
-  ImGui::Dummy(ImVec2(ImGui::CalcTextSize(text).x, side));
+  float line_h = ImGui::GetTextLineHeight();
+  float y = p.y + (side - line_h * n) * 0.5f;
+  float width = 0;
+  for (int i = 0; i < n; ++i) {
+    ImGui::GetWindowDrawList()->AddText(ImVec2(p.x, y + line_h * i),
+                                        ImGui::GetColorU32(ImGuiCol_Text), lines[i]);
+    width = std::max(width, ImGui::CalcTextSize(lines[i]).x);
+  }
+  ImGui::Dummy(ImVec2(width, side));
   ImGui::PopID();
 }

@@ -1,0 +1,155 @@
+// glui_window_test.cpp - the toolkit's panel as a real GLUT window under X: title and position
+// as the X server sees them, a size that follows the contents, and sync_live called from another
+// window's context.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would break its headers.
+#include <GL/glx.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "glui/glui.h"
+#include "tests/gl/gl_window.h"
+
+namespace {
+
+// Runs GLUT's loop until done() holds, for at most five seconds; returns done().
+template <class Done>
+bool pump_until(Done done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return done();
+}
+
+// Runs GLUT's loop for the given time.
+void pump_for(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    glutMainLoopEvent();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+int window_get(GLUI* g, GLenum what) {
+  int current = glutGetWindow();
+  glutSetWindow(g->get_glut_window_id());
+  int v = glutGet(what);
+  glutSetWindow(current);
+  return v;
+}
+
+// The panel has drawn, wants no further frame, and its window has the size of its contents.
+bool settled(GLUI* g) {
+  return g->frame_count() > 0 && !g->wants_frame() &&
+         window_get(g, GLUT_WINDOW_WIDTH) == g->content_width() &&
+         window_get(g, GLUT_WINDOW_HEIGHT) == g->content_height();
+}
+
+// Geometry of the window titled `title`, as the X server reports it (xwininfo): x y w h.
+struct ServerGeometry {
+  int x = -1, y = -1, w = -1, h = -1;
+};
+ServerGeometry x_geometry(const char* title) {
+  ServerGeometry geo;
+  std::string cmd = std::string("timeout 5 xwininfo -name '") + title + "' 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return geo;
+  char line[256];
+  while (fgets(line, sizeof line, p)) {
+    std::sscanf(line, " Absolute upper-left X: %d", &geo.x);
+    std::sscanf(line, " Absolute upper-left Y: %d", &geo.y);
+    std::sscanf(line, " Width: %d", &geo.w);
+    std::sscanf(line, " Height: %d", &geo.h);
+  }
+  pclose(p);
+  return geo;
+}
+
+}  // namespace
+
+// Each test's panel has a title and a place of its own: other test processes share the display,
+// and a window they cover entirely is not redrawn.
+TEST(GluiWindow, CreateGluiOpensATitledWindowAtItsPositionAndLeavesTheCurrentWindow) {
+  int view = ensure_gl_window();
+  GLUI* g = GLUI_Master.create_glui("Glui Title Test", 0, 1100, 720);
+  EXPECT_EQ(glutGetWindow(), view);
+  ASSERT_GT(g->get_glut_window_id(), 0);
+  EXPECT_NE(g->get_glut_window_id(), view);
+  EXPECT_EQ(GLUI_Master.find_glui(g->get_glut_window_id()), g);
+  float on = 0;
+  new GLUI_Spinner(g, "Time", &on);
+  ASSERT_TRUE(pump_until([g] { return settled(g); }));
+
+  ServerGeometry geo = x_geometry("Glui Title Test");
+  EXPECT_EQ(geo.x, 1100);
+  EXPECT_EQ(geo.y, 720);
+  EXPECT_EQ(geo.w, g->content_width());
+  EXPECT_EQ(geo.h, g->content_height());
+  EXPECT_EQ(window_get(g, GLUT_WINDOW_X), 1100);
+  EXPECT_EQ(window_get(g, GLUT_WINDOW_Y), 720);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(GluiWindow, TheWindowSizesItselfToItsContentsAndFollowsARolloutOpening) {
+  ensure_gl_window();
+  GLUI* g = GLUI_Master.create_glui("Glui Size Test", 0, 800, 500);
+  GLUI_Rollout* r = new GLUI_Rollout(g, "Park", 0);
+  float values[4] = {1, 2, 3, 4};
+  for (float& v : values) new GLUI_Spinner(r, "Trunk Height", &v);
+  new GLUI_Button(g, "Quit");
+  ASSERT_TRUE(pump_until([g] { return settled(g); }));
+  int closed = window_get(g, GLUT_WINDOW_HEIGHT);
+  EXPECT_GT(closed, 30);
+
+  // A click on the header, through the same queue the window's mouse callback fills.
+  GLUI_Rect header = r->rect();
+  int x = static_cast<int>(header.center_x()), y = static_cast<int>(header.center_y());
+  g->motion(x, y);
+  g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+  g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+  ASSERT_TRUE(pump_until([g, r] { return r->is_open() && settled(g); }));
+  int open = window_get(g, GLUT_WINDOW_HEIGHT);
+  EXPECT_GT(open, closed + 4 * 15) << "four spinner rows more";
+  EXPECT_EQ(x_geometry("Glui Size Test").h, open);
+
+  r->close();
+  ASSERT_TRUE(pump_until([g, closed] { return settled(g) && g->content_height() == closed; }));
+  EXPECT_EQ(window_get(g, GLUT_WINDOW_HEIGHT), closed);
+}
+
+TEST(GluiWindow, SyncLiveKeepsTheCallersWindowAndPostsARedrawOnlyForAChange) {
+  int view = ensure_gl_window();
+  GLUI* g = GLUI_Master.create_glui("Glui Sync Test", 0, 480, 720);
+  g->set_redraw_interval(0);
+  float time = 12;
+  GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time);
+  ASSERT_TRUE(pump_until([g] { return settled(g); }));
+  pump_for(100);
+
+  glutSetWindow(view);
+  GLXContext context = glXGetCurrentContext();
+  int frames = g->frame_count();
+  g->sync_live();
+  EXPECT_EQ(glutGetWindow(), view);
+  EXPECT_EQ(glXGetCurrentContext(), context);
+  EXPECT_FALSE(g->redraw_requested());
+  pump_for(200);
+  EXPECT_EQ(g->frame_count(), frames) << "nothing changed: no panel redraw";
+
+  time = 13.5f;
+  glutSetWindow(view);
+  g->sync_live();
+  EXPECT_EQ(glutGetWindow(), view);
+  EXPECT_EQ(glXGetCurrentContext(), context);
+  EXPECT_TRUE(g->redraw_posted());
+  ASSERT_TRUE(pump_until([g, frames] { return g->frame_count() > frames; }));
+  pump_for(200);
+  EXPECT_EQ(g->frame_count(), frames + 1) << "one redraw shows the change";
+  EXPECT_FLOAT_EQ(s->get_float_val(), 13.5f);
+}

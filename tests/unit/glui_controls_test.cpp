@@ -1,0 +1,340 @@
+// glui_controls_test.cpp - the toolkit's controls driven headless as a user drives them: typing
+// and dragging spinners, dragging pads and the arcball, spinning, checkboxes, buttons, rollouts,
+// and clicks whose press and release arrive between two frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "glui/glui.h"
+#include "glui/glui_testing.h"
+
+using namespace glui_testing;
+
+namespace {
+
+std::vector<int> calls;  // ids passed to record_call, in order
+void record_call(int id) { calls.push_back(id); }
+
+GLUI* new_panel() { return GLUI_Master.create_headless_glui("test"); }
+
+float orthonormality_error(const float m[16]) {
+  float worst = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      float d = m[i * 4] * m[j * 4] + m[i * 4 + 1] * m[j * 4 + 1] + m[i * 4 + 2] * m[j * 4 + 2];
+      worst = std::fmax(worst, std::fabs(d - (i == j ? 1.0f : 0.0f)));
+    }
+  return worst;
+}
+
+float determinant3(const float m[16]) {
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+struct SpinnerPanel {
+  GLUI* g = new_panel();
+  float live = 5;
+  GLUI_Spinner* s;
+  explicit SpinnerPanel(float low = 0, float high = 24) {
+    s = new GLUI_Spinner(g, "Time", &live, 3, GLUI_CB(record_call));
+    s->set_float_limits(low, high, GLUI_LIMIT_CLAMP);
+    settle(g);
+    calls.clear();
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Spinners
+// ---------------------------------------------------------------------------------------------
+
+TEST(GluiSpinner, TypedValuesAreClampedAndNonNumbersRejected) {
+  struct Case {
+    const char* typed;
+    float expected;
+  } cases[] = {
+      {"12.5\r", 12.5f}, {"30\r", 24}, {"-1\r", 0}, {"24\r", 24}, {" 7 \r", 7},
+      {"abc\r", 5},      {"nan\r", 5}, {"inf\r", 5}, {"-inf\r", 5}, {"1e39\r", 5}, {"\r", 5},
+  };
+  for (const Case& c : cases) {
+    SpinnerPanel p;
+    type_into(p.g, p.s, c.typed);
+    EXPECT_FLOAT_EQ(p.live, c.expected) << '"' << c.typed << '"';
+    EXPECT_FLOAT_EQ(p.s->get_float_val(), c.expected);
+    EXPECT_FALSE(p.s->is_typing()) << "Enter ends the typing";
+    EXPECT_EQ(calls.size(), c.expected != 5 ? 1u : 0u) << "callback once per accepted change";
+  }
+}
+
+TEST(GluiSpinner, TypingIsDroppedByEscapeOrAClickElsewhere) {
+  SpinnerPanel p;
+  type_into(p.g, p.s, "9\x1b");
+  EXPECT_FLOAT_EQ(p.live, 5);
+  EXPECT_FALSE(p.s->is_typing());
+
+  type_into(p.g, p.s, "9");
+  EXPECT_TRUE(p.s->is_typing());
+  click(p.g, 2, 2);  // the window's corner, away from the field
+  EXPECT_FALSE(p.s->is_typing());
+  EXPECT_FLOAT_EQ(p.live, 5);
+}
+
+TEST(GluiSpinner, KeysTypedRightAfterTheClickAreNotLost) {
+  SpinnerPanel p;
+  // Click, digits and Enter all queued before a single frame has run.
+  GLUI_Rect r = p.s->rect();
+  p.g->motion(px(r.center_x()), px(r.center_y()));
+  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(r.center_x()), px(r.center_y()));
+  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(r.center_x()), px(r.center_y()));
+  for (const char* c = "17.25\r"; *c; ++c) p.g->keyboard(static_cast<unsigned char>(*c));
+  settle(p.g);
+  EXPECT_FLOAT_EQ(p.live, 17.25f);
+}
+
+TEST(GluiSpinner, DraggingTheFieldChangesTheValueBySpeedTimesPixels) {
+  SpinnerPanel p;
+  drag(p.g, p.s->rect(), 30, 0);
+  EXPECT_NEAR(p.live, 5 + 30 * p.s->drag_speed(), 0.01);
+  EXPECT_FALSE(p.s->is_typing()) << "a drag does not open the text box";
+  EXPECT_FALSE(calls.empty());
+  float after_right = p.live;
+  drag(p.g, p.s->rect(), -20, 0);
+  EXPECT_NEAR(p.live, after_right - 20 * p.s->drag_speed(), 0.01);
+  drag(p.g, p.s->rect(), 2000, 0);  // far past the limit
+  EXPECT_FLOAT_EQ(p.live, 24);
+}
+
+TEST(GluiSpinner, ArrowsStepWithinTheLimits) {
+  SpinnerPanel p(0, 24);
+  click(p.g, p.s->step_up_rect());
+  EXPECT_NEAR(p.live, 5.1, 1e-5);
+  click(p.g, p.s->step_down_rect());
+  click(p.g, p.s->step_down_rect());
+  EXPECT_NEAR(p.live, 4.9, 1e-5);
+  EXPECT_EQ(calls, (std::vector<int>{3, 3, 3}));
+  p.s->set_float_val(24);
+  click(p.g, p.s->step_up_rect());
+  EXPECT_FLOAT_EQ(p.live, 24);
+}
+
+TEST(GluiSpinner, ProgramCallsClampAndWriteThrough) {
+  GLUI* g = new_panel();
+  float live = 7;
+  GLUI_Spinner* s = new GLUI_Spinner(g, "Leaves Width", &live);
+  EXPECT_FLOAT_EQ(s->get_float_val(), 7) << "shows the live value when created";
+  s->set_float_limits(0.5f, 5, GLUI_LIMIT_CLAMP);
+  EXPECT_FLOAT_EQ(live, 5) << "new limits clamp the current value";
+  s->set_float_val(3);
+  EXPECT_FLOAT_EQ(live, 3);
+  s->set_float_val(-10);
+  EXPECT_FLOAT_EQ(live, 0.5f);
+
+  float free_live = 0;
+  GLUI_Spinner* unlimited = new GLUI_Spinner(g, "Free", &free_live);
+  unlimited->set_float_val(1e6f);
+  EXPECT_FLOAT_EQ(free_live, 1e6f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Translation pads
+// ---------------------------------------------------------------------------------------------
+
+TEST(GluiTranslation, DragsMoveTheFloatsBySpeedTimesPixels) {
+  struct Case {
+    int type;
+    float speed, dx, dy;
+    float expected0, expected1;  // the bound floats after the drag, from 1 and 2
+  } cases[] = {
+      {GLUI_TRANSLATION_XY, 0.01f, 30, -20, 1.3f, 2.2f},  // right and up: both grow
+      {GLUI_TRANSLATION_XY, 0.01f, -10, 40, 0.9f, 1.6f},
+      {GLUI_TRANSLATION_X, 0.1f, 30, 25, 4.0f, 2},        // only x moves
+      {GLUI_TRANSLATION_Y, 0.1f, 25, -30, 4.0f, 2},       // up is positive
+      {GLUI_TRANSLATION_Z, 0.1f, 25, 30, -2.0f, 2},
+      {GLUI_TRANSLATION_X, 0.1f, 300, 0, 31.0f, 2},       // no limits, and the drag may leave the pad
+  };
+  for (const Case& c : cases) {
+    GLUI* g = new_panel();
+    float live[3] = {1, 2, 77};  // the third float is no pad's business
+    GLUI_Translation* t = new GLUI_Translation(g, "Pan and Crane", c.type, live);
+    t->set_speed(c.speed);
+    settle(g);
+    drag(g, t->rect(), c.dx, c.dy, 5);
+    EXPECT_NEAR(live[0], c.expected0, 1e-4) << "type " << c.type;
+    EXPECT_NEAR(live[1], c.expected1, 1e-4) << "type " << c.type;
+    EXPECT_EQ(live[2], 77);
+    EXPECT_NEAR(t->value(0), live[0], 1e-6) << "the pad shows what it wrote";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rotation
+// ---------------------------------------------------------------------------------------------
+
+struct BallPanel {
+  GLUI* g = new_panel();
+  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  GLUI_Rotation* r;
+  BallPanel() {
+    r = new GLUI_Rotation(g, "Rotate", m);
+    r->set_spin(1.0f);
+    settle(g);
+  }
+};
+
+TEST(GluiRotation, DraggingTurnsTheMatrixAndKeepsItAProperRotation) {
+  BallPanel p;
+  drag(p.g, p.r->rect(), 20, 0, 4, 10);  // right, then a rest before the release
+  EXPECT_GT(p.m[8], 0.1f) << "dragging right turns the z axis towards +x";
+  EXPECT_NEAR(p.m[9], 0, 1e-5) << "a horizontal drag turns about y only";
+  for (int i = 0; i < 8; ++i) drag(p.g, p.r->rect(), 13.0f * (i % 3) - 10, 17.0f - 5 * i, 3, 10);
+  EXPECT_LT(orthonormality_error(p.m), 1e-5f);
+  EXPECT_NEAR(determinant3(p.m), 1.0f, 1e-5);
+  EXPECT_FALSE(p.r->is_spinning()) << "released at rest: no spin";
+}
+
+TEST(GluiRotation, ReleasedWhileMovingItSpinsThroughTheIdleWorkUntilAClick) {
+  BallPanel p;
+  drag(p.g, p.r->rect(), 20, 0);
+  ASSERT_TRUE(p.r->is_spinning());
+  EXPECT_GT(p.r->spin_rate(), 0);
+  float before[16];
+  std::copy(p.m, p.m + 16, before);
+  GLUI_Master.run_idle_work();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  GLUI_Master.run_idle_work();
+  EXPECT_NE(p.m[0], before[0]) << "the idle work turned the matrix";
+  EXPECT_GT(p.m[8], before[8]) << "on in the direction of the drag";
+  float rate = p.r->spin_rate();
+  for (int i = 0; i < 100000; ++i) p.r->advance_spin(0.016f);
+  EXPECT_FLOAT_EQ(p.r->spin_rate(), rate) << "set_spin(1): undamped";
+  EXPECT_LT(orthonormality_error(p.m), 1e-5f);
+  EXPECT_NEAR(determinant3(p.m), 1.0f, 1e-5);
+
+  click(p.g, p.r->rect());
+  EXPECT_FALSE(p.r->is_spinning());
+  std::copy(p.m, p.m + 16, before);
+  GLUI_Master.run_idle_work();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  GLUI_Master.run_idle_work();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(p.m[i], before[i]);
+}
+
+TEST(GluiRotation, NoSpinWithoutSetSpinAndDampedSpinsStop) {
+  BallPanel p;
+  p.r->set_spin(0);
+  drag(p.g, p.r->rect(), 20, 0);
+  EXPECT_FALSE(p.r->is_spinning());
+
+  p.r->set_spin(0.9f);
+  drag(p.g, p.r->rect(), 20, 0);
+  ASSERT_TRUE(p.r->is_spinning());
+  for (int i = 0; i < 2000 && p.r->is_spinning(); ++i) p.r->advance_spin(0.016f);
+  EXPECT_FALSE(p.r->is_spinning());
+}
+
+TEST(GluiRotation, ASpinFollowsAMatrixTheProgramReset) {
+  BallPanel p;
+  drag(p.g, p.r->rect(), 20, 0);
+  ASSERT_TRUE(p.r->is_spinning());
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::copy(identity, identity + 16, p.m);  // the program resets the view between frames
+  p.r->advance_spin(0.001f);
+  EXPECT_NEAR(p.m[0], 1.0f, 1e-3) << "turned a little from the reset matrix, not from the old one";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checkbox, button, callbacks
+// ---------------------------------------------------------------------------------------------
+
+TEST(GluiCheckbox, ClicksWriteOneThenZero) {
+  GLUI* g = new_panel();
+  int live = 0;
+  GLUI_Checkbox* c = new GLUI_Checkbox(g, "Toggle Wireframe", &live, 4, GLUI_CB(record_call));
+  settle(g);
+  calls.clear();
+  click(g, c->rect());
+  EXPECT_EQ(live, 1);
+  click(g, c->rect());
+  EXPECT_EQ(live, 0);
+  EXPECT_EQ(calls, (std::vector<int>{4, 4}));
+
+  int shown_set = 5;  // any non-zero value shows as checked; unchecking writes 0
+  GLUI_Checkbox* c2 = new GLUI_Checkbox(g, "Toggle Moving Sun", &shown_set);
+  settle(g);
+  EXPECT_EQ(c2->get_int_val(), 5);
+  click(g, c2->rect());
+  EXPECT_EQ(shown_set, 0);
+}
+
+TEST(GluiButton, AClickCallsTheCallbackWithTheIdAndAnEmptyOneDoesNothing) {
+  GLUI* g = new_panel();
+  GLUI_Button* b = new GLUI_Button(g, "Reset", 0, GLUI_CB(record_call));
+  GLUI_Button* quiet = new GLUI_Button(g, "Nothing", 9);
+  settle(g);
+  calls.clear();
+  click(g, b->rect());
+  EXPECT_EQ(calls, (std::vector<int>{0}));
+  click(g, quiet->rect());
+  EXPECT_EQ(calls, (std::vector<int>{0}));
+  EXPECT_FALSE(GLUI_CB());
+  EXPECT_TRUE(GLUI_CB(record_call));
+  GLUI_CB()(3);
+  EXPECT_EQ(calls, (std::vector<int>{0}));
+}
+
+TEST(GluiInput, PressAndReleaseBetweenTwoFramesStillClick) {
+  GLUI* g = new_panel();
+  GLUI_Button* b = new GLUI_Button(g, "Quit", 6, GLUI_CB(record_call));
+  settle(g);
+  calls.clear();
+  int x = px(b->rect().center_x()), y = px(b->rect().center_y());
+  // Two whole clicks arrive before the next frame.
+  g->motion(x, y);
+  for (int i = 0; i < 2; ++i) {
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+  }
+  g->run_frame();
+  EXPECT_TRUE(g->wants_frame()) << "more queued input asks for another frame";
+  int frames = settle(g);
+  EXPECT_GE(frames, 4) << "one frame per press and per release";
+  EXPECT_EQ(calls, (std::vector<int>{6, 6}));
+  EXPECT_EQ(g->pending_input(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rollouts and the panel's size
+// ---------------------------------------------------------------------------------------------
+
+TEST(GluiRollout, OpeningAndClosingChangesTheContentHeightAndTheWindowFollows) {
+  GLUI* g = new_panel();
+  GLUI_Rollout* outer = new GLUI_Rollout(g, "Environment", 1);
+  GLUI_Rollout* inner = new GLUI_Rollout(outer, "Park", 0);
+  float h = 0.5f;
+  GLUI_Spinner* s = new GLUI_Spinner(inner, "Ground Height", &h);
+  new GLUI_Button(g, "Quit");
+  settle(g);
+  int closed = g->content_height();
+  EXPECT_EQ(g->height(), closed) << "the panel is as tall as its contents";
+  EXPECT_TRUE(s->rect().empty()) << "hidden in a closed rollout";
+  EXPECT_FALSE(s->is_shown());
+
+  click(g, inner->rect());
+  EXPECT_TRUE(inner->is_open());
+  int open = g->content_height();
+  EXPECT_GT(open, closed);
+  EXPECT_EQ(g->height(), open);
+  ASSERT_FALSE(s->rect().empty());
+  EXPECT_GT(inner->rect().x0, outer->rect().x0) << "a nested rollout is indented";
+
+  click(g, outer->rect());
+  EXPECT_FALSE(outer->is_open());
+  EXPECT_LT(g->content_height(), closed);
+  EXPECT_EQ(g->height(), g->content_height());
+  EXPECT_TRUE(inner->rect().empty());
+  EXPECT_TRUE(inner->is_open()) << "an inner rollout keeps its state while hidden";
+}
