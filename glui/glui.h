@@ -295,7 +295,9 @@ class GLUI_Rotation : public GLUI_Control {
   float grab_[3] = {0, 0, 1};  // the sphere point under the mouse
   double last_motion_time_ = -1;
   float axis_[3] = {0, 0, 1};
-  float drag_rate_ = 0;  // radians per second of the latest motion
+  float drag_rate_ = 0;         // radians per second of the latest motion
+  double recent_start_ = -1e9;  // start of the stretch of drag the rate is measured over
+  double recent_angle_ = 0;     // radians turned since then
   bool spinning_ = false;
   float spin_rate_ = 0;
 };

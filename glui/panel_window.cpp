@@ -271,6 +271,7 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   ImVec2 max(std::max(w->DC.CursorMaxPos.x, w->DC.IdealMaxPos.x),
              std::max(w->DC.CursorMaxPos.y, w->DC.IdealMaxPos.y));
   int cw = static_cast<int>(std::ceil(max.x - w->Pos.x + w->Scroll.x + w->WindowPadding.x));
+  if (w->ScrollbarY) cw += static_cast<int>(ImGui::GetStyle().ScrollbarSize);  // taller than the screen
   int ch = static_cast<int>(std::ceil(max.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y));
   if (cw != content_w_ || ch != content_h_) frame.follow_up = true;
   content_w_ = cw;

@@ -92,6 +92,7 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
   if (ImGui::IsItemActivated()) {
     spinning_ = false;  // any press stops a spin; only a moving release starts one
     last_motion_time_ = -1;
+    recent_start_ = -1e9;
     last_x_ = mouse.x;
     last_y_ = mouse.y;
     arcball_point(mouse.x - c.x, mouse.y - c.y, r, grab_);
@@ -103,7 +104,15 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
       write_live();
       changed_by_user(frame);
       std::memcpy(axis_, axis, sizeof axis_);
-      drag_rate_ = angle / std::max(ImGui::GetIO().DeltaTime, 1e-4f);
+      // The release speed is measured over the last moments of the drag, not one frame: mouse
+      // events and frames do not keep step, and a frame may hold several events' motion.
+      double frame_start = frame.time - ImGui::GetIO().DeltaTime;
+      if (frame_start - recent_start_ > kMovingRelease) {
+        recent_start_ = frame_start;
+        recent_angle_ = 0;
+      }
+      recent_angle_ += angle;
+      drag_rate_ = static_cast<float>(recent_angle_ / std::max(frame.time - recent_start_, 1e-4));
       last_motion_time_ = frame.time;
     }
     std::memcpy(grab_, p, sizeof grab_);

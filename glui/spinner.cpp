@@ -101,13 +101,16 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   ImGui::PushButtonRepeat(true);
   ImGui::SameLine(0, 2);
   if (ImGui::ArrowButton("##down", ImGuiDir_Down) && apply(value_ - step())) changed_by_user(frame);
+  bool held = ImGui::IsItemActive();
   ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   down_rect_ = {a.x, a.y, b.x, b.y};
   ImGui::SameLine(0, 2);
   if (ImGui::ArrowButton("##up", ImGuiDir_Up) && apply(value_ + step())) changed_by_user(frame);
+  held = held || ImGui::IsItemActive();
   a = ImGui::GetItemRectMin();
   b = ImGui::GetItemRectMax();
   up_rect_ = {a.x, a.y, b.x, b.y};
+  if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
   ImGui::PopButtonRepeat();
   ImGui::PopID();
 }

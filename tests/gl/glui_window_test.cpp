@@ -153,3 +153,31 @@ TEST(GluiWindow, SyncLiveKeepsTheCallersWindowAndPostsARedrawOnlyForAChange) {
   EXPECT_EQ(g->frame_count(), frames + 1) << "one redraw shows the change";
   EXPECT_FLOAT_EQ(s->get_float_val(), 13.5f);
 }
+
+TEST(GluiWindow, APanelTallerThanTheScreenStopsAtItsBottomAndScrolls) {
+  ensure_gl_window();
+  GLUI* g = GLUI_Master.create_glui("Glui Tall Test", 0, 1150, 100);
+  static float values[80];
+  GLUI_Spinner* first = nullptr;
+  for (float& v : values) {
+    GLUI_Spinner* s = new GLUI_Spinner(g, "Light On Time", &v);
+    if (!first) first = s;
+  }
+  ASSERT_TRUE(pump_until([g] { return g->frame_count() > 3 && !g->wants_frame(); }));
+  pump_for(100);
+  int screen = glutGet(GLUT_SCREEN_HEIGHT);
+  int height = window_get(g, GLUT_WINDOW_HEIGHT);
+  EXPECT_GT(g->content_height(), screen);
+  EXPECT_LE(100 + height, screen) << "the window ends above the screen's bottom";
+  EXPECT_GT(height, screen / 2);
+  EXPECT_LE(first->step_up_rect().x1 + 14, window_get(g, GLUT_WINDOW_WIDTH))
+      << "the scroll bar (14 pixels) does not cover the arrows";
+
+  float top = first->rect().y0;
+  int x = g->width() / 2, y = height / 2;
+  for (int notch = 0; notch < 3; ++notch) {  // the wheel, as freeglut reports it: button 4 is down
+    g->mouse(4, GLUT_DOWN, x, y);
+    g->mouse(4, GLUT_UP, x, y);
+  }
+  ASSERT_TRUE(pump_until([g, first, top] { return first->rect().y0 < top; }));
+}
