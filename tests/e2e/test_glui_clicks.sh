@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# test_glui_clicks.sh - fast clicks in the real "Control" window, press and release sent back to
+# back as a test tool or a touchpad tap sends them: a click on the first rollout's header opens
+# it and the window grows to its contents; a click on "Quit" (the last control) ends with 0.
+. "$(dirname "$0")/lib.sh"
+e2e_begin
+
+# Clicks at (x, y) inside window id with no pause between press and release.
+fast_click() {
+  timeout 5 xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "could not click in $1"
+}
+
+# Waits up to 10 s for the window's height to differ from $2; prints the new height.
+wait_height_change() {
+  local id=$1 old=$2 deadline h
+  deadline=$((SECONDS + 10))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    h=$(window_geometry "$id" | awk '{print $4}')
+    if [ "$h" != "$old" ]; then
+      echo "$h"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the Control window stayed $old pixels tall"
+}
+
+start_teaparty
+wait_all_windows
+id=$(wait_window Control)
+sleep 1  # let the panel settle at its first size
+read -r _ _ width height < <(window_geometry "$id")
+
+# The first control is the "View Controls" header, one row below the window's top edge.
+fast_click "$id" 40 17
+grown=$(wait_height_change "$id" "$height")
+[ "$grown" -gt "$height" ] || fail "opening a rollout shrank the window ($height -> $grown)"
+echo "ok: a fast click opened \"View Controls\"; the window grew from $height to $grown"
+
+sleep 1
+read -r _ _ width height < <(window_geometry "$id")
+# "Quit" is the last control: the bottom row, above the window's padding.
+fast_click "$id" $((width / 2)) $((height - 18))
+expect_exit 0
+echo "ok: a fast click on \"Quit\" ended the program with 0"
+echo "PASS"
