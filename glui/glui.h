@@ -132,7 +132,7 @@ class GLUI_Control {
 
  protected:
   GLUI_Control(GLUI_Node* parent, GLUI_Kind kind, const char* name, int id, GLUI_CB cb);
-  // Called with the callback's id after the frame that changed the control.
+  // Queues the control's callback, with its id, to be called once this frame is done.
   void changed_by_user(GLUI_FrameState& frame);
   void set_rect(float x0, float y0, float x1, float y1);
   void set_rect_from_item();  // the rectangle of the Dear ImGui item just drawn

@@ -21,8 +21,9 @@
 
 namespace glui_testing {
 
-// Runs frames until no input is queued and the panel wants no further frame (at most max_frames);
-// returns how many ran. Each frame advances the panel's clock by 1/60 s.
+// Runs frames until no input is queued and the panel wants no further frame (at most max_frames;
+// a step arrow held down wants frames until released); returns how many ran. Each frame advances
+// the panel's clock by 1/60 s.
 inline int settle(GLUI* g, int max_frames = 100) {
   int n = 0;
   do {
