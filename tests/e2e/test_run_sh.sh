@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# test_run_sh.sh - ./run.sh on a machine without a screen, as a new user meets it: it prints
+# where its screenshot goes, the screenshot appears and shows the four windows, and Ctrl-C
+# (SIGINT to its process group, as a terminal sends it) ends the viewer and the virtual
+# display with nothing left running; so does a plain kill (SIGTERM) of run.sh alone.
+#
+# Every process run.sh starts inherits a tag in its environment; that is how the test finds
+# anything that outlives it, and ends it by pid.
+set -euo pipefail
+set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in it
+
+: "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+work=$(mktemp -d "${TMPDIR:-/tmp}/run-sh-e2e.XXXXXX")
+tag="teaparty-run-sh-test-$$-$RANDOM"
+shot="$work/screen.png"
+log="$work/run.log"
+run_pid=
+
+tagged() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+cleanup() {
+  local pid
+  for pid in $(tagged); do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- run.sh output ---" >&2
+  tail -n 30 "$log" >&2 || true
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed, while run.sh still runs.
+wait_for() {
+  local limit=$1 deadline
+  shift
+  deadline=$((SECONDS + limit))
+  until "$@"; do
+    kill -0 "$run_pid" 2>/dev/null || fail "run.sh ended early"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.5
+  done
+}
+
+# The window titled $2 on display $1: "x y width height", from xwininfo.
+geometry() {
+  timeout 10 xwininfo -display "$1" -name "$2" 2>/dev/null |
+    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF}
+         END {if (w) print x, y, w, h}'
+}
+
+# Percentage of pixels of a w x h area at (x, y) of a screenshot that differ from the same
+# area at (rx, ry), a part of the screen that no window covers.
+differs_from_root() {
+  local image=$1 x=$2 y=$3 w=$4 h=$5 rx=$6 ry=$7 differing
+  convert "$image" -crop "${w}x${h}+$x+$y" +repage "$work/area.png"
+  convert "$image" -crop "${w}x${h}+$rx+$ry" +repage "$work/bare.png"
+  differing=$(compare -metric AE "$work/area.png" "$work/bare.png" null: 2>&1 || true)
+  echo $((${differing%%.*} * 100 / (w * h)))
+}
+
+# One run of ./run.sh, stopped by signal $1 sent to $2: "group" (Ctrl-C in a terminal signals
+# the whole foreground process group) or "script" (kill aimed at run.sh alone).
+run_case() {
+  local signal=$1 target=$2 display x y w h percent status deadline title
+  rm -f "$shot" "$log"
+  env -u DISPLAY TEAPARTY_SCREENSHOT="$shot" TEAPARTY_TEST_TAG="$tag" ./run.sh >"$log" 2>&1 </dev/null &
+  run_pid=$!
+
+  # It says where the screenshot goes (after building, if ./build is not up to date).
+  wait_for 280 grep -qsF "$shot" "$log" || fail "run.sh never printed the screenshot path $shot"
+  display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
+  [ -n "$display" ] || fail "run.sh did not say which display it uses"
+
+  # The screenshot appears, of the whole virtual screen.
+  wait_for 30 test -s "$shot" || fail "no screenshot at $shot"
+  [ "$(identify -format '%w x %h' "$shot")" = "1400 x 1000" ] || fail "the screenshot is not the whole 1400 x 1000 screen"
+
+  # Four windows on the display, and each visibly on the screenshot: its area looks unlike the
+  # bare screen. A screenshot older than the windows would fail, so look at a fresh one.
+  for title in Front Side Perspective Control; do
+    wait_for 20 test -n "$(geometry "$display" "$title")" || fail "no window \"$title\" on $display"
+  done
+  sleep 4
+  cp "$shot" "$work/now.png"
+  for title in Front Side Perspective Control; do
+    read -r x y w h <<<"$(geometry "$display" "$title")"
+    w=$((w < 380 ? w : 380))
+    h=$((h < 380 ? h : 380))
+    # (470, 430) to (870, 830) lies between the view windows and left of the panel.
+    percent=$(differs_from_root "$work/now.png" "$x" "$y" "$w" "$h" $((470 + x % 2)) $((430 + y % 2)))
+    [ "$percent" -ge 10 ] || fail "\"$title\" at ($x, $y) is not on the screenshot ($percent% differs from the bare screen)"
+  done
+
+  # Stopped: run.sh ends, and everything it started is gone.
+  if [ "$target" = group ]; then kill "-$signal" -- "-$run_pid"; else kill "-$signal" "$run_pid"; fi
+  deadline=$((SECONDS + 20))
+  while kill -0 "$run_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "run.sh still runs 20 s after SIG$signal to the $target"
+    sleep 0.2
+  done
+  status=0
+  wait "$run_pid" || status=$?
+  [ "$status" -ne 0 ] || fail "run.sh ended with status 0 after SIG$signal"
+  if [ "$signal" = INT ] && [ "$status" -ne 130 ]; then fail "run.sh ended with status $status after Ctrl-C, expected 130"; fi
+  deadline=$((SECONDS + 10))
+  while [ -n "$(tagged)" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "left running after SIG$signal to the $target: $(ps -o pid=,args= -p "$(tagged | paste -sd,)")"
+    fi
+    sleep 0.2
+  done
+  run_pid=
+}
+
+cd "$TEAPARTY_SOURCE_DIR"
+# signal | sent to
+while read -r signal target; do
+  run_case "$signal" "$target"
+done <<'EOF'
+INT group
+TERM script
+EOF
+echo "PASS"
