@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "feedback.h"
 #include "gl_window.h"
 #include "objects/lamp.h"
 #include "objects/park.h"
@@ -23,95 +24,10 @@
 namespace {
 
 // An orthographic box this big around the origin holds the whole scene, sun included, so
-// nothing is clipped and feedback window coordinates map straight back to eye coordinates.
+// nothing is clipped when shapes are read back through feedback.
 constexpr int kViewport = 400;
 constexpr float kHalf = 25.0f;
 constexpr float kTol = 2e-3f;
-
-struct Vec3 {
-  float x, y, z;
-};
-
-struct Box {
-  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-  void add(const Vec3& v) {
-    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-  }
-  // Every shape measured here is symmetric about its centre, so the box's centre is the shape's.
-  Vec3 centre() const { return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}; }
-  float half_extent() const { return std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) / 2; }
-};
-
-struct Primitive {
-  bool line;  // a line segment; otherwise a polygon
-  std::vector<Vec3> vertices;
-};
-
-// What GL reported while a draw ran in feedback mode; a glPassThrough starts a new section.
-struct Feedback {
-  std::vector<std::vector<Primitive>> sections{1};
-  // Everything drawn before the first marker: all of it when the draw sets none.
-  const std::vector<Primitive>& all() const { return sections.front(); }
-};
-
-int count_lines(const std::vector<Primitive>& prims) {
-  return int(std::count_if(prims.begin(), prims.end(), [](const Primitive& p) { return p.line; }));
-}
-
-Box box_of(const std::vector<Primitive>& prims, size_t first, size_t count) {
-  Box box;
-  for (size_t i = first; i < first + count && i < prims.size(); ++i)
-    for (const Vec3& v : prims[i].vertices) box.add(v);
-  return box;
-}
-
-// A window-space feedback vertex back in eye coordinates.
-Vec3 unproject(const GLfloat* w) {
-  return {(w[0] / kViewport * 2 - 1) * kHalf, (w[1] / kViewport * 2 - 1) * kHalf,
-          -(w[2] * 2 - 1) * kHalf};
-}
-
-// Runs draw in GL_FEEDBACK mode, from the current model-view matrix, and parses what GL reports.
-Feedback capture(const std::function<void()>& draw) {
-  static std::vector<GLfloat> buffer(1 << 21);
-  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint n = glRenderMode(GL_RENDER);
-  EXPECT_GE(n, 0) << "feedback buffer overflowed";
-
-  Feedback out;
-  for (GLint i = 0; i < n;) {
-    const GLint token = GLint(buffer[i++]);
-    int count = 0;
-    bool line = false;
-    switch (token) {
-      case GL_PASS_THROUGH_TOKEN:
-        ++i;
-        out.sections.emplace_back();
-        continue;
-      case GL_POLYGON_TOKEN:
-        count = int(buffer[i++]);
-        break;
-      case GL_LINE_TOKEN:
-      case GL_LINE_RESET_TOKEN:
-        count = 2;
-        line = true;
-        break;
-      default:  // points, bitmaps, pixel rectangles: one vertex, never drawn by the scene
-        count = 1;
-        ADD_FAILURE() << "unexpected feedback token " << token;
-    }
-    Primitive p{line, {}};
-    for (int k = 0; k < count; ++k, i += 3) p.vertices.push_back(unproject(&buffer[i]));
-    out.sections.back().push_back(std::move(p));
-  }
-  return out;
-}
-
-// How many primitives GL reports for one shape, drawn alone.
-size_t primitives_of(const std::function<void()>& shape) { return capture(shape).all().size(); }
 
 void expect_near(const Vec3& got, const Vec3& want, float tol, const char* what) {
   EXPECT_NEAR(got.x, want.x, tol) << what << " x";
@@ -184,7 +100,7 @@ TEST_F(SceneObjects, GroundLowersTheSceneAndLeavesTheGroundFrameOnTheSlabTop) {
     environment();
     expect_near(translation_of(current_modelview()), {0, -3, 0}, 1e-6f, "root frame");
     const Feedback slab = capture(ground);
-    const Box box = box_of(slab.all(), 0, slab.all().size());
+    const Box box = box_of(slab.all());
     expect_near(box.lo, {-6.5f, height - 4, -6.5f}, kTol, "slab low corner");
     expect_near(box.hi, {6.5f, height - 3, 6.5f}, kTol, "slab high corner");
     expect_near(translation_of(current_modelview()), {0, height - 3, 0}, 1e-6f, "ground frame");
@@ -246,7 +162,7 @@ TEST_F(SceneObjects, PostsStandOffCentreWithCapsOnTop) {
 
 // How far a link's points reach from its centre along axis: no farther than the tube's radius
 // when axis is the ring's own axis, much farther along any direction in the ring's plane.
-float farthest_along(const std::vector<Primitive>& prims, size_t first, size_t count, Vec3 axis) {
+float farthest_along(const Section& prims, size_t first, size_t count, Vec3 axis) {
   const float len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
   const Vec3 c = box_of(prims, first, count).centre();
   float far = 0;
@@ -307,7 +223,7 @@ TEST_F(SceneObjects, TrunkStandsAtTreeXAndNegatedTreeZ) {
   trunk_x = 2;
   trunk_z = 1.5f;
   const Feedback fb = capture(trunk);
-  const Box box = box_of(fb.all(), 0, fb.all().size());
+  const Box box = box_of(fb.all());
   expect_near(box.centre(), {2, 1.75f, -1.5f}, kTol, "trunk centre");
   EXPECT_NEAR(box.lo.y, 0, kTol);
   EXPECT_NEAR(box.hi.y, 3.5f, kTol);
@@ -343,7 +259,7 @@ TEST_F(SceneObjects, SproutsSitOnTheBranchTipsAndTheCrownAboveTheTrunk) {
       glLoadIdentity();
       if (p.parent != nullptr) p.parent();
       const Feedback fb = capture(p.draw);
-      const Box box = box_of(fb.all(), 0, fb.all().size());
+      const Box box = box_of(fb.all());
       expect_near(box.centre(), p.centre, kTol, p.name);
       // A tessellated sphere, turned, fills between cos(18 deg) and all of its radius.
       EXPECT_NEAR(box.half_extent(), p.radius, 0.05f * p.radius) << p.name;
@@ -365,12 +281,12 @@ TEST_F(SceneObjects, GlobeSitsOnThePolesTopWhereverThePoleStands) {
     pole_height = c.height;
     glLoadIdentity();
     const Feedback column = capture(pole);
-    const Box pole_box = box_of(column.all(), 0, column.all().size());
+    const Box pole_box = box_of(column.all());
     EXPECT_NEAR(pole_box.lo.y, 0, kTol);
     EXPECT_NEAR(pole_box.hi.y, c.height, kTol);
     expect_near(translation_of(current_modelview()), {c.x, 0, c.z}, 1e-6f, "pole frame");
     const Feedback globe = capture(light);
-    const Box globe_box = box_of(globe.all(), 0, globe.all().size());
+    const Box globe_box = box_of(globe.all());
     expect_near(globe_box.centre(), {c.x, c.height, c.z}, kTol, "globe centre");
     EXPECT_NEAR(globe_box.half_extent(), 0.35f, kTol) << "globe radius";
   }
@@ -414,7 +330,7 @@ TEST_F(SceneObjects, SunSitsAtItsPositionInTheRootFrameWhateverTheGroundHeight) 
     glLoadIdentity();
     const Feedback fb = capture([] { traverse(&env_node); });
     ASSERT_EQ(fb.sections.size(), 2u);
-    const Box sun_box = box_of(fb.sections[0], 0, fb.sections[0].size());
+    const Box sun_box = box_of(fb.sections[0]);
     expect_near(sun_box.centre(), {12.124f, -10, 1.732f}, kTol, "sun centre");
     EXPECT_NEAR(sun_box.half_extent(), 2.5f, kTol) << "sun radius";
     // The slab, first after the marker, does follow the ground.
@@ -455,7 +371,8 @@ TEST_F(SceneObjects, WireframeSwitchesEveryShapeFamily) {
       const Feedback fb = capture(c.draw);
       const auto& prims = fb.all();
       ASSERT_FALSE(prims.empty());
-      EXPECT_EQ(count_lines(prims), wire ? int(prims.size()) : 0);
+      EXPECT_EQ(count_of(prims, Primitive::LINE), wire ? int(prims.size()) : 0);
+      EXPECT_EQ(count_of(prims, Primitive::OTHER), 0);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "feedback.h"
 #include "gl_window.h"
 #include "objects/teaset.h"
 #include "scene/state.h"
@@ -14,89 +15,17 @@
 namespace {
 
 // The feedback viewport and the half-size of the orthographic box: the whole tea set fits inside,
-// so nothing is clipped and window coordinates map straight back to scene coordinates.
+// so nothing is clipped.
 constexpr int kViewport = 400;
 constexpr float kHalf = 10.0f;
 
-struct Vec3 {
-  float x, y, z;
-};
-
-struct Box {
-  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-  void add(const Vec3& v) {
-    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-  }
-};
-
-// What one stretch of the feedback stream (between glPassThrough markers) held.
-struct Section {
-  int polygons = 0;   // GL_POLYGON_TOKENs
-  int triangles = 0;  // sum of (vertex count - 2) over the polygons
-  int lines = 0;      // GL_LINE_TOKENs and GL_LINE_RESET_TOKENs
-  int others = 0;     // any other primitive
-  std::vector<Vec3> vertices;
-  Box box;
-};
-
-// A window-space feedback vertex back in scene coordinates (identity modelview).
-Vec3 unproject(const GLfloat* w) {
-  return {(w[0] / kViewport * 2 - 1) * kHalf, (w[1] / kViewport * 2 - 1) * kHalf,
-          -(w[2] * 2 - 1) * kHalf};
-}
-
-// Runs draw in GL_FEEDBACK mode and splits what GL reports at each glPassThrough.
-std::vector<Section> capture(const std::function<void()>& draw) {
-  static std::vector<GLfloat> buffer(1 << 20);
-  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint n = glRenderMode(GL_RENDER);
-  EXPECT_GE(n, 0) << "feedback buffer overflowed";
-
-  std::vector<Section> out(1);
-  auto vertex = [&](GLint& i) {
-    const Vec3 v = unproject(&buffer[i]);
-    out.back().vertices.push_back(v);
-    out.back().box.add(v);
-    i += 3;
-  };
-  for (GLint i = 0; i < n;) {
-    const GLint token = GLint(buffer[i++]);
-    switch (token) {
-      case GL_PASS_THROUGH_TOKEN:
-        ++i;
-        out.emplace_back();
-        break;
-      case GL_POLYGON_TOKEN: {
-        const int count = int(buffer[i++]);
-        ++out.back().polygons;
-        out.back().triangles += count - 2;
-        for (int k = 0; k < count; ++k) vertex(i);
-        break;
-      }
-      case GL_LINE_TOKEN:
-      case GL_LINE_RESET_TOKEN:
-        ++out.back().lines;
-        vertex(i);
-        vertex(i);
-        break;
-      default:  // point, bitmap and pixel tokens carry one vertex
-        ++out.back().others;
-        vertex(i);
-        break;
-    }
-  }
-  return out;
-}
-
 // The sets of vertices must match one to one, the second moved by `by`.
-void expectShifted(const Section& before, const Section& after, Vec3 by) {
-  ASSERT_EQ(before.vertices.size(), after.vertices.size());
-  ASSERT_FALSE(before.vertices.empty());
-  for (size_t i = 0; i < before.vertices.size(); ++i) {
-    const Vec3 &a = before.vertices[i], &b = after.vertices[i];
+void expectShifted(const Section& before_section, const Section& after_section, Vec3 by) {
+  const std::vector<Vec3> before = vertices_of(before_section), after = vertices_of(after_section);
+  ASSERT_EQ(before.size(), after.size());
+  ASSERT_FALSE(before.empty());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const Vec3 &a = before[i], &b = after[i];
     ASSERT_NEAR(b.x - a.x, by.x, 1e-3) << "vertex " << i;
     ASSERT_NEAR(b.y - a.y, by.y, 1e-3) << "vertex " << i;
     ASSERT_NEAR(b.z - a.z, by.z, 1e-3) << "vertex " << i;
@@ -172,18 +101,19 @@ TEST_F(TeasetGl, TeapotPlacementAndScale) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "teapot_size " << c.size);
     teapot_x = c.x, teapot_z = c.z, teapot_size = c.size;
-    const Section s = capture([] {
+    const Feedback fb = capture([] {
       glPushMatrix();
       teapot();
       glPopMatrix();
-    })[0];
+    });
+    const Box box = box_of(fb.all());
     const float k = c.size / 5;
-    EXPECT_NEAR(s.box.lo.y, 1.05f, 1e-3);
-    EXPECT_NEAR(s.box.hi.y, 1.05f + 3.15f * k, 1e-3);
-    EXPECT_NEAR(s.box.lo.z, -c.z - 2 * k, 1e-3);
-    EXPECT_NEAR(s.box.hi.z, -c.z + 2 * k, 1e-3);
-    EXPECT_NEAR(s.box.lo.x, c.x - 3 * k, 1e-3);
-    boxes.push_back(s.box);
+    EXPECT_NEAR(box.lo.y, 1.05f, 1e-3);
+    EXPECT_NEAR(box.hi.y, 1.05f + 3.15f * k, 1e-3);
+    EXPECT_NEAR(box.lo.z, -c.z - 2 * k, 1e-3);
+    EXPECT_NEAR(box.hi.z, -c.z + 2 * k, 1e-3);
+    EXPECT_NEAR(box.lo.x, c.x - 3 * k, 1e-3);
+    boxes.push_back(box);
   }
   // At size 5 the teapot is model size, about 6.5 long; the others are that box scaled.
   EXPECT_NEAR(boxes[1].hi.x - boxes[1].lo.x, 6.5f, 0.1f);
@@ -202,9 +132,9 @@ TEST_F(TeasetGl, TeacupSizeScalesAboutItsBaseCentre) {
   teacup_x = 2, teacup_z = -1;
   const Vec3 base{2, 1.05f, 1};
   teacup_size = 1;
-  const Box one = capture(cupAndSpoon)[0].box;
+  const Box one = box_of(capture(cupAndSpoon).all());
   teacup_size = 2.5f;
-  const Box big = capture(cupAndSpoon)[0].box;
+  const Box big = box_of(capture(cupAndSpoon).all());
 
   EXPECT_NEAR(one.lo.y, 1.05f, 1e-3);
   EXPECT_NEAR(big.lo.y, 1.05f, 1e-3);
@@ -234,9 +164,9 @@ TEST_F(TeasetGl, TeaspoonFollowsTheCupFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const float old = *c.global;
-    const Section before = capture(cupAndSpoon)[1];
+    const Section before = capture(cupAndSpoon).sections.at(1);
     *c.global = old + 1;
-    const Section after = capture(cupAndSpoon)[1];
+    const Section after = capture(cupAndSpoon).sections.at(1);
     *c.global = old;
     expectShifted(before, after, c.shift);
   }
@@ -246,22 +176,22 @@ TEST_F(TeasetGl, TeaspoonFollowsTheCupFrame) {
 // teaspoon_size scales it about its own placement point.
 TEST_F(TeasetGl, TeaspoonStandsInTheCup) {
   const float cup_unit = 0.2f;
-  const Section spoon = capture(cupAndSpoon)[1];
-  EXPECT_NEAR(spoon.box.hi.y, 1.05f + cup_unit * 1.7f, 1e-3);
+  const Section spoon = capture(cupAndSpoon).sections.at(1);
+  EXPECT_NEAR(box_of(spoon).hi.y, 1.05f + cup_unit * 1.7f, 1e-3);
   // The bowl end (model +y, up to 0.221) is the low end, still above the cup's base.
-  EXPECT_GT(spoon.box.lo.y, 1.05f + cup_unit * (0.7f - 0.221f));
-  EXPECT_LT(spoon.box.lo.y, 1.05f + cup_unit * 0.7f);
+  EXPECT_GT(box_of(spoon).lo.y, 1.05f + cup_unit * (0.7f - 0.221f));
+  EXPECT_LT(box_of(spoon).lo.y, 1.05f + cup_unit * 0.7f);
 
   // The half turn is about x, not z: the model's deeper side in z (to -0.085, against +0.070 on
   // the other) now faces +z.
   const float spoon_z = -teacup_z - cup_unit * teaspoon_z;
-  EXPECT_GT(spoon.box.hi.z - spoon_z, spoon_z - spoon.box.lo.z + 0.002f);
+  EXPECT_GT(box_of(spoon).hi.z - spoon_z, spoon_z - box_of(spoon).lo.z + 0.002f);
 
   const Vec3 anchor{teacup_x + cup_unit * teaspoon_x, 1.05f + cup_unit * teaspoon_height,
                     -teacup_z - cup_unit * teaspoon_z};
   teaspoon_size = 1.5f;
-  const Section big = capture(cupAndSpoon)[1];
-  expectBoxScaled(spoon.box, big.box, anchor, 1.5f);
+  const Section big = capture(cupAndSpoon).sections.at(1);
+  expectBoxScaled(box_of(spoon), box_of(big), anchor, 1.5f);
 }
 
 // Each routine leaves its translation (and the teacup and teaspoon their outer scale) for the
@@ -309,18 +239,19 @@ TEST_F(TeasetGl, DrawModeAndMeshCounts) {
       SCOPED_TRACE(testing::Message() << c.name << " wireframe " << mode);
       wireframe = mode;
       glColor3f(1, 0, 0);
-      const Section s = capture([&] {
+      const Feedback fb = capture([&] {
         glPushMatrix();
         c.draw();
         glPopMatrix();
-      })[0];
-      EXPECT_EQ(s.others, 0);
+      });
+      const Section& s = fb.all();
+      EXPECT_EQ(count_of(s, Primitive::OTHER), 0);
       if (mode) {
-        EXPECT_EQ(s.polygons, 0);
-        EXPECT_EQ(s.lines, c.patches * 2 * 9 * 8);
+        EXPECT_EQ(count_of(s, Primitive::POLYGON), 0);
+        EXPECT_EQ(count_of(s, Primitive::LINE), c.patches * 2 * 9 * 8);
       } else {
-        EXPECT_EQ(s.lines, 0);
-        EXPECT_EQ(s.triangles, c.patches * 8 * 8 * 2);
+        EXPECT_EQ(count_of(s, Primitive::LINE), 0);
+        EXPECT_EQ(triangles_in(s), c.patches * 8 * 8 * 2);
       }
       GLfloat colour[4];
       glGetFloatv(GL_CURRENT_COLOR, colour);
