@@ -54,9 +54,10 @@ void apply_view() {
 
 }  // namespace
 
-// Display callback of the three view windows: draws one frame of the current window.
-// Writes the derived day-cycle state (sun, sky, lamp) before drawing with it.
-void display() {
+// One frame of the current view window, with draw_scene in place of the walk of the scene
+// graph (display passes that walk). Writes the derived day-cycle state (sun, sky, lamp) before
+// drawing with it.
+void render_view_frame(void (*draw_scene)()) {
   sun_position_at(sun_time, sun_distance, sun_position);
   sun_intensity_at(sun_time, sun_intensity);
   sky_color_from(sun_intensity, sky_color);
@@ -86,10 +87,16 @@ void display() {
   glLoadIdentity();
   apply_view();
   gluQuadricDrawStyle(t, wireframe ? GLU_LINE : GLU_FILL);
-  traverse(&env_node);
+  draw_scene();
   glFlush();
   glutSwapBuffers();
 }
+
+// Draws the whole scene by walking the graph from its root.
+void draw_scene_graph() { traverse(&env_node); }
+
+// Display callback of the three view windows: draws one frame of the current window.
+void display() { render_view_frame(draw_scene_graph); }
 
 // Idle callback: advances the scene time while the sun moves, then asks all three views to
 // redraw whether or not anything changed. Leaves the Perspective window current.
