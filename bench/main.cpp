@@ -1,0 +1,288 @@
+// main.cpp - teaparty-bench: how close an idle pass of the real program comes to what its
+// fixed-function scene costs at best, measured side by side in one run.
+//
+// The program is started exactly as the viewer starts it (start_up: same windows, same panel,
+// same idle work). Then blocks of idle passes run in three modes, interleaved round by round so
+// that drift on a shared machine hits all of them alike:
+//   pass   - the real program: three views and the panel;
+//   floor  - the three views only clear and swap;
+//   cached - the real frame with the scene walk replayed from a display list.
+// Inside each pass the time is split (pass_clock.h): view frames, their swaps, the panel's
+// sync_live and redraws; the panel's share is the last two over the real passes.
+// Start-up is timed in fresh processes, from before fork to the first frame of all three views.
+// The last line of output is the summary that scripts read.
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "bench/frame_modes.h"
+#include "bench/pass_clock.h"
+#include "bench/process_memory.h"
+#include "bench/startup_probe.h"
+#include "bench/stats.h"
+
+namespace {
+
+struct Options {
+  int rounds = 40;        // each round: one block per mode
+  int passes = 5;         // timed passes per block
+  int block_warmup = 2;   // untimed passes after switching modes
+  int warmup = 40;        // untimed real passes before the first round
+  int startups = 5;       // start-up probes
+  int settle = 30;        // passes a probe runs after its first frames, before reading its memory
+  int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
+  FrameMode profile_mode = FrameMode::REAL;
+  bool plain_lists = false;  // record the tea set into the lists as glMap2f / glEvalMesh2
+  bool startup_probe = false;
+};
+
+const char* kUsage =
+    "usage: teaparty-bench [--rounds N] [--passes N] [--warmup N] [--startups N] [--profile N]\n"
+    "  Times idle passes of the viewer (needs a display; scripts/bench.sh provides one).\n"
+    "  --rounds N    rounds of interleaved blocks, one block per mode (default 40)\n"
+    "  --passes N    timed passes per block (default 5)\n"
+    "  --warmup N    untimed passes before the first round (default 40)\n"
+    "  --startups N  start-ups timed in fresh processes (default 5; 0 skips them)\n"
+    "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n"
+    "  --mode M      the passes --profile runs: pass (the real program, default), floor, cached\n"
+    "  --plain-lists record the cached lists as the GL records evaluator calls (evaluated again\n"
+    "                on every replay) instead of as the triangles the meshes evaluate to\n";
+
+// Reads a whole non-negative number; false for anything else.
+bool parse_count(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool parse_options(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--startup-probe") {
+      o.startup_probe = true;
+      continue;
+    }
+    if (a == "--plain-lists") {
+      o.plain_lists = true;
+      continue;
+    }
+    if (a == "--mode") {
+      const std::string m = i + 1 < argc ? argv[++i] : "";
+      if (m == "pass") o.profile_mode = FrameMode::REAL;
+      else if (m == "floor") o.profile_mode = FrameMode::FLOOR;
+      else if (m == "cached") o.profile_mode = FrameMode::CACHED;
+      else {
+        error = "--mode takes pass, floor or cached";
+        return false;
+      }
+      continue;
+    }
+    int* target = a == "--rounds"     ? &o.rounds
+                  : a == "--passes"   ? &o.passes
+                  : a == "--warmup"   ? &o.warmup
+                  : a == "--startups" ? &o.startups
+                  : a == "--profile"  ? &o.profile
+                                      : nullptr;
+    if (!target) {
+      error = "unknown option " + a;
+      return false;
+    }
+    if (i + 1 >= argc || !parse_count(argv[i + 1], *target)) {
+      error = a + " needs a whole number";
+      return false;
+    }
+    ++i;
+  }
+  if (o.rounds < 1 || o.passes < 1) {
+    error = "--rounds and --passes must be at least 1";
+    return false;
+  }
+  return true;
+}
+
+// The passes of one mode over the whole run: every pass time, each block's median, and the
+// sums of where the time went.
+struct ModeSamples {
+  std::vector<double> all;
+  std::vector<double> round_medians;
+  double total_ms = 0;
+  PassClock split;  // summed over the timed passes
+
+  void add(const PassClock& s) {
+    split.view_ms += s.view_ms;
+    split.view_swap_ms += s.view_swap_ms;
+    split.sync_ms += s.sync_ms;
+    split.redraw_ms += s.redraw_ms;
+    split.idle_ms += s.idle_ms;
+    split.views += s.views;
+    split.sync_calls += s.sync_calls;
+    split.redraws += s.redraws;
+  }
+};
+
+// Runs one block of timed passes in a mode, after a few untimed ones that settle the switch.
+void run_block(FrameMode mode, const Options& o, ModeSamples& samples) {
+  use_frame_mode(mode);
+  for (int i = 0; i < o.block_warmup; ++i) idle_pass();
+  std::vector<double> block;
+  for (int i = 0; i < o.passes; ++i) {
+    const PassClock before = pass_clock();
+    const double start = clock_ms();
+    idle_pass();
+    const double ms = clock_ms() - start;
+    block.push_back(ms);
+    samples.total_ms += ms;
+    samples.add(pass_clock().since(before));
+  }
+  samples.all.insert(samples.all.end(), block.begin(), block.end());
+  samples.round_medians.push_back(median(block));
+}
+
+// Where a mode's pass time went, in ms per pass and as a share of the pass.
+void print_split(const char* name, const ModeSamples& s) {
+  const double n = static_cast<double>(s.all.size());
+  const PassClock& p = s.split;
+  const double views = p.view_ms - p.sync_ms;  // sync_live runs inside the view frames
+  const double loop = s.total_ms - views - p.sync_ms - p.redraw_ms - p.idle_ms;
+  std::printf("  %-7s views %6.3f (swaps %6.3f)  panel sync %6.4f  panel redraw %6.3f"
+              "  idle %6.4f  event loop %6.3f  ms/pass\n",
+              name, views / n, p.view_swap_ms / n, p.sync_ms / n, p.redraw_ms / n, p.idle_ms / n,
+              loop / n);
+}
+
+void print_mode_row(const char* name, const ModeSamples& s) {
+  const double med = median(s.all);
+  std::printf("  %-7s %9.3f %9.3f %9.3f %9.3f %10.1f\n", name, med, percentile(s.all, 10),
+              percentile(s.all, 90), percentile(s.all, 99), med > 0 ? 1000.0 / med : 0.0);
+}
+
+// Median over rounds of (real block median / other block median): drift-free by construction.
+double median_round_ratio(const ModeSamples& real, const ModeSamples& other) {
+  std::vector<double> r;
+  for (size_t i = 0; i < real.round_medians.size() && i < other.round_medians.size(); ++i)
+    r.push_back(ratio(real.round_medians[i], other.round_medians[i]));
+  return median(r);
+}
+
+// The passes a profiler looks at; a function of its own so that callgrind can collect only here.
+__attribute__((noinline)) void profiled_passes(int count) {
+  for (int i = 0; i < count; ++i) idle_pass();
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "teaparty-bench: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!parse_options(argc, argv, o, error)) {
+    std::fprintf(stderr, "teaparty-bench: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (o.startup_probe) return run_startup_probe(argv[0], o.settle);
+  if (!std::getenv("DISPLAY")) return fail("no DISPLAY: run it through scripts/bench.sh");
+
+  // 1. Start-up in fresh processes, before this one loads the machine with frames of its own.
+  std::vector<StartupSample> startups;
+  if (o.startups > 0) {
+    startups = measure_startups(o.startups, error);
+    if (startups.empty()) return fail(error);
+  }
+
+  // 2. The program, started as the viewer starts it; GLUT sees none of our options.
+  char* glut_argv[] = {argv[0], nullptr};
+  int glut_argc = 1;
+  start_up(&glut_argc, glut_argv);
+  use_frame_mode(FrameMode::REAL);
+  if (!pass_until_views_drawn(1, 30)) return fail("the view windows never drew");
+  for (int i = 0; i < o.warmup; ++i) idle_pass();
+
+  // 3. The cached frames are recorded from the scene as it stands, and must match the real ones.
+  const PixelCheck check = record_and_check_cached_frames(!o.plain_lists);
+
+  if (o.profile > 0) {
+    use_frame_mode(o.profile_mode);
+    const double start = clock_ms();
+    profiled_passes(o.profile);
+    std::printf("profile: %d %s passes, %.3f ms each on average\n", o.profile,
+                mode_name(o.profile_mode), (clock_ms() - start) / o.profile);
+    glutExit();
+    return 0;
+  }
+
+  // 4. Rounds: one block per mode, the order turning each round so no mode always goes first.
+  const FrameMode order[3] = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED};
+  ModeSamples samples[3];
+  if (pass_clock().sync_calls == 0 || pass_clock().redraws == 0 || pass_clock().view_swap_ms <= 0)
+    return fail("the timing wrappers were never reached");
+  for (int r = 0; r < o.rounds; ++r)
+    for (int k = 0; k < 3; ++k) {
+      const int m = (r + k) % 3;
+      run_block(order[m], o, samples[m]);
+    }
+  const double bench_rss = peak_rss_mb();
+
+  // 5. Figures.
+  const ModeSamples& real = samples[0];
+  const double pass_ms = median(real.all);
+  // Ratios of blocks run next to each other, so drift between rounds cancels out.
+  const double floor_ratio = median_round_ratio(real, samples[1]);
+  const double cached_ratio = median_round_ratio(real, samples[2]);
+  const PassClock& panel = real.split;
+  const double panel_share = ratio(panel.sync_ms + panel.redraw_ms, real.total_ms);
+  const double real_passes = static_cast<double>(real.all.size());
+  std::vector<double> startup_ms;
+  double startup_rss = 0;
+  for (const StartupSample& s : startups) {
+    startup_ms.push_back(s.startup_ms);
+    startup_rss = std::max(startup_rss, s.peak_rss_mb);
+  }
+
+  std::printf("teaparty-bench: %d rounds x %d passes per mode (+%d untimed after each switch)\n",
+              o.rounds, o.passes, o.block_warmup);
+  std::printf("  mode    median_ms   p10_ms    p90_ms    p99_ms   passes/s\n");
+  for (int m = 0; m < 3; ++m) print_mode_row(mode_name(order[m]), samples[m]);
+  std::printf("ratios, median over rounds: pass/floor %.3f, pass/cached %.3f"
+              " (ratios of the overall medians: %.3f, %.3f)\n",
+              floor_ratio, cached_ratio, ratio(pass_ms, median(samples[1].all)),
+              ratio(pass_ms, median(samples[2].all)));
+  std::printf("where the time goes (mean per pass):\n");
+  for (int m = 0; m < 3; ++m) print_split(mode_name(order[m]), samples[m]);
+  std::printf("panel: sync_live %.4f ms per call (%.2f calls per pass); redraws on %.0f%% of passes,"
+              " %.3f ms each; share of pass time %.4f\n",
+              ratio(panel.sync_ms, double(panel.sync_calls)),
+              ratio(double(panel.sync_calls), real_passes),
+              100 * ratio(double(panel.redraws), real_passes),
+              ratio(panel.redraw_ms, double(panel.redraws)), panel_share);
+  std::printf("cached frames vs real: %ld of %ld pixels differ (largest channel difference %d)\n",
+              check.differing, check.pixels, check.max_diff);
+  if (!startup_ms.empty())
+    std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
+                median(startup_ms), startup_ms.size(), percentile(startup_ms, 0),
+                percentile(startup_ms, 100));
+  std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
+              startup_rss, o.settle, bench_rss);
+  std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
+              "peak_rss_mb=%.1f\n",
+              pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
+              startups.empty() ? bench_rss : startup_rss);
+  std::fflush(stdout);
+  glutExit();
+  return check.differing == 0 ? 0 : fail("cached frames do not draw what the real ones draw");
+}
