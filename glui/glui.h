@@ -457,7 +457,9 @@ class GLUI_Master_Object {
   GLUI* find_glui(int window_id) const;
 
  private:
-  std::vector<GLUI*> panels_;
+  // Never destroyed, like the panels it lists: were it freed by exit()'s static destructors,
+  // every panel would lose its last reference while the process still runs its exit handlers.
+  std::vector<GLUI*>& panels_ = *new std::vector<GLUI*>;
   void (*user_idle_)() = nullptr;
   double last_idle_ = -1;
 };
