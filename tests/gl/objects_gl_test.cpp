@@ -316,7 +316,8 @@ void marked_ground() {
 }
 
 TEST_F(SceneObjects, SunSitsAtItsPositionInTheRootFrameWhateverTheGroundHeight) {
-  static const bool wired = [] { myinit(); return true; }();
+  // myinit makes its own t; the fixture's would otherwise be left unreachable (a leak).
+  static const bool wired = [] { gluDeleteQuadric(t); myinit(); return true; }();
   (void)wired;
   const float where[4] = {12.124f, -7, 1.732f, 1};
   std::copy_n(where, 4, sun_position);
