@@ -433,7 +433,9 @@ class GLUI : public GLUI_Node {
   int awaiting_focus_frames_ = 0;
   bool redraw_posted_ = false;
   bool redraw_deferred_ = false;
-  double redraw_interval_ = 1.0 / 30.0;
+  // Ten program-side redraws a second: faster than anyone reads a changing number, and each
+  // redraw costs the main loop a GL frame of its own (about 1.5 ms of text under llvmpipe).
+  double redraw_interval_ = 1.0 / 10.0;
   double last_frame_time_ = -1;  // glui_clock() at the last frame; -1 before the first
 };
 
