@@ -121,6 +121,7 @@ struct ModeSamples {
     split.view_swap_ms += s.view_swap_ms;
     split.sync_ms += s.sync_ms;
     split.redraw_ms += s.redraw_ms;
+    split.redraw_swap_ms += s.redraw_swap_ms;
     split.idle_ms += s.idle_ms;
     split.views += s.views;
     split.sync_calls += s.sync_calls;
@@ -265,11 +266,12 @@ int main(int argc, char** argv) {
   std::printf("where the time goes (mean per pass):\n");
   for (int m = 0; m < 3; ++m) print_split(mode_name(order[m]), samples[m]);
   std::printf("panel: sync_live %.4f ms per call (%.2f calls per pass); redraws on %.0f%% of passes,"
-              " %.3f ms each; share of pass time %.4f\n",
+              " %.3f ms each (swap %.3f); share of pass time %.4f\n",
               ratio(panel.sync_ms, double(panel.sync_calls)),
               ratio(double(panel.sync_calls), real_passes),
               100 * ratio(double(panel.redraws), real_passes),
-              ratio(panel.redraw_ms, double(panel.redraws)), panel_share);
+              ratio(panel.redraw_ms, double(panel.redraws)),
+              ratio(panel.redraw_swap_ms, double(panel.redraws)), panel_share);
   std::printf("cached frames vs real: %ld of %ld pixels differ (largest channel difference %d)\n",
               check.differing, check.pixels, check.max_diff);
   if (!startup_ms.empty())

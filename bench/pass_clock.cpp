@@ -24,6 +24,7 @@ PassClock PassClock::since(const PassClock& e) const {
   d.view_swap_ms = view_swap_ms - e.view_swap_ms;
   d.sync_ms = sync_ms - e.sync_ms;
   d.redraw_ms = redraw_ms - e.redraw_ms;
+  d.redraw_swap_ms = redraw_swap_ms - e.redraw_swap_ms;
   d.idle_ms = idle_ms - e.idle_ms;
   d.views = views - e.views;
   d.sync_calls = sync_calls - e.sync_calls;
@@ -70,7 +71,7 @@ void __wrap__ZN4GLUI9run_frameEf(GLUI* self, float dt) {
 void __wrap_glutSwapBuffers() {
   const double start = clock_ms();
   __real_glutSwapBuffers();
-  if (!inside_run_frame) totals.view_swap_ms += clock_ms() - start;
+  (inside_run_frame ? totals.redraw_swap_ms : totals.view_swap_ms) += clock_ms() - start;
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@ struct PassClock {
   double view_swap_ms = 0;  // inside glutSwapBuffers of a view window
   double sync_ms = 0;       // inside GLUI::sync_live
   double redraw_ms = 0;     // inside GLUI::run_frame, its swap included
+  double redraw_swap_ms = 0;  // inside glutSwapBuffers of the panel window
   double idle_ms = 0;       // the idle callback: the toolkit's idle work and myGlutIdle
   long views = 0;
   long sync_calls = 0;
