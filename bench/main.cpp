@@ -13,10 +13,10 @@
 // The last line of output is the summary that scripts read.
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -115,18 +115,6 @@ struct ModeSamples {
   std::vector<double> round_medians;
   double total_ms = 0;
   PassClock split;  // summed over the timed passes
-
-  void add(const PassClock& s) {
-    split.view_ms += s.view_ms;
-    split.view_swap_ms += s.view_swap_ms;
-    split.sync_ms += s.sync_ms;
-    split.redraw_ms += s.redraw_ms;
-    split.redraw_swap_ms += s.redraw_swap_ms;
-    split.idle_ms += s.idle_ms;
-    split.views += s.views;
-    split.sync_calls += s.sync_calls;
-    split.redraws += s.redraws;
-  }
 };
 
 // Runs one block of timed passes in a mode, after a few untimed ones that settle the switch.
@@ -141,7 +129,7 @@ void run_block(FrameMode mode, const Options& o, ModeSamples& samples) {
     const double ms = clock_ms() - start;
     block.push_back(ms);
     samples.total_ms += ms;
-    samples.add(pass_clock().since(before));
+    samples.split += pass_clock().since(before);
   }
   samples.all.insert(samples.all.end(), block.begin(), block.end());
   samples.round_medians.push_back(median(block));

@@ -4,32 +4,40 @@
 // GLUI routines are non-virtual members: `this` is the first argument.
 #include "bench/pass_clock.h"
 
-#include <GL/freeglut.h>
-
 #include <chrono>
 
-#include "glui/glui.h"
-#include "scene/handles.h"
+class GLUI;
 
 namespace {
 
 PassClock totals;
-bool inside_run_frame = false;
+bool inside_run_frame = false;  // a swap inside run_frame is the panel's
+
+// Applies op to each pair of matching fields of a and b.
+template <class Op>
+void each_field(PassClock& a, const PassClock& b, Op op) {
+  op(a.view_ms, b.view_ms);
+  op(a.view_swap_ms, b.view_swap_ms);
+  op(a.sync_ms, b.sync_ms);
+  op(a.redraw_ms, b.redraw_ms);
+  op(a.redraw_swap_ms, b.redraw_swap_ms);
+  op(a.idle_ms, b.idle_ms);
+  op(a.views, b.views);
+  op(a.sync_calls, b.sync_calls);
+  op(a.redraws, b.redraws);
+}
 
 }  // namespace
 
-PassClock PassClock::since(const PassClock& e) const {
-  PassClock d;
-  d.view_ms = view_ms - e.view_ms;
-  d.view_swap_ms = view_swap_ms - e.view_swap_ms;
-  d.sync_ms = sync_ms - e.sync_ms;
-  d.redraw_ms = redraw_ms - e.redraw_ms;
-  d.redraw_swap_ms = redraw_swap_ms - e.redraw_swap_ms;
-  d.idle_ms = idle_ms - e.idle_ms;
-  d.views = views - e.views;
-  d.sync_calls = sync_calls - e.sync_calls;
-  d.redraws = redraws - e.redraws;
+PassClock PassClock::since(const PassClock& earlier) const {
+  PassClock d = *this;
+  each_field(d, earlier, [](auto& x, const auto& y) { x -= y; });
   return d;
+}
+
+PassClock& PassClock::operator+=(const PassClock& more) {
+  each_field(*this, more, [](auto& x, const auto& y) { x += y; });
+  return *this;
 }
 
 const PassClock& pass_clock() { return totals; }

@@ -19,6 +19,7 @@ struct PassClock {
 
   // What was spent between an earlier reading and this one.
   PassClock since(const PassClock& earlier) const;
+  PassClock& operator+=(const PassClock& more);
 };
 
 // The totals so far.
