@@ -1,0 +1,439 @@
+// panel_fuzz_test.cpp - the real "Control" panel (all 52 controls, bound to the scene state, in a
+// headless window) fed random mouse and keyboard input for 100,000 frames, with the program's own
+// writes (the advancing time, "Reset", a time set from elsewhere) between them. After every frame:
+// each spinner's variable finite and inside its limits, each translation's variables finite,
+// view_rotate a proper rotation, each checkbox 0 or 1. The fuzz must reach every live control and
+// open every rollout, or it proves nothing.
+//
+// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: a fresh one). A failure
+// prints its seed and frame; run with PANEL_FUZZ_SEED set to replay it exactly.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "glui/glui.h"
+#include "glui/glui_testing.h"
+#include "panel/panel.h"
+#include "render/daycycle.h"
+#include "render/render.h"
+#include "scene/handles.h"
+#include "scene/state.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+long env_number(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtol(v, nullptr, 10) : fallback;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invariants
+
+float orthonormality_error(const float m[16]) {
+  float worst = 0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const float d = m[i * 4] * m[j * 4] + m[i * 4 + 1] * m[j * 4 + 1] + m[i * 4 + 2] * m[j * 4 + 2];
+      worst = std::fmax(worst, std::fabs(d - (i == j ? 1.0f : 0.0f)));
+    }
+  return worst;
+}
+
+float determinant3(const float m[16]) {
+  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+         m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+// What is wrong with the live variables now, or "" when nothing is.
+std::string violations(const GLUI* g) {
+  std::string found;
+  auto add = [&](const GLUI_Control* c, const std::string& what) {
+    found += std::string("\"") + c->get_name() + "\" " + what + "; ";
+  };
+  for (const GLUI_Control* c : g->controls()) {
+    switch (c->kind()) {
+      case GLUI_KIND_SPINNER: {
+        const auto* s = static_cast<const GLUI_Spinner*>(c);
+        const float v = *static_cast<const float*>(s->live_address());
+        if (!std::isfinite(v) || v < s->low_limit() || v > s->high_limit())
+          add(c, "holds " + std::to_string(v) + ", outside " + std::to_string(s->low_limit()) +
+                     " to " + std::to_string(s->high_limit()));
+        break;
+      }
+      case GLUI_KIND_TRANSLATION: {
+        const auto* v = static_cast<const float*>(c->live_address());
+        for (int i = 0; i < c->value_count(); ++i)
+          if (!std::isfinite(v[i])) add(c, "holds " + std::to_string(v[i]));
+        break;
+      }
+      case GLUI_KIND_ROTATION: {
+        const auto* m = static_cast<const float*>(c->live_address());
+        bool finite = true;
+        for (int i = 0; i < 16; ++i) finite = finite && std::isfinite(m[i]);
+        const float skew = orthonormality_error(m), det = determinant3(m);
+        if (!finite || !(skew <= 1e-4f) || !(std::fabs(det - 1) <= 1e-4f))
+          add(c, "is no rotation: orthonormality error " + std::to_string(skew) +
+                     ", determinant " + std::to_string(det));
+        // A rotation of the view only: no translation, no projective part.
+        for (int i : {3, 7, 11, 12, 13, 14})
+          if (!(std::fabs(m[i]) <= 1e-6f)) add(c, "element " + std::to_string(i) + " not 0");
+        if (!(std::fabs(m[15] - 1) <= 1e-6f)) add(c, "element 15 not 1");
+        break;
+      }
+      case GLUI_KIND_CHECKBOX: {
+        const int v = *static_cast<const int*>(c->live_address());
+        if (v != 0 && v != 1) add(c, "holds " + std::to_string(v));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fuzzer: one random action at a time, each a short script of input steps; one step is
+// queued whenever the panel has eaten the previous one, so multi-frame drags really move.
+
+std::string fuzz_report;  // seed and frame, for an exit in the middle of the fuzz
+void fail_on_exit() {
+  if (fuzz_report.empty()) return;
+  std::fprintf(stderr, "FAIL: the program exited during the panel fuzz (%s)\n", fuzz_report.c_str());
+  std::_Exit(1);
+}
+
+// Typed into spinners: numbers, hostile numbers, and things that are no numbers at all.
+const char* const kTokens[] = {
+    "0",     "1",      "-1",     "2.5",    "24",     "30",      "-0",     "12.75",   "1e3",
+    "-1e3",  "1e38",   "3.5e38", "-3.5e38", "1e39",  "-1e39",   "1e400",  "1e-45",   "1e-400",
+    "nan",   "NaN",    "-nan",   "inf",    "-inf",   "infinity", "0x1p200", "0x10",   "abc",
+    "",      " ",      "1.2.3",  "--5",    "+5",     "5e",      "e5",     ".",       "-",
+    "4,5",   "99999999999999999999", "0.0000001", "7 8", "1e+38",
+};
+
+class Fuzzer {
+ public:
+  // reached: per control of g, whether the input has changed its live variable yet.
+  Fuzzer(GLUI* g, unsigned seed, const std::vector<bool>* reached)
+      : g_(g), rng_(seed), reached_(reached) {
+    for (GLUI_Control* c : g->controls())
+      if (c->kind() == GLUI_KIND_BUTTON && std::string(c->get_name()) == "Quit") quit_ = c;
+  }
+
+  // Queues the next step of the current action (starting a new action when none is left).
+  void feed() {
+    if (g_->pending_input() > 0) return;
+    if (steps_.empty()) plan();
+    if (steps_.empty()) return;
+    const std::function<void()> step = steps_.front();
+    steps_.pop_front();
+    step();
+  }
+
+  std::string recent() const {
+    std::string s;
+    for (const std::string& a : log_) s += "  " + a + "\n";
+    return s;
+  }
+
+  int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+ private:
+  void note(const std::string& what) {
+    log_.push_back(what);
+    if (log_.size() > 12) log_.pop_front();
+  }
+
+  // "Quit" would end the process; presses keep a margin around it.
+  bool on_quit(int x, int y) const {
+    if (!quit_) return false;
+    const GLUI_Rect r = quit_->rect();
+    if (r.empty()) return false;
+    return x >= r.x0 - 8 && x <= r.x1 + 8 && y >= r.y0 - 8 && y <= r.y1 + 8;
+  }
+
+  // A point inside r, or anywhere near the panel if r is empty.
+  void point_in(const GLUI_Rect& r, int* x, int* y) {
+    if (r.empty()) {
+      *x = uniform(-50, g_->width() + 50);
+      *y = uniform(-50, g_->height() + 50);
+      return;
+    }
+    *x = uniform(static_cast<int>(std::ceil(r.x0)), static_cast<int>(std::floor(r.x1)) - 1);
+    *y = uniform(static_cast<int>(std::ceil(r.y0)), static_cast<int>(std::floor(r.y1)) - 1);
+  }
+
+  // A control on screen, with the area to act on (a spinner's field or one of its arrows).
+  GLUI_Control* shown_control(GLUI_Rect* area) {
+    std::vector<GLUI_Control*> shown;
+    for (GLUI_Control* c : g_->controls())
+      if (!c->rect().empty() && c != quit_ && c->kind() != GLUI_KIND_SEPARATOR) shown.push_back(c);
+    if (shown.empty()) return nullptr;
+    GLUI_Control* c = shown[uniform(0, static_cast<int>(shown.size()) - 1)];
+    *area = c->rect();
+    if (c->kind() == GLUI_KIND_SPINNER) {
+      const auto* s = static_cast<GLUI_Spinner*>(c);
+      const int which = uniform(0, 2);
+      if (which == 1 && !s->step_down_rect().empty()) *area = s->step_down_rect();
+      if (which == 2 && !s->step_up_rect().empty()) *area = s->step_up_rect();
+    }
+    return c;
+  }
+
+  // Input steps; a press is turned into a plain move if "Quit" lies under it.
+  void move(int x, int y) { steps_.push_back([=] { g_->motion(x, y); }); }
+  void press(int x, int y, int button = GLUT_LEFT_BUTTON) {
+    steps_.push_back([=] {
+      if (on_quit(x, y)) {
+        g_->motion(x, y);
+        return;
+      }
+      g_->mouse(button, GLUT_DOWN, x, y);
+    });
+  }
+  void release(int x, int y, int button = GLUT_LEFT_BUTTON) {
+    steps_.push_back([=] { g_->mouse(button, GLUT_UP, x, y); });
+  }
+  void rest(int frames) {
+    for (int i = 0; i < frames; ++i) steps_.push_back([] {});
+  }
+  void type(const std::string& text) {
+    steps_.push_back([=] {
+      for (char ch : text) g_->keyboard(static_cast<unsigned char>(ch));
+    });
+  }
+
+  // A far drag now and then: pads have no limits, so let them wander.
+  int drag_distance() { return chance(0.1) ? uniform(-3000, 3000) : uniform(-200, 200); }
+
+  // Now and then the next action heads for a control the input has not changed yet (opening
+  // the rollouts around it first), so that 100,000 frames surely reach every one.
+  bool plan_towards_unreached() {
+    std::vector<GLUI_Control*> left;
+    for (size_t i = 0; i < g_->controls().size(); ++i)
+      if (!(*reached_)[i]) left.push_back(g_->controls()[i]);
+    if (left.empty()) return false;
+    GLUI_Control* c = left[uniform(0, static_cast<int>(left.size()) - 1)];
+    GLUI_Control* closed = nullptr;  // the outermost closed rollout around c
+    for (GLUI_Control* p = c->parent_control(); p; p = p->parent_control())
+      if (!static_cast<GLUI_Rollout*>(p)->is_open()) closed = p;
+    GLUI_Control* target = closed ? closed : c;
+    if (target->rect().empty()) return false;
+    int x, y;
+    point_in(target->rect(), &x, &y);
+    note(std::string("head for ") + c->get_name() + " via " + target->get_name());
+    move(x, y);
+    press(x, y);
+    if (target->kind() == GLUI_KIND_TRANSLATION || target->kind() == GLUI_KIND_ROTATION ||
+        (target->kind() == GLUI_KIND_SPINNER && chance(0.5))) {
+      const int dx = uniform(-60, 60), dy = uniform(-60, 60);
+      move(x + dx / 2, y + dy / 2);
+      move(x + dx, y + dy);
+      x += dx, y += dy;
+    }
+    release(x, y);
+    return true;
+  }
+
+  void plan() {
+    int x, y;
+    GLUI_Rect area;
+    const int pick = uniform(0, 99);
+    if (pick < 5 && plan_towards_unreached()) return;
+    if (pick < 30) {  // click a control: headers, boxes, buttons, arrows, fields
+      GLUI_Control* c = shown_control(&area);
+      point_in(area, &x, &y);
+      note(std::string("click ") + (c ? c->get_name() : "nothing") + " at " + std::to_string(x) +
+           "," + std::to_string(y));
+      move(x, y);
+      press(x, y);
+      if (chance(0.2)) rest(uniform(1, 40));  // held: arrows repeat
+      release(x, y);
+    } else if (pick < 52) {  // drag from a control: pads, ball, fields, arrows
+      GLUI_Control* c = shown_control(&area);
+      point_in(area, &x, &y);
+      const int dx = drag_distance(), dy = drag_distance(), n = uniform(1, 10);
+      note(std::string("drag ") + (c ? c->get_name() : "nothing") + " by " + std::to_string(dx) +
+           "," + std::to_string(dy) + " in " + std::to_string(n));
+      move(x, y);
+      press(x, y);
+      for (int i = 1; i <= n; ++i) move(x + dx * i / n, y + dy * i / n);
+      if (chance(0.5)) rest(uniform(1, 5));  // else released while moving: the ball spins
+      release(x + dx, y + dy);
+    } else if (pick < 70) {  // type into a spinner's field
+      std::vector<GLUI_Control*> fields;
+      for (GLUI_Control* c : g_->controls())
+        if (c->kind() == GLUI_KIND_SPINNER && !c->rect().empty()) fields.push_back(c);
+      GLUI_Control* c = fields.empty() ? nullptr : fields[uniform(0, static_cast<int>(fields.size()) - 1)];
+      point_in(c ? c->rect() : GLUI_Rect(), &x, &y);
+      std::string text = chance(0.8) ? kTokens[uniform(0, std::size(kTokens) - 1)] : random_text();
+      const char* ends[] = {"\r", "\r", "\r", "\x1b", "\t", "", "\b\r"};
+      text += ends[uniform(0, std::size(ends) - 1)];
+      note(std::string("type \"") + text + "\" into " + (c ? c->get_name() : "nothing"));
+      move(x, y);
+      press(x, y);
+      release(x, y);
+      type(text);
+    } else if (pick < 80) {  // keys wherever the focus is
+      const int n = uniform(1, 6);
+      note("keys x" + std::to_string(n));
+      for (int i = 0; i < n; ++i) {
+        const int kind = uniform(0, 3);
+        if (kind == 0) {
+          const int key = uniform(GLUT_KEY_LEFT, GLUT_KEY_INSERT);
+          steps_.push_back([=] { g_->special(key); });
+        } else if (kind == 1) {
+          const unsigned char ctrl = static_cast<unsigned char>(uniform(1, 26));
+          steps_.push_back([=] { g_->keyboard(ctrl, GLUT_ACTIVE_CTRL); });
+        } else {
+          type(random_text());
+        }
+      }
+    } else if (pick < 92) {  // any button anywhere, in and out of the window, unpaired
+      x = uniform(-100, g_->width() + 100);
+      y = uniform(-100, g_->height() + 100);
+      const int buttons[] = {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON};
+      const int b = buttons[uniform(0, 2)];
+      note("button " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(y));
+      move(x, y);
+      if (chance(0.5)) press(x, y, b);
+      if (chance(0.5)) release(x, y, b);
+    } else if (pick < 97) {  // wheel
+      x = uniform(0, g_->width());
+      y = uniform(0, g_->height());
+      const int notches = uniform(1, 5), button = chance(0.5) ? 3 : 4;
+      note("wheel");
+      move(x, y);
+      for (int i = 0; i < notches; ++i)
+        steps_.push_back([=] { g_->mouse(button, GLUT_DOWN, x, y); });
+    } else {  // the pointer leaves, maybe in the middle of a drag
+      note("leave");
+      steps_.push_back([=] { g_->mouse_left(); });
+    }
+  }
+
+  std::string random_text() {
+    static const char kChars[] = "0123456789.-+eEnaifx ,abz\b";
+    std::string s;
+    const int n = uniform(0, 8);
+    for (int i = 0; i < n; ++i) s += kChars[uniform(0, sizeof(kChars) - 2)];
+    return s;
+  }
+
+  GLUI* g_;
+  std::mt19937 rng_;
+  const std::vector<bool>* reached_;
+  const GLUI_Control* quit_ = nullptr;
+  std::deque<std::function<void()>> steps_;
+  std::deque<std::string> log_;
+};
+
+// Every live variable's values, control by control, to see which ones the input reached.
+std::vector<std::vector<float>> live_values(const GLUI* g) {
+  std::vector<std::vector<float>> all;
+  for (const GLUI_Control* c : g->controls()) {
+    std::vector<float> v;
+    if (c->kind() == GLUI_KIND_CHECKBOX) {
+      v.push_back(static_cast<float>(*static_cast<const int*>(c->live_address())));
+    } else if (c->live_address()) {
+      const auto* f = static_cast<const float*>(c->live_address());
+      v.assign(f, f + c->value_count());
+    }
+    all.push_back(v);
+  }
+  return all;
+}
+
+bool is_reset_view() {
+  for (int i = 0; i < 16; ++i)
+    if (view_rotate[i] != ((i % 5 == 0) ? 1.0f : 0.0f)) return false;
+  return perspective_zoom == 0 && perspective_view[0] == 0 && perspective_view[1] == 0;
+}
+
+TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
+  const long frames = env_number("PANEL_FUZZ_FRAMES", 100000);
+  const unsigned seed = static_cast<unsigned>(env_number("PANEL_FUZZ_SEED", std::random_device{}()));
+  std::printf("panel fuzz: %ld frames, seed %u (replay: PANEL_FUZZ_SEED=%u)\n", frames, seed, seed);
+
+  glui = GLUI_Master.create_headless_glui("Control");
+  build_control_panel();
+  glui_testing::settle(glui);
+  ASSERT_EQ(violations(glui), "") << "before any input";
+  std::atexit(fail_on_exit);
+
+  const std::vector<GLUI_Control*>& controls = glui->controls();
+  std::vector<bool> reached(controls.size(), false), opened(controls.size(), false);
+  // The live controls must change their variables; "Reset" must put the view back.
+  size_t reset_button = controls.size();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    reached[i] = controls[i]->live_address() == nullptr;
+    if (controls[i]->kind() == GLUI_KIND_BUTTON && std::string(controls[i]->get_name()) == "Reset")
+      reached[reset_button = i] = false;
+  }
+  ASSERT_LT(reset_button, controls.size()) << "no \"Reset\" button";
+  Fuzzer fuzz(glui, seed, &reached);
+  int resets_seen = 0;
+
+  long frame = 0;
+  for (; frame < frames; ++frame) {
+    fuzz_report = "seed " + std::to_string(seed) + ", frame " + std::to_string(frame);
+    // The program's side of a pass: the toolkit's idle work (spins), the idle callback's time
+    // step, now and then a write of its own, and the display callbacks' sync_live.
+    glui->idle_work(kDt);
+    sun_time = advance_sun_time(sun_time, sun_increment, moving_sun);
+    if (fuzz.chance(0.002)) sun_time = static_cast<float>(fuzz.uniform(0, 2400)) / 100;
+    glui->sync_live();
+    fuzz.feed();
+
+    const std::vector<std::vector<float>> before = live_values(glui);
+    const bool was_reset = is_reset_view();
+    glui->run_frame(kDt);
+    const std::vector<std::vector<float>> after = live_values(glui);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      if (after[i] != before[i]) reached[i] = true;
+      if (controls[i]->kind() == GLUI_KIND_ROLLOUT &&
+          static_cast<GLUI_Rollout*>(controls[i])->is_open())
+        opened[i] = true;
+    }
+    if (!was_reset && is_reset_view()) {
+      ++resets_seen;
+      reached[reset_button] = true;
+    }
+
+    const std::string wrong = violations(glui);
+    if (!wrong.empty()) {
+      fuzz_report.clear();
+      FAIL() << "frame " << frame << " of seed " << seed << " (replay with PANEL_FUZZ_SEED="
+             << seed << "): " << wrong << "\nlast actions:\n" << fuzz.recent();
+    }
+  }
+  fuzz_report.clear();
+  std::printf("panel fuzz: %ld frames run, %d resets seen\n", frame, resets_seen);
+
+  // Coverage: every live control was changed by the input, every rollout was opened, and
+  // "Reset" put a turned, zoomed or panned view back.
+  std::string missed;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const GLUI_Control* c = controls[i];
+    if (!reached[i]) missed += std::string(" \"") + c->get_name() + "\"";
+    if (c->kind() == GLUI_KIND_ROLLOUT && !opened[i])
+      missed += std::string(" rollout \"") + c->get_name() + "\"";
+  }
+  EXPECT_EQ(missed, "") << "the fuzz never reached these (seed " << seed << ")";
+}
+
+}  // namespace
