@@ -274,5 +274,6 @@ int main(int argc, char** argv) {
               startups.empty() ? bench_rss : startup_rss);
   std::fflush(stdout);
   glutExit();
+  if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");
   return check.differing == 0 ? 0 : fail("cached frames do not draw what the real ones draw");
 }

@@ -36,25 +36,34 @@ fi
 # The frame's own routines, ours and the toolkits' they call, for the inclusive list.
 frame_routines='display|render_view_frame|traverse|teapot|teacup|teaspoon|chains|posts|bench|trunk|branch|branch_2|leaves|light|sun|ground|sprout|sprout_2|pole|environment|glutSolid[A-Za-z]*|glutWire[A-Za-z]*|gluCylinder|fghDrawGeometry[A-Za-z]*|glutSwapBuffers|GLUI::[a-z_]+|GLUI_Master_Object::[a-z_]+|myGlutIdle|glutMainLoopEvent|ImGui_ImplOpenGL2_RenderDrawData|ImGui::NewFrame|ImGui::Render|fgSetWindow|glutSetWindow|gluNewQuadric|gluDeleteQuadric|malloc|free'
 
+# Prints the first n lines of a report kept in a file (head on a pipe would end the report
+# early with SIGPIPE, which pipefail turns into a failure).
+top() { head -n "$1" "$2"; }
+
 if [ "$tool" = perf ]; then
   data="$out/perf.data"
   perf record -q -F 999 --call-graph dwarf,16384 -o "$data" "$bin" --profile "$passes" --startups 0 "$@"
-  echo "== where the CPU time goes, all threads, by library (self) =="
   perf report -i "$data" --no-children --sort dso --stdio -g none --percent-limit 0.2 2>/dev/null |
-    grep -v '^#' | grep -v '^$' | head -15
-  echo "== named routines (self; Mesa's driver has no symbols) =="
+    grep -v '^#' | grep -v '^$' >"$out/by-library.txt" || true
   perf report -i "$data" --no-children --sort dso,sym --stdio -g none 2>/dev/null |
-    grep -v '^#' | grep -v '^$' | grep -v '\] 0x0000' | head -15
-  echo "== the frame's routines with all they call (inclusive) =="
+    grep -v '^#' | grep -v '^$' | grep -v '\] 0x0000' >"$out/named-self.txt" || true
   perf report -i "$data" --children --sort sym --stdio -g none 2>/dev/null |
-    grep -v '^#' | grep -E "\] ($frame_routines)(\(|$| )" | head -30
+    grep -v '^#' | grep -E "\] ($frame_routines)(\(|$| )" >"$out/frame-inclusive.txt" || true
+  echo "== where the CPU time goes, all threads, by library (self) =="
+  top 12 "$out/by-library.txt"
+  echo "== named routines (self; Mesa's driver has no symbols) =="
+  top 12 "$out/named-self.txt"
+  echo "== the frame's routines with all they call (inclusive) =="
+  top 30 "$out/frame-inclusive.txt"
 else
   file="$out/callgrind.out"
   valgrind --tool=callgrind --callgrind-out-file="$file" --toggle-collect='*profiled_passes*' \
     "$bin" --profile "$passes" --warmup 10 --startups 0 "$@" 2>&1 | grep -E '^profile:' || true
-  echo "== instructions of the main thread inside $passes passes (inclusive) =="
   callgrind_annotate --inclusive=yes "$file" 2>/dev/null |
-    grep -E "[?]:(\(anonymous namespace\)::)?($frame_routines)( |\()" | head -30
+    grep -E "[?]:(\(anonymous namespace\)::)?($frame_routines)( |\()" >"$out/callgrind-inclusive.txt" || true
+  callgrind_annotate "$file" 2>/dev/null | sed -n '/^Ir/,$p' >"$out/callgrind-self.txt" || true
+  echo "== instructions of the main thread inside $passes passes (inclusive) =="
+  top 30 "$out/callgrind-inclusive.txt"
   echo "== (self) =="
-  callgrind_annotate "$file" 2>/dev/null | sed -n '/^Ir/,$p' | sed -n '3,22p'
+  sed -n '3,22p' "$out/callgrind-self.txt"
 fi
