@@ -20,7 +20,8 @@
 
 namespace {
 
-GLuint scene_list[3];  // per view window, in its own context
+GLuint scene_list[3];  // per view window, in its own context: as the GL records the walk
+GLuint baked_list[3];  // the same with the tea set's meshes as triangles
 long frames_drawn[3];  // per view window, in the current mode
 
 // Index of the current GLUT window in window[], or -1.
@@ -48,11 +49,14 @@ void clear_and_swap() {
 }
 
 void replay_scene_list() { glCallList(scene_list[current_view()]); }
+void replay_baked_list() { glCallList(baked_list[current_view()]); }
 void cached_frame() { render_view_frame(replay_scene_list); }
+void baked_frame() { render_view_frame(replay_baked_list); }
 
 void real_display() { timed_frame(display); }
 void floor_display() { timed_frame(clear_and_swap); }
 void cached_display() { timed_frame(cached_frame); }
+void baked_display() { timed_frame(baked_frame); }
 
 // One 8-bit colour channel of an X pixel, from the channel's mask.
 unsigned char channel(unsigned long pixel, unsigned long mask) {
@@ -93,14 +97,16 @@ const char* mode_name(FrameMode mode) {
     case FrameMode::REAL: return "pass";
     case FrameMode::FLOOR: return "floor";
     case FrameMode::CACHED: return "cached";
+    case FrameMode::BAKED: return "baked";
   }
   return "?";
 }
 
 void use_frame_mode(FrameMode mode) {
-  void (*callback)() = mode == FrameMode::REAL    ? real_display
-                       : mode == FrameMode::FLOOR ? floor_display
-                                                  : cached_display;
+  void (*callback)() = mode == FrameMode::REAL     ? real_display
+                       : mode == FrameMode::FLOOR  ? floor_display
+                       : mode == FrameMode::CACHED ? cached_display
+                                                   : baked_display;
   const int previous = glutGetWindow();
   for (int id : window) {
     glutSetWindow(id);
@@ -128,22 +134,44 @@ bool pass_until_views_drawn(int frames, double timeout_s) {
   return done();
 }
 
-void record_scene_lists(bool evaluated_meshes) {
+namespace {
+
+void record_list(GLuint& list, bool evaluated_meshes) {
+  if (list == 0) list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  set_evaluator_capture(evaluated_meshes);
+  gluQuadricDrawStyle(t, wireframe ? GLU_LINE : GLU_FILL);
+  draw_scene_graph();
+  set_evaluator_capture(false);
+  glEndList();
+}
+
+// Adds the differences between a real picture and a replayed one to the check.
+void compare(const std::vector<unsigned char>& real, const std::vector<unsigned char>& replayed,
+             PixelCheck& check) {
+  const size_t n = std::min(real.size(), replayed.size());
+  for (size_t p = 0; p + 2 < n; p += 3) {
+    int worst = 0;
+    for (size_t c = p; c < p + 3; ++c) worst = std::max(worst, std::abs(real[c] - replayed[c]));
+    check.max_diff = std::max(check.max_diff, worst);
+    if (worst > 1) ++check.differing;
+    ++check.pixels;
+  }
+}
+
+}  // namespace
+
+void record_scene_lists() {
   const int previous = glutGetWindow();
   for (int i = 0; i < 3; ++i) {
     glutSetWindow(window[i]);
-    if (scene_list[i] == 0) scene_list[i] = glGenLists(1);
-    glNewList(scene_list[i], GL_COMPILE);
-    set_evaluator_capture(evaluated_meshes);
-    gluQuadricDrawStyle(t, wireframe ? GLU_LINE : GLU_FILL);
-    draw_scene_graph();
-    set_evaluator_capture(false);
-    glEndList();
+    record_list(scene_list[i], false);
+    record_list(baked_list[i], true);
   }
   if (previous) glutSetWindow(previous);
 }
 
-PixelCheck record_and_check_cached_frames(bool evaluated_meshes) {
+PixelCheck record_and_check_cached_frames() {
   const int moving = moving_sun;
   const float time = sun_time;
   moving_sun = 0;
@@ -151,25 +179,19 @@ PixelCheck record_and_check_cached_frames(bool evaluated_meshes) {
   // Two real frames: a light position goes through the model-view the frame before left.
   use_frame_mode(FrameMode::REAL);
   pass_until_views_drawn(2, 10);
-  record_scene_lists(evaluated_meshes);
-  std::vector<unsigned char> real[3], cached[3];
+  record_scene_lists();
+  std::vector<unsigned char> real[3];
   for (int i = 0; i < 3; ++i) {
     glutSetWindow(window[i]);
     real[i] = read_window();
   }
-  use_frame_mode(FrameMode::CACHED);
-  pass_until_views_drawn(1, 10);
   PixelCheck check;
-  for (int i = 0; i < 3; ++i) {
-    glutSetWindow(window[i]);
-    cached[i] = read_window();
-    const size_t n = std::min(real[i].size(), cached[i].size());
-    for (size_t p = 0; p + 2 < n; p += 3) {
-      int worst = 0;
-      for (size_t c = p; c < p + 3; ++c) worst = std::max(worst, std::abs(real[i][c] - cached[i][c]));
-      check.max_diff = std::max(check.max_diff, worst);
-      if (worst > 1) ++check.differing;
-      ++check.pixels;
+  for (FrameMode mode : {FrameMode::CACHED, FrameMode::BAKED}) {
+    use_frame_mode(mode);
+    pass_until_views_drawn(1, 10);
+    for (int i = 0; i < 3; ++i) {
+      glutSetWindow(window[i]);
+      compare(real[i], read_window(), check);
     }
   }
   moving_sun = moving;

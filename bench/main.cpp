@@ -2,11 +2,13 @@
 // fixed-function scene costs at best, measured side by side in one run.
 //
 // The program is started exactly as the viewer starts it (start_up: same windows, same panel,
-// same idle work). Then blocks of idle passes run in three modes, interleaved round by round so
+// same idle work). Then blocks of idle passes run in four modes, interleaved round by round so
 // that drift on a shared machine hits all of them alike:
 //   pass   - the real program: three views and the panel;
 //   floor  - the three views only clear and swap;
-//   cached - the real frame with the scene walk replayed from a display list.
+//   cached - the real frame with the scene walk compiled once into a display list and replayed
+//            (the tea set's evaluators stay in the list, and Mesa runs them on every replay);
+//   baked  - as cached, with the tea set's meshes recorded as triangles: nothing evaluated.
 // Inside each pass the time is split (pass_clock.h): view frames, their swaps, the panel's
 // sync_live and redraws; the panel's share is the last two over the real passes.
 // Start-up is timed in fresh processes, from before fork to the first frame of all three views.
@@ -38,7 +40,6 @@ struct Options {
   int settle = 30;        // passes a probe runs after its first frames, before reading its memory
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
-  bool plain_lists = false;  // record the tea set into the lists as glMap2f / glEvalMesh2
   bool startup_probe = false;
 };
 
@@ -50,9 +51,8 @@ const char* kUsage =
     "  --warmup N    untimed passes before the first round (default 40)\n"
     "  --startups N  start-ups timed in fresh processes (default 5; 0 skips them)\n"
     "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n"
-    "  --mode M      the passes --profile runs: pass (the real program, default), floor, cached\n"
-    "  --plain-lists record the cached lists as the GL records evaluator calls (evaluated again\n"
-    "                on every replay) instead of as the triangles the meshes evaluate to\n";
+    "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
+    "                cached or baked\n";
 
 // Reads a whole non-negative number; false for anything else.
 bool parse_count(const char* text, int& out) {
@@ -70,17 +70,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
       o.startup_probe = true;
       continue;
     }
-    if (a == "--plain-lists") {
-      o.plain_lists = true;
-      continue;
-    }
     if (a == "--mode") {
       const std::string m = i + 1 < argc ? argv[++i] : "";
       if (m == "pass") o.profile_mode = FrameMode::REAL;
       else if (m == "floor") o.profile_mode = FrameMode::FLOOR;
       else if (m == "cached") o.profile_mode = FrameMode::CACHED;
+      else if (m == "baked") o.profile_mode = FrameMode::BAKED;
       else {
-        error = "--mode takes pass, floor or cached";
+        error = "--mode takes pass, floor, cached or baked";
         return false;
       }
       continue;
@@ -203,7 +200,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < o.warmup; ++i) idle_pass();
 
   // 3. The cached frames are recorded from the scene as it stands, and must match the real ones.
-  const PixelCheck check = record_and_check_cached_frames(!o.plain_lists);
+  const PixelCheck check = record_and_check_cached_frames();
 
   if (o.profile > 0) {
     use_frame_mode(o.profile_mode);
@@ -216,13 +213,15 @@ int main(int argc, char** argv) {
   }
 
   // 4. Rounds: one block per mode, the order turning each round so no mode always goes first.
-  const FrameMode order[3] = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED};
-  ModeSamples samples[3];
+  constexpr int kModes = 4;
+  const FrameMode order[kModes] = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED,
+                                   FrameMode::BAKED};
+  ModeSamples samples[kModes];
   if (pass_clock().sync_calls == 0 || pass_clock().redraws == 0 || pass_clock().view_swap_ms <= 0)
     return fail("the timing wrappers were never reached");
   for (int r = 0; r < o.rounds; ++r)
-    for (int k = 0; k < 3; ++k) {
-      const int m = (r + k) % 3;
+    for (int k = 0; k < kModes; ++k) {
+      const int m = (r + k) % kModes;
       run_block(order[m], o, samples[m]);
     }
   const double bench_rss = peak_rss_mb();
@@ -233,6 +232,7 @@ int main(int argc, char** argv) {
   // Ratios of blocks run next to each other, so drift between rounds cancels out.
   const double floor_ratio = median_round_ratio(real, samples[1]);
   const double cached_ratio = median_round_ratio(real, samples[2]);
+  const double baked_ratio = median_round_ratio(real, samples[3]);
   const PassClock& panel = real.split;
   const double panel_share = ratio(panel.sync_ms + panel.redraw_ms, real.total_ms);
   const double real_passes = static_cast<double>(real.all.size());
@@ -246,13 +246,13 @@ int main(int argc, char** argv) {
   std::printf("teaparty-bench: %d rounds x %d passes per mode (+%d untimed after each switch)\n",
               o.rounds, o.passes, o.block_warmup);
   std::printf("  mode    median_ms   p10_ms    p90_ms    p99_ms   passes/s\n");
-  for (int m = 0; m < 3; ++m) print_mode_row(mode_name(order[m]), samples[m]);
-  std::printf("ratios, median over rounds: pass/floor %.3f, pass/cached %.3f"
-              " (ratios of the overall medians: %.3f, %.3f)\n",
-              floor_ratio, cached_ratio, ratio(pass_ms, median(samples[1].all)),
-              ratio(pass_ms, median(samples[2].all)));
+  for (int m = 0; m < kModes; ++m) print_mode_row(mode_name(order[m]), samples[m]);
+  std::printf("ratios, median over rounds: pass/floor %.3f, pass/cached %.3f, pass/baked %.3f"
+              " (ratios of the overall medians: %.3f, %.3f, %.3f)\n",
+              floor_ratio, cached_ratio, baked_ratio, ratio(pass_ms, median(samples[1].all)),
+              ratio(pass_ms, median(samples[2].all)), ratio(pass_ms, median(samples[3].all)));
   std::printf("where the time goes (mean per pass):\n");
-  for (int m = 0; m < 3; ++m) print_split(mode_name(order[m]), samples[m]);
+  for (int m = 0; m < kModes; ++m) print_split(mode_name(order[m]), samples[m]);
   std::printf("panel: sync_live %.4f ms per call (%.2f calls per pass); redraws on %.0f%% of passes,"
               " %.3f ms each (swap %.3f); share of pass time %.4f\n",
               ratio(panel.sync_ms, double(panel.sync_calls)),
@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
               100 * ratio(double(panel.redraws), real_passes),
               ratio(panel.redraw_ms, double(panel.redraws)),
               ratio(panel.redraw_swap_ms, double(panel.redraws)), panel_share);
-  std::printf("cached frames vs real: %ld of %ld pixels differ (largest channel difference %d)\n",
+  std::printf("cached and baked frames vs real: %ld of %ld pixels differ"
+              " (largest channel difference %d)\n",
               check.differing, check.pixels, check.max_diff);
   if (!startup_ms.empty())
     std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
@@ -275,5 +276,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   glutExit();
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");
-  return check.differing == 0 ? 0 : fail("cached frames do not draw what the real ones draw");
+  return check.differing == 0 ? 0 : fail("replayed frames do not draw what the real ones draw");
 }
