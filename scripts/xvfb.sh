@@ -1,15 +1,23 @@
 # xvfb.sh - sourced helpers that start and stop a private virtual X display.
 # start_xvfb sets DISPLAY and XVFB_PID; stop_xvfb ends that server.
+# XVFB_SCREEN sets the screen (default 1400x1000x24).
 
 start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${XVFB_SCREEN:-1400x1000x24}" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it to the file descriptor given with
+  # -displayfd once it accepts connections. Choosing a number here instead races with every
+  # other script starting a display at the same moment: two servers try the same number, the
+  # loser exits, and its caller ends up talking to the winner's display.
+  local numfile attempt i n
+  numfile=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
+  for attempt in 1 2 3; do
+    : >"$numfile"
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" -nolisten tcp \
+      3>"$numfile" >/dev/null 2>&1 &
     XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+    for i in $(seq 1 100); do
+      n=$(tr -dc '0-9' <"$numfile")
+      if [ -n "$n" ]; then
+        rm -f "$numfile"
         export DISPLAY=":$n"
         return 0
       fi
@@ -17,8 +25,11 @@ start_xvfb() {
       sleep 0.1
     done
     kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
   done
-  echo "xvfb.sh: could not start a virtual display" >&2
+  rm -f "$numfile"
+  XVFB_PID=
+  echo "xvfb.sh: could not start a virtual display (Xvfb from the xvfb package)" >&2
   return 1
 }
 
