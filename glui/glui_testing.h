@@ -16,6 +16,7 @@
 #include <GL/freeglut.h>
 
 #include <cmath>
+#include <string>
 
 #include "glui/glui.h"
 
@@ -90,6 +91,16 @@ inline void type(GLUI* g, const char* text) {
 inline void type_into(GLUI* g, GLUI_Spinner* s, const char* text) {
   click(g, s->rect());
   type(g, text);
+}
+
+// The control labelled label inside the one labelled parent ("" for the window itself), or null.
+inline GLUI_Control* find_control(const GLUI* g, const char* label, const char* parent) {
+  for (GLUI_Control* c : g->controls()) {
+    const GLUI_Control* p = c->parent_control();
+    if (std::string(c->get_name()) == label && std::string(p ? p->get_name() : "") == parent)
+      return c;
+  }
+  return nullptr;
 }
 
 }  // namespace glui_testing

@@ -17,6 +17,17 @@ struct Vec3 {
   float x, y, z;
 };
 
+// A square viewport of `pixels` looking at the cube of half-size `half` around the origin, with
+// an identity model-view: the orthographic set-up the feedback reader maps back through.
+inline void load_feedback_view(int pixels, float half) {
+  glViewport(0, 0, pixels, pixels);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-half, half, -half, half, -half, half);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
 // The axis-aligned box around a set of points.
 struct Box {
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};

@@ -75,12 +75,7 @@ class SceneObjects : public testing::Test {
     if (t == nullptr) t = gluNewQuadric();
     gluQuadricDrawStyle(t, GLU_FILL);
     saved_.save();
-    glViewport(0, 0, kViewport, kViewport);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_feedback_view(kViewport, kHalf);
   }
   void TearDown() override {
     saved_.restore();

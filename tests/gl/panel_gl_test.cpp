@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "glui/glui.h"
+#include "glui/glui_testing.h"
 #include "render/render.h"
 #include "scene/handles.h"
 #include "scene/state.h"
@@ -18,13 +19,9 @@
 namespace {
 
 GLUI_Control* control(const char* label, const char* parent) {
-  for (GLUI_Control* c : glui->controls()) {
-    GLUI_Control* p = c->parent_control();
-    if (std::string(c->get_name()) == label && std::string(p ? p->get_name() : "") == parent)
-      return c;
-  }
-  ADD_FAILURE() << "no control \"" << label << "\" in \"" << parent << "\"";
-  return nullptr;
+  GLUI_Control* c = glui_testing::find_control(glui, label, parent);
+  if (!c) ADD_FAILURE() << "no control \"" << label << "\" in \"" << parent << "\"";
+  return c;
 }
 
 // Runs passes of the program's loop, as glutMainLoop would with the idle handler start-up

@@ -50,12 +50,7 @@ class TeasetGl : public testing::Test {
     glEnable(GL_MAP2_VERTEX_3);
     glEnable(GL_AUTO_NORMAL);
     glMapGrid2f(8, 0.0f, 1.0f, 8, 0.0f, 1.0f);
-    glViewport(0, 0, kViewport, kViewport);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    load_feedback_view(kViewport, kHalf);
     loadTeapotData(teapot_data);
     loadTeacupData(teacup_data);
     loadTeaspoonData(teaspoon_data);

@@ -9,6 +9,7 @@
 
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
+#include "tests/unit/rotation_checks.h"
 
 using namespace glui_testing;
 
@@ -18,21 +19,6 @@ std::vector<int> calls;  // ids passed to record_call, in order
 void record_call(int id) { calls.push_back(id); }
 
 GLUI* new_panel() { return GLUI_Master.create_headless_glui("test"); }
-
-float orthonormality_error(const float m[16]) {
-  float worst = 0;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      float d = m[i * 4] * m[j * 4] + m[i * 4 + 1] * m[j * 4 + 1] + m[i * 4 + 2] * m[j * 4 + 2];
-      worst = std::fmax(worst, std::fabs(d - (i == j ? 1.0f : 0.0f)));
-    }
-  return worst;
-}
-
-float determinant3(const float m[16]) {
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-         m[8] * (m[1] * m[6] - m[5] * m[2]);
-}
 
 struct SpinnerPanel {
   GLUI* g = new_panel();

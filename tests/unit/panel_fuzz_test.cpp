@@ -28,6 +28,7 @@
 #include "render/render.h"
 #include "scene/handles.h"
 #include "scene/state.h"
+#include "tests/unit/rotation_checks.h"
 
 namespace {
 
@@ -40,21 +41,6 @@ long env_number(const char* name, long fallback) {
 
 // ---------------------------------------------------------------------------------------------
 // Invariants
-
-float orthonormality_error(const float m[16]) {
-  float worst = 0;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const float d = m[i * 4] * m[j * 4] + m[i * 4 + 1] * m[j * 4 + 1] + m[i * 4 + 2] * m[j * 4 + 2];
-      worst = std::fmax(worst, std::fabs(d - (i == j ? 1.0f : 0.0f)));
-    }
-  return worst;
-}
-
-float determinant3(const float m[16]) {
-  return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
-         m[8] * (m[1] * m[6] - m[5] * m[2]);
-}
 
 // What is wrong with the live variables now, or "" when nothing is.
 std::string violations(const GLUI* g) {

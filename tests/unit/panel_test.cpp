@@ -121,13 +121,9 @@ class Panel : public testing::Test {
 
   // The control with this label inside the rollout labelled parent ("" for the window itself).
   GLUI_Control* find(const char* label, const char* parent) const {
-    for (GLUI_Control* c : glui->controls()) {
-      GLUI_Control* p = c->parent_control();
-      if (std::string(c->get_name()) == label && std::string(p ? p->get_name() : "") == parent)
-        return c;
-    }
-    ADD_FAILURE() << "no control \"" << label << "\" in \"" << parent << "\"";
-    return nullptr;
+    GLUI_Control* c = glui_testing::find_control(glui, label, parent);
+    if (!c) ADD_FAILURE() << "no control \"" << label << "\" in \"" << parent << "\"";
+    return c;
   }
 
   // Opens every closed rollout around c, outermost first, by clicking its header.
