@@ -54,95 +54,19 @@ XVFB_SCREEN=1400x1000x24 start_xvfb
 "$viewer" >/dev/null 2>&1 &
 viewer_pid=$!
 
-panel_id=
-for _ in $(seq 1 100); do
-  panel_id=$(xdotool search --onlyvisible --name '^Control$' 2>/dev/null | head -n 1 || true)
-  [ -n "$panel_id" ] && break
-  sleep 0.2
-done
-[ -n "$panel_id" ] || { echo "gallery.sh: the \"Control\" window did not appear" >&2; exit 1; }
-
-# The panel's x y width height on the screen.
-panel_geometry() {
-  xwininfo -id "$panel_id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
-# A click as a user makes it: press, a short pause, release.
-press() {
-  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.15 mouseup 1
-  sleep 0.3
-}
-
-# The pointer parked off the panel, so that no control is drawn highlighted, and time for the
-# panel to redraw and resize.
-park() {
-  xdotool mousemove 1390 990
-  sleep 0.6
-}
-
-click() {
-  press "$1" "$2"
-  park
-}
-
-# Bands of one colour down the panel's right edge, where every header and every spinner's
-# arrow buttons reach and no label does: prints "colour centre_y" per band, top to bottom.
-edge_bands() {
-  local x y w h
-  read -r x y w h <<<"$(panel_geometry)"
-  import -window root "$work/screen.png"
-  convert "$work/screen.png" -crop "1x$h+$((x + w - 12))+$y" +repage txt:- |
-    awk 'NR > 1 { split($1, p, /[,:]/); c = $3
-                  if (c != run) { if (n >= 10) print run, start + int(n / 2); run = c; start = p[2]; n = 0 }
-                  n++ }
-         END { if (n >= 10) print run, start + int(n / 2) }'
-}
-
-# The rollouts in layout order: depth, label, open (1) or closed (0), as the panel builds them.
-rollouts=(
-  "0|View Controls|0" "1|Perspective View Control|0" "1|Front View Control|0" "1|Side View Control|0"
-  "0|Environment|1" "1|Park|0" "2|Tree|0" "2|Lamp|0" "2|Sun|0"
-  "1|Tea party|0" "2|Teapot|0" "2|Teacup|0" "2|Teaspoon|0"
-)
-
-# Labels of the rollout headers now on the panel, top to bottom: those whose parents are open.
-visible_rollouts() {
-  local entry depth label open hidden_below=99
-  for entry in "${rollouts[@]}"; do
-    IFS='|' read -r depth label open <<<"$entry"
-    [ "$depth" -gt "$hidden_below" ] && continue
-    hidden_below=99
-    echo "$label"
-    [ "$open" -eq 1 ] || hidden_below=$depth
-  done
-}
-
-# Opens the rollout with this label by clicking its header.
-open_rollout() {
-  local label=$1 index header_colour x y w h i
-  index=$(visible_rollouts | grep -nx "$label" | cut -d: -f1)
-  header_colour=$(edge_bands | head -n 1 | cut -d' ' -f1)  # the first band is always a header
-  mapfile -t headers < <(edge_bands | awk -v c="$header_colour" '$1 == c {print $2}')
-  if [ "${#headers[@]}" -ne "$(visible_rollouts | wc -l)" ]; then
-    echo "gallery.sh: found ${#headers[@]} rollout headers, expected $(visible_rollouts | wc -l)" >&2
-    exit 1
-  fi
-  read -r x y w h <<<"$(panel_geometry)"
-  click $((x + w / 2)) $((y + headers[index - 1]))
-  for i in "${!rollouts[@]}"; do
-    if [[ "${rollouts[i]}" == *"|$label|0" ]]; then rollouts[i]="${rollouts[i]%|0}|1"; fi
-  done
-}
+# shellcheck source=scripts/panel_ui.sh
+. ./scripts/panel_ui.sh
+PANEL_UI_WORK=$work
+PANEL_UI_NAME=gallery.sh
+panel_find
 
 # Daylight and a still sun: "Toggle Moving Sun", the row below the "Time" spinner, is
 # cleared, then "Time" (the second row of arrow buttons) takes 13, typed after a click on its
 # value. Keys go to the window under the pointer (there is no window manager), so the pointer
 # stays on the panel while typing.
 set_time() {
-  local header_colour x y w h
-  header_colour=$(edge_bands | head -n 1 | cut -d' ' -f1)
-  mapfile -t spinners < <(edge_bands | awk -v c="$header_colour" '$1 != c {print $2}')
+  local x y w h
+  mapfile -t spinners < <(arrow_rows)
   read -r x y w h <<<"$(panel_geometry)"
   click $((x + 60)) $((y + 2 * spinners[1] - spinners[0]))
   press $((x + w - 80)) $((y + spinners[1]))
