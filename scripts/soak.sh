@@ -79,6 +79,13 @@ cleanup() {
     wait "$sampler_pid" 2>/dev/null || true
   fi
   if [ -n "$tp_pid" ]; then
+    if ! kill -0 "$tp_pid" 2>/dev/null; then
+      # Gone, and no check has said so yet (a helper failed in a subshell first).
+      local status=0
+      wait "$tp_pid" 2>/dev/null || status=$?
+      echo "FAIL: teaparty ended during the soak with status $status$([ "$status" -gt 128 ] &&
+        echo " (signal $((status - 128)))")" >&2
+    fi
     kill "$tp_pid" 2>/dev/null || true
     wait "$tp_pid" 2>/dev/null || true
   fi
@@ -99,26 +106,33 @@ start_xvfb
 "$bin" >"$work/teaparty.log" 2>&1 &
 tp_pid=$!
 
+# Fails with the message; when the program is gone, that is the failure, with its status.
 fail() {
-  echo "FAIL: $*" >&2
+  local why=$* status=0
+  if [ -n "$tp_pid" ] && ! kill -0 "$tp_pid" 2>/dev/null; then
+    if [ "$BASHPID" != "$$" ]; then
+      why="teaparty is gone ($why)"  # in a subshell: the main shell reports its status
+    else
+      wait "$tp_pid" || status=$?
+      tp_pid=
+      if [ "$status" -gt 128 ]; then
+        why="teaparty died of signal $((status - 128)) during the soak ($why)"
+      else
+        why="teaparty exited with status $status during the soak ($why)"
+      fi
+    fi
+  fi
+  echo "FAIL: $why" >&2
   if [ -s "$work/teaparty.log" ]; then
     echo "--- teaparty output ---" >&2
     tail -n 20 "$work/teaparty.log" >&2
   fi
   exit 1
 }
+# The panel helpers fail through here too.
+panel_fail() { fail "$*"; }
 
-# Fails when the program is gone, with the status it ended with.
-check_alive() {
-  kill -0 "$tp_pid" 2>/dev/null && return 0
-  local status=0
-  wait "$tp_pid" || status=$?
-  tp_pid=
-  if [ "$status" -gt 128 ]; then
-    fail "teaparty died of signal $((status - 128)) during the soak ($1)"
-  fi
-  fail "teaparty exited with status $status during the soak ($1)"
-}
+check_alive() { kill -0 "$tp_pid" 2>/dev/null || fail "$1"; }
 
 panel_find
 declare -A view_id
