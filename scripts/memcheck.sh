@@ -18,7 +18,8 @@
 # (0.004 h) to the scene's time while the sun moves. The script reads the globals sun_time and
 # sun_increment out of the running process (/proc/PID/mem at their symbol addresses; valgrind
 # runs the program at its own addresses) every two seconds and counts passes as the time gone
-# by over the increment.
+# by over the increment. Reading another process's memory needs root, or ptrace allowed
+# between processes of one user (kernel.yama.ptrace_scope=0); vgdb needs the same.
 #
 # The driver: Mesa's llvmpipe with LP_NUM_THREADS=0 rasterises on the main thread. Under
 # valgrind that runs about 1 pass a second on a 2-core machine, five times what softpipe
@@ -106,6 +107,8 @@ echo "memcheck: windows up after $((SECONDS - started)) s"
 elapsed_hours=0
 last_time=$(read_float "$offset_time")
 speed=$(read_float "$offset_speed")
+[ -n "$last_time" ] && [ -n "$speed" ] ||
+  { echo "memcheck: cannot read process $vg_pid's memory (run as root, or with kernel.yama.ptrace_scope=0)" >&2; exit 1; }
 count_passes() {
   local now
   now=$(read_float "$offset_time")
