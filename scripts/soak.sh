@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # soak.sh - a long run of the real teaparty on a private virtual display with the sun moving
 # and random input on the "Control" panel, watching the program's resident memory: VmRSS from
-# /proc/PID/status every 10 seconds. It prints the samples, then the growth after the warm-up
-# (the first minute) in MB: the median of the last three samples less the median of the first
-# three after the warm-up (at 60, 70 and 80 s), so that one sample caught while the allocator
-# hands memory back or takes it does not decide it; and the slope of a least-squares line
-# through all the samples after the warm-up, in MB per hour.
+# /proc/PID/status every 10 seconds, each read between two actions (see "Resident memory"
+# below). It prints the samples, then the growth after the warm-up (the first minute) in MB: the
+# median of the last three samples less the median of the first three after the warm-up, so that
+# one sample caught while the allocator hands memory back or takes it does not decide it; and
+# the slope of a least-squares line through all the samples after the warm-up, in MB per hour.
 #
 # Usage: scripts/soak.sh MINUTES [--max-growth-mb X] [--seed N]
 #   MINUTES            length of the run, a whole number of at least 2
@@ -26,8 +26,9 @@
 # the ball, drags on "Pan and Crane", "Zoom" arrows and "Reset", then closed; the same for the
 # Front and Side view controls; clicks in the view windows. "Quit" and "Toggle Moving Sun" are
 # never pressed: every press is checked against their rows in the layout of the moment. The
-# warm-up starts with one action of every kind, so that what a first use allocates (the
-# driver's shader variants for outlines, the panel's buffers for each rollout) falls inside it.
+# warm-up starts with a tour of the day in both drawing styles and one action of every kind, so
+# that what a first use allocates (the driver's programs for each lighting state and for
+# outlines, the panel's buffers for each rollout) falls inside it.
 set -euo pipefail
 
 usage() {
@@ -72,12 +73,7 @@ echo "soak: $bin for $minutes minutes, seed $seed (replay the input: $0 $minutes
 work=$(mktemp -d "${TMPDIR:-/tmp}/soak.XXXXXX")
 samples="$work/samples"
 tp_pid=
-sampler_pid=
 cleanup() {
-  if [ -n "$sampler_pid" ]; then
-    kill "$sampler_pid" 2>/dev/null || true
-    wait "$sampler_pid" 2>/dev/null || true
-  fi
   if [ -n "$tp_pid" ]; then
     if ! kill -0 "$tp_pid" 2>/dev/null; then
       # Gone, and no check has said so yet (a helper failed in a subshell first).
@@ -103,7 +99,13 @@ PANEL_UI_WORK=$work
 PANEL_UI_NAME=soak.sh
 start_xvfb
 
-"$bin" >"$work/teaparty.log" 2>&1 &
+# glibc's allocator hands freed pages at the top of its heap back to the system and takes them
+# again a moment later, and serves large blocks from maps it drops on free: resident memory then
+# jumps between two levels a megabyte apart with no leak at all. With trimming off and a fixed
+# map threshold, resident memory follows the heap's high-water mark, which only a leak (or a
+# larger peak of real use) raises.
+GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432 \
+  "$bin" >"$work/teaparty.log" 2>&1 &
 tp_pid=$!
 
 # Fails with the message; when the program is gone, that is the failure, with its status.
@@ -149,25 +151,28 @@ sleep 1  # the panel sizes itself to its contents
 
 now_s() { awk -v t="$EPOCHREALTIME" -v s="$start" 'BEGIN { printf "%.1f", t - s }'; }
 
-# --- Resident memory, sampled in the background every 10 s from the start ------------------------
+# --- Resident memory, sampled every 10 s between two actions ---------------------------------------
+# A sample is read when the panel is back in its start layout, never in the middle of an action:
+# an open rollout alone makes the panel window taller and the driver's buffers for it a megabyte
+# or more larger, which a timer sampling at any moment would read as growth or shrinkage. So the
+# due sample waits for the end of the action under way (at most a few seconds).
 start=$EPOCHREALTIME
-sampler() {
-  local i=0 wait_s rss
-  while [ $((i * 10)) -le "$duration" ]; do
-    wait_s=$(awk -v t="$EPOCHREALTIME" -v s="$start" -v i="$i" 'BEGIN { w = s + 10 * i - t; printf "%.3f", (w > 0 ? w : 0) }')
-    sleep "$wait_s"
-    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$tp_pid/status" 2>/dev/null || true)
-    if [ -z "$rss" ]; then
-      echo "gone $((i * 10))" >>"$samples"
-      return 0
-    fi
-    echo "$((i * 10)) $rss" >>"$samples"
-    i=$((i + 1))
-  done
+next_sample=0
+take_sample() {
+  local rss
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$tp_pid/status" 2>/dev/null || true)
+  [ -n "$rss" ] || fail "teaparty was gone at the sample at $(now_s) s"
+  echo "$(awk -v t="$(now_s)" 'BEGIN { printf "%d", t }') $rss" >>"$samples"
+}
+# Takes the sample that is due, if one is, and schedules the next on the 10 s grid.
+sample_if_due() {
+  local t
+  t=$(now_s)
+  awk -v t="$t" -v n="$next_sample" 'BEGIN { exit !(t >= n) }' || return 0
+  take_sample
+  next_sample=$(awk -v t="$t" 'BEGIN { printf "%d", (int(t / 10) + 1) * 10 }')
 }
 : >"$samples"
-sampler &
-sampler_pid=$!
 
 # --- The panel's layout ---------------------------------------------------------------------------
 # PX PY PW PH: the panel on the screen. HEADERS and ROWS: centres of the rollout headers and of the
@@ -302,16 +307,40 @@ act_arrows() {
   park
 }
 
+# enter_value FIELD TEXT KEY: a click on the field, TEXT typed, then KEY (Return or Tab). Keys go
+# to the window under the pointer (there is no window manager), so the pointer stays put.
+enter_value() {
+  press $((PX + VALUE_X + 40)) $((PY + $(spinner_row "$1")))
+  sleep 0.2
+  [ -z "$2" ] || timeout 20 xdotool type --delay 60 -- "$2" || fail "could not type '$2'"
+  timeout 5 xdotool key "$3" || fail "could not press $3"
+}
+
 act_type() {
   local which text finish
   pick which "Sun Speed" Time
   random_text text
   pick finish Return Return Return Tab
   log_action "\"$which\" typed '$text' + $finish"
-  press $((PX + VALUE_X + 40)) $((PY + $(spinner_row "$which")))
-  sleep 0.2
-  [ -z "$text" ] || timeout 20 xdotool type --delay 60 -- "$text" || fail "could not type '$text'"
-  timeout 5 xdotool key "$finish" || fail "could not press $finish"
+  enter_value "$which" "$text" "$finish"
+  park
+}
+
+# The warm-up's tour of the day: "Time" set to night, dawn, noon, dusk and late evening, each
+# in solid and in outline drawing, so that every lighting state the day brings (sun up or down,
+# lamp on or off) has been drawn once in both styles before memory is compared. Mesa compiles
+# a program for each new combination of GL state the first time it draws it and keeps it; left
+# to the moving sun and random input, those first draws fall after the warm-up and read as
+# growth.
+day_tour() {
+  local style hour
+  for style in 1 2; do
+    for hour in 2 7.5 12 19 22; do
+      enter_value Time "$hour" Return
+      sleep 0.4
+    done
+    act_wireframe
+  done
   park
 }
 
@@ -424,9 +453,14 @@ run_action() {
   # Every action leaves the rollouts as it found them.
   [ "$LAYOUT" = "$START_LAYOUT" ] || fail "after $1 the panel reads '$LAYOUT', not '$START_LAYOUT'"
   check_alive "after $1"
+  sample_if_due
 }
 
-echo "soak: warm-up (the first $warmup s), one action of every kind first:"
+echo "soak: warm-up (the first $warmup s): a tour of the day in both drawing styles, then one action of every kind:"
+sample_if_due
+day_tour
+sample_if_due
+log_action "day toured: \"Time\" 2, 7.5, 12, 19, 22 solid and in outlines"
 for a in "${actions[@]}"; do run_action "$a"; done
 primed=$(now_s)
 echo "soak: every kind of action done by $primed s; random actions until $duration s:"
@@ -437,24 +471,24 @@ done
 awk -v p="$primed" -v w="$warmup" 'BEGIN { exit !(p > w) }' &&
   echo "soak: warning: the first action of every kind ended after the warm-up, at $primed s"
 
-# The last sample is taken at the full length; the sampler ends by itself.
-for _ in $(seq 1 60); do kill -0 "$sampler_pid" 2>/dev/null || break; sleep 1; done
-kill -0 "$sampler_pid" 2>/dev/null && fail "the memory sampler did not end"
-wait "$sampler_pid" || true
-sampler_pid=
+# The last sample, at the full length (the last action may have ended just before it).
+while awk -v t="$(now_s)" -v d="$duration" 'BEGIN { exit !(t < d) }'; do sleep 0.5; done
+take_sample
 check_alive "at the end"
-grep -q '^gone' "$samples" && fail "teaparty was gone at a sample"
 
 # --- After the run -------------------------------------------------------------------------------
 counts=""
 for a in "${actions[@]}"; do counts+=" ${a#act_}=${done_count[$a]:-0}"; done
 echo "soak: actions:$counts"
+# A field still being typed into (a Tab moves the typing on to the next field) shows its text,
+# not the moving time; a click on the panel beside the fields ends the edit, as a user's would.
+click $((PX + 30)) $((PY + TIME_ROW))
 read_layout
 [ "$LAYOUT" = "$START_LAYOUT" ] || fail "the panel reads '$LAYOUT' at the end, not '$START_LAYOUT'"
 sun_moves || fail "the \"Time\" field no longer moves: \"Toggle Moving Sun\" was cleared"
 echo "soak: at the end the panel has its start layout and the \"Time\" field still moves"
 
-echo "soak: resident memory (VmRSS) every 10 s; the first $warmup s are the warm-up:"
+echo "soak: resident memory (VmRSS) every 10 s between actions; the first $warmup s are the warm-up:"
 awk -v w="$warmup" '{ printf "  %5d s  %8.1f MB%s\n", $1, $2 / 1024, ($1 < w ? "  (warm-up)" : "") }' "$samples"
 read -r growth slope base last n <<<"$(awk -v w="$warmup" '
   function median3(a, b, c) { return a > b ? (b > c ? b : (a > c ? c : a)) : (a > c ? a : (b > c ? c : b)) }

@@ -17,9 +17,15 @@ start_xvfb() {
     for i in $(seq 1 100); do
       n=$(tr -dc '0-9' <"$numfile")
       if [ -n "$n" ]; then
-        rm -f "$numfile"
-        export DISPLAY=":$n"
-        return 0
+        # Trust the number only once a client gets through to our server on it: a display
+        # left behind by a killed run can still hold that name for connections.
+        if kill -0 "$XVFB_PID" 2>/dev/null && timeout 10 xdpyinfo -display ":$n" >/dev/null 2>&1 &&
+          kill -0 "$XVFB_PID" 2>/dev/null; then
+          rm -f "$numfile"
+          export DISPLAY=":$n"
+          return 0
+        fi
+        break
       fi
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.1
