@@ -5,5 +5,6 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 ./scripts/build.sh
 cd build
-# Tests open real GL windows: run them one at a time on a private Xvfb display.
-xvfb-run -a -s "-screen 0 1400x1000x24" ctest --output-on-failure "$@"
+# Tests open real GL windows: run them one at a time on a private Xvfb display, which must not
+# reset between two test programs (a program connecting during a reset fails to open it).
+xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" ctest --output-on-failure "$@"

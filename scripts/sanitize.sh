@@ -33,4 +33,4 @@ if [ -n "$driver" ]; then
 fi
 
 cd "$dir"
-xvfb-run -a -s "-screen 0 1400x1000x24" ctest --output-on-failure "$@"
+xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" ctest --output-on-failure "$@"

@@ -7,11 +7,14 @@ start_xvfb() {
   # -displayfd once it accepts connections. Choosing a number here instead races with every
   # other script starting a display at the same moment: two servers try the same number, the
   # loser exits, and its caller ends up talking to the winner's display.
+  # -noreset: by default the server resets itself each time its last client leaves, and a
+  # program started in that moment cannot open the display (tests start one program after
+  # another on the same display: about one connection in fifty failed).
   local numfile attempt i n
   numfile=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
   for attempt in 1 2 3; do
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" -nolisten tcp -noreset \
       3>"$numfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 100); do
