@@ -13,6 +13,7 @@
 #include "bench/evaluator_capture.h"
 #include "bench/pass_clock.h"
 #include "glui/glui.h"
+#include "objects/shapes.h"
 #include "render/render.h"
 #include "scene/graph.h"
 #include "scene/handles.h"
@@ -140,7 +141,7 @@ void record_list(GLuint& list, bool evaluated_meshes) {
   if (list == 0) list = glGenLists(1);
   glNewList(list, GL_COMPILE);
   set_evaluator_capture(evaluated_meshes);
-  gluQuadricDrawStyle(t, wireframe ? GLU_LINE : GLU_FILL);
+  gluQuadricDrawStyle(t, shapes::quadric_style());
   draw_scene_graph();
   set_evaluator_capture(false);
   glEndList();

@@ -4,24 +4,12 @@
 // (x and z of the pole), the lamp and sun globals, the day-cycle results and wireframe.
 #include "objects/lamp.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "objects/shapes.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-
-namespace {
-
-// A sphere centred on the origin, in the current drawing mode.
-void sphere(double radius, int slices, int stacks) {
-  if (wireframe)
-    glutWireSphere(radius, slices, stacks);
-  else
-    glutSolidSphere(radius, slices, stacks);
-}
-
-}  // namespace
 
 // Ground frame in; draws the pole with t (style left to display) and leaves the pole frame
 // at its foot, (light_position[0], 0, light_position[2]).
@@ -29,7 +17,7 @@ void pole() {
   glTranslatef(light_position[0], 0, light_position[2]);
   glPushMatrix();
   glRotatef(-90, 1, 0, 0);
-  glColor3f(0.5f, 0.5f, 0.5f);
+  glColor3fv(palette::kMetal);
   gluCylinder(t, pole_width / 2, pole_width / 2.5, pole_height, 7, 10);
   glPopMatrix();
 }
@@ -39,12 +27,12 @@ void light() {
   glTranslatef(0, pole_height, 0);
   const float* color = light_on ? light_on_color : light_off_color;
   glColor3f(color[0], color[1], color[2]);
-  sphere(light_width / 2, 20, 20);
+  shapes::sphere(light_width / 2, 20, 20);
 }
 
 // Root frame in; draws the sun at sun_position, yellowed by the sun's strength (no blue).
 void sun() {
   glColor3f(sun_intensity[0], sun_intensity[1], 0);
   glTranslatef(sun_position[0], sun_position[1], sun_position[2]);
-  sphere(sun_width / 2, 20, 20);
+  shapes::sphere(sun_width / 2, 20, 20);
 }

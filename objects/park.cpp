@@ -4,12 +4,12 @@
 // chain globals, wireframe, and the quadric handle for the bench legs.
 #include "objects/park.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 
+#include "objects/shapes.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 
@@ -17,40 +17,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The quadric draw style that matches the current drawing mode.
-GLenum quadric_style() { return wireframe ? GLU_LINE : GLU_FILL; }
-
-// A cube of the given edge, centred on the origin, in the current drawing mode.
-void cube(double edge) {
-  if (wireframe)
-    glutWireCube(edge);
-  else
-    glutSolidCube(edge);
-}
-
-// A sphere centred on the origin, in the current drawing mode.
-void sphere(double radius, int slices, int stacks) {
-  if (wireframe)
-    glutWireSphere(radius, slices, stacks);
-  else
-    glutSolidSphere(radius, slices, stacks);
-}
-
-// A torus in the xy plane around the z axis, in the current drawing mode.
-void torus(double tube_radius, double ring_radius, int sides, int rings) {
-  if (wireframe)
-    glutWireTorus(tube_radius, ring_radius, sides, rings);
-  else
-    glutSolidTorus(tube_radius, ring_radius, sides, rings);
-}
-
 // One bench leg standing at (x, z) of the bench frame, from y = -0.5 up 0.8; matrix unchanged.
 void bench_leg(float x, float z) {
   glPushMatrix();
   glTranslatef(x, -0.5f, z);
   glRotatef(-90, 1, 0, 0);
   glScalef(1.8f, 1.8f, 1);
-  gluQuadricDrawStyle(quadric, quadric_style());
+  gluQuadricDrawStyle(quadric, shapes::quadric_style());
   gluCylinder(quadric, 0.1, 0.1, 0.8, 10, 10);
   glPopMatrix();
 }
@@ -60,11 +33,11 @@ void post(GLUquadricObj* q, float x) {
   glPushMatrix();
   glTranslatef(x, post_y, post_z);
   glRotatef(-90, 1, 0, 0);
-  gluQuadricDrawStyle(q, quadric_style());
+  gluQuadricDrawStyle(q, shapes::quadric_style());
   gluCylinder(q, post_radius, post_radius, post_height, 10, 10);
   glPushMatrix();
   glTranslatef(0, 0, post_height);
-  sphere(post_radius, 10, 10);
+  shapes::sphere(post_radius, 10, 10);
   glPopMatrix();
   glPopMatrix();
 }
@@ -76,34 +49,34 @@ void environment() { glTranslatef(0, -3, 0); }
 
 // Draws the 13 x 1 x 13 slab under y = 0 and leaves the ground frame (raised by ground_height).
 void ground() {
-  glColor3f(0.2f, 0.1f, 0.1f);
+  glColor3fv(palette::kDarkEarth);
   glTranslatef(0, ground_height, 0);
   glPushMatrix();
   glTranslatef(0, -0.5f, 0);
   glScalef(13, 1, 13);
-  cube(1);
+  shapes::cube(1);
   glPopMatrix();
 }
 
 // Draws seat, backrest and four legs at (bench_x, bench_y, bench_z); leaves the matrix as found.
 void bench() {
-  glColor3f(0.4f, 0.2f, 0.1f);
+  glColor3fv(palette::kWood);
   glPushMatrix();
   glTranslatef(bench_x, bench_y, bench_z);
 
   glPushMatrix();
   glTranslatef(0, seat_height, 0);
   glScalef(3.5f, 0.3f, 1.5f);
-  cube(1);
+  shapes::cube(1);
   glPopMatrix();
 
   glPushMatrix();
   glTranslatef(0, seat_height + 0.6f, -0.6f);
   glScalef(3.5f, 1.2f, 0.3f);
-  cube(1);
+  shapes::cube(1);
   glPopMatrix();
 
-  glColor3f(0.2f, 0.1f, 0.1f);
+  glColor3fv(palette::kDarkEarth);
   bench_leg(-0.8f, 0.5f);
   bench_leg(0.8f, 0.5f);
   bench_leg(-0.8f, -0.5f);
@@ -134,7 +107,7 @@ ChainLinkPlace chain_link_place(int i, int n) {
 // Draws num_chain_links tori at z = 1, even links tilted, odd links nearly flat; none for
 // a count of 0 or less. Leaves the matrix as found.
 void chains() {
-  glColor3f(0.5f, 0.5f, 0.5f);
+  glColor3fv(palette::kMetal);
   for (int i = 0; i < num_chain_links; ++i) {
     const ChainLinkPlace place = chain_link_place(i, num_chain_links);
     glPushMatrix();
@@ -148,7 +121,7 @@ void chains() {
       glRotatef(85, 1, 0, 0);
       glRotatef(-45, 0, 0, 1);
     }
-    torus(chain_link_radius, chain_link_size, 10, 10);
+    shapes::torus(chain_link_radius, chain_link_size, 10, 10);
     glPopMatrix();
   }
 }

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include "objects/shapes.h"
 #include "scene/state.h"
 
 float teapot_data[TEAPOT_PATCHES][4][4][3];
@@ -53,7 +54,7 @@ static void drawPatches(float (*data)[4][4][3], int patch_count) {
 // In the ground frame; leaves the translation to (teapot_x, 1.05, -teapot_z) applied.
 // The model is z up and 5 units to a teapot_size of 1, hence the scale and the -90 degree turn.
 void teapot() {
-  glColor3f(0.5f, 0.5f, 0.5f);
+  glColor3fv(palette::kMetal);
   glTranslatef(teapot_x, 1.05f, -teapot_z);
   glPushMatrix();
   glScalef(teapot_size / 5, teapot_size / 5, teapot_size / 5);
@@ -65,7 +66,7 @@ void teapot() {
 // In the ground frame; leaves the cup frame (translation to the base centre, scale 0.2) for
 // the teaspoon, so teacup_size, applied inside the push, resizes the cup alone.
 void teacup() {
-  glColor3f(0.5f, 0.5f, 0.5f);
+  glColor3fv(palette::kMetal);
   glTranslatef(teacup_x, 1.05f, -teacup_z);
   glScalef(0.2f, 0.2f, 0.2f);
   glPushMatrix();
@@ -77,7 +78,7 @@ void teacup() {
 // In the cup frame; leaves its translation and teaspoon_size scale applied. The half turn
 // about x stands the spoon bowl down, handle up.
 void teaspoon() {
-  glColor3f(0.5f, 0.5f, 0.5f);
+  glColor3fv(palette::kMetal);
   glTranslatef(teaspoon_x, teaspoon_height, -teaspoon_z);
   glScalef(teaspoon_size, teaspoon_size, teaspoon_size);
   glPushMatrix();

@@ -4,22 +4,14 @@
 // leaves_width. Trunk and branches draw with the quadric t and leave its style to display.
 #include "objects/tree.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "objects/shapes.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 
 namespace {
-
-// A sphere centred on the origin, in the current drawing mode.
-void sphere(double radius, int slices, int stacks) {
-  if (wireframe)
-    glutWireSphere(radius, slices, stacks);
-  else
-    glutSolidSphere(radius, slices, stacks);
-}
 
 // Draws one branch cylinder along the frame's z as the caller turned it, then turns the
 // frame so that its +y runs along the branch, for the sprout.
@@ -30,9 +22,9 @@ void branch_cylinder() {
 
 // The green sphere at the tip of the branch whose frame is current; leaves the tip translation.
 void sprout_at_tip() {
-  glColor3f(0.1f, 0.7f, 0.3f);
+  glColor3fv(palette::kLeaf);
   glTranslatef(0, trunk_height / 2.5f, 0);
-  sphere(leaves_width / 8, 10, 10);
+  shapes::sphere(leaves_width / 8, 10, 10);
 }
 
 }  // namespace
@@ -42,14 +34,14 @@ void trunk() {
   glTranslatef(trunk_x, 0, -trunk_z);
   glPushMatrix();
   glRotatef(-90, 1, 0, 0);
-  glColor3f(0.4f, 0.2f, 0.1f);
+  glColor3fv(palette::kWood);
   gluCylinder(t, trunk_width / 2, trunk_width / 3, trunk_height, 20, 20);
   glPopMatrix();
 }
 
 // Trunk frame in; draws the first branch (toward +z) and leaves its frame for sprout.
 void branch() {
-  glColor3f(0.4f, 0.2f, 0.1f);
+  glColor3fv(palette::kWood);
   glTranslatef(0, 2 * (trunk_height - leaves_width / 2) / 3, trunk_width / 4);
   glRotatef(-50, 1, 0.6f, 0);
   branch_cylinder();
@@ -60,7 +52,7 @@ void sprout() { sprout_at_tip(); }
 
 // Trunk frame in; draws the second, higher branch (toward -z) and leaves its frame for sprout_2.
 void branch_2() {
-  glColor3f(0.4f, 0.2f, 0.1f);
+  glColor3fv(palette::kWood);
   glTranslatef(0, 2.8f * (trunk_height - leaves_width / 2) / 3, trunk_width / -4);
   glRotatef(130, -3, 0.6f, 0);
   branch_cylinder();
@@ -71,7 +63,7 @@ void sprout_2() { sprout_at_tip(); }
 
 // Trunk frame in; draws the crown leaves_width / 2.5 above the trunk's top.
 void leaves() {
-  glColor3f(0.1f, 0.7f, 0.3f);
+  glColor3fv(palette::kLeaf);
   glTranslatef(0, trunk_height + leaves_width / 2.5f, 0);
-  sphere(leaves_width / 2, 20, 20);
+  shapes::sphere(leaves_width / 2, 20, 20);
 }

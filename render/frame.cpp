@@ -4,6 +4,7 @@
 #include <GL/glut.h>
 
 #include "glui/glui.h"
+#include "objects/shapes.h"
 #include "render/daycycle.h"
 #include "render/render.h"
 #include "scene/graph.h"
@@ -86,7 +87,7 @@ void render_view_frame(void (*draw_scene)()) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   apply_view();
-  gluQuadricDrawStyle(t, wireframe ? GLU_LINE : GLU_FILL);
+  gluQuadricDrawStyle(t, shapes::quadric_style());
   draw_scene();
   glFlush();
   glutSwapBuffers();
@@ -100,8 +101,6 @@ void display() { render_view_frame(draw_scene_graph); }
 
 // Idle callback: advances the scene time while the sun moves, then asks all three views to
 // redraw whether or not anything changed. Leaves the Perspective window current.
-// Making each window current here costs nothing extra: the bind's drawable check (an X round
-// trip) moves from here to the loop's own bind before drawing, so the pass takes as long.
 void myGlutIdle() {
   sun_time = advance_sun_time(sun_time, sun_increment, moving_sun);
   for (int id : window) {

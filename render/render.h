@@ -1,13 +1,21 @@
 // render.h - per-window GL set-up and projection, frame rendering, idle and reset.
 #pragma once
 
+// Gives the current, just created view window its lights, material, GL switches, evaluator
+// grid and GLUT callbacks; run once in each view's context.
 void windowinit();
+// Reshape callback: viewport and orthographic projection for a w x h window, identity
+// model-view; a window without area keeps what it had.
 void myReshape(int w, int h);
+// Display callback of the three view windows: one frame of the current one.
 void display();
 // One frame of the current view window as display draws it, with draw_scene called where the
 // scene graph is walked (the benchmark replays a recorded walk there).
 void render_view_frame(void (*draw_scene)());
 // The walk display draws with: the scene graph from env_node.
 void draw_scene_graph();
+// Idle callback: advances the scene time while the sun moves and posts a redraw of all three
+// views; leaves the Perspective window current.
 void myGlutIdle();
+// "Reset" button callback: the Perspective view unrotated, unzoomed and unpanned (id unused).
 void resetPerspective(int id);
