@@ -23,7 +23,8 @@
 //    GLUI_Button, GLUI_Separator
 //  - GLUI (a panel: sync_live, input, frames, sizing)
 //  - GLUI_Master_Object, GLUI_Master
-// Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
+// The look (Dear ImGui style, the sizes, gaps and colours of our own controls) is all in
+// glui/style.h. Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
 #pragma once
 
 #include <string>

@@ -15,15 +15,19 @@
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
+// Dear ImGui 1.86's internal header, for the content extent in draw_controls: ImGuiWindow and its
+// DC fields are not public interface and change between versions.
 #include <imgui_internal.h>
 
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/style.h"
 
 namespace {
 
 // Indices into io.KeysDown: control characters keep their ASCII code, GLUT's special keys are
-// moved above 255, letters for Ctrl shortcuts are upper-case ASCII.
+// moved above 255, letters for Ctrl shortcuts are upper-case ASCII. KeysDown and KeyMap are
+// Dear ImGui 1.86's key input; 1.87 replaced them with ImGuiKey values sent by io.AddKeyEvent.
 enum KeyIndex {
   KEY_BACKSPACE = 8,
   KEY_TAB = 9,
@@ -33,8 +37,6 @@ enum KeyIndex {
   KEY_SPECIAL = 256,
 };
 
-const float kFieldWidth = 80;   // a spinner's value field
-const float kBallSize = 72;     // a rotation ball's diameter
 const int kFocusWaitFrames = 4; // frames typed keys are held for a text box to take the keyboard
 
 // Makes a Dear ImGui context current for the life of the scope, then restores the previous one.
@@ -49,18 +51,7 @@ class ContextScope {
   ImGuiContext* previous_;
 };
 
-// The look: Dear ImGui's dark colours, tighter spacing, square window.
-void set_panel_style() {
-  ImGui::StyleColorsDark();
-  ImGuiStyle& st = ImGui::GetStyle();
-  st.WindowRounding = 0;
-  st.WindowBorderSize = 0;
-  st.WindowPadding = ImVec2(8, 8);
-  st.FrameRounding = 2;
-  st.ItemSpacing = ImVec2(6, 4);
-  st.IndentSpacing = 14;
-}
-
+// Tells Dear ImGui which KeysDown index holds which of its keys (1.86's io.KeyMap, gone in 1.87).
 void map_keys(ImGuiIO& io) {
   io.KeyMap[ImGuiKey_Tab] = KEY_TAB;
   io.KeyMap[ImGuiKey_LeftArrow] = KEY_SPECIAL + GLUT_KEY_LEFT;
@@ -101,7 +92,7 @@ GLUI::GLUI(const char* name, int window_id, int width, int height)
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   map_keys(io);
   io.Fonts->Build();
-  set_panel_style();
+  glui_style::apply_panel_style();
   ImGui::SetCurrentContext(previous);
 }
 
@@ -114,6 +105,7 @@ void GLUI::enqueue(Event::Type type, int a, int b, int c) {
   if (window_id_) glutPostWindowRedisplay(window_id_);
 }
 
+// Queues a button change at (x, y), the move there first; wheel notches become wheel steps.
 void GLUI::mouse(int button, int state, int x, int y) {
   if (x != mouse_x_ || y != mouse_y_) motion(x, y);
   if (button == 3 || button == 4) {  // freeglut's wheel: a press per notch
@@ -126,6 +118,7 @@ void GLUI::mouse(int button, int state, int x, int y) {
   enqueue(Event::BUTTON, index, state == GLUT_DOWN ? 1 : 0);
 }
 
+// Queues the pointer's move to (x, y), folded into a move still waiting at the queue's end.
 void GLUI::motion(int x, int y) {
   mouse_x_ = x;
   mouse_y_ = y;
@@ -147,6 +140,7 @@ void GLUI::key_stroke(int index, bool ctrl) {
   enqueue(Event::KEY, index, 0, ctrl);
 }
 
+// Queues a typed key: editing keys and Ctrl+letter as a press and a release, others as text.
 void GLUI::keyboard(unsigned char key, int modifiers) {
   bool ctrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
   switch (key) {
@@ -170,6 +164,7 @@ void GLUI::keyboard(unsigned char key, int modifiers) {
   }
 }
 
+// Queues GLUT's arrow, page, Home, End, Insert and Delete keys as a press and a release.
 void GLUI::special(int key) {
   if (key == GLUT_KEY_DELETE) {
     key_stroke(KEY_DELETE, false);
@@ -178,6 +173,8 @@ void GLUI::special(int key) {
   }
 }
 
+// Hands one event to Dear ImGui by writing its io fields, the 1.86 way (1.87 brought the
+// io.AddMousePosEvent, AddMouseButtonEvent, AddKeyEvent and AddMouseWheelEvent queue instead).
 void GLUI::apply_event(const Event& e) {
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
@@ -249,11 +246,13 @@ void GLUI::layout(GLUI_FrameState& frame) const {
     labels = std::max(labels, w);
   }
   float fh = ImGui::GetFrameHeight();
-  frame.value_x = std::floor(st.WindowPadding.x + labels + st.ItemSpacing.x * 2);
-  frame.field_width = kFieldWidth;
-  frame.row_right = frame.value_x + kFieldWidth + 2 * (2 + fh);
-  frame.pad_size = std::floor(fh * 1.5f);
-  frame.ball_size = kBallSize;
+  frame.value_x = std::floor(st.WindowPadding.x + labels +
+                             st.ItemSpacing.x * glui_style::kLabelGapInItemSpacings);
+  frame.field_width = glui_style::kFieldWidth;
+  frame.row_right =
+      frame.value_x + glui_style::kFieldWidth + 2 * (glui_style::kSpinnerArrowGap + fh);
+  frame.pad_size = std::floor(fh * glui_style::kPadInFrameHeights);
+  frame.ball_size = glui_style::kBallSize;
 }
 
 void GLUI::draw_controls(GLUI_FrameState& frame) {
@@ -266,7 +265,8 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   if (content_h_ <= max_height_) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::Begin("##glui", nullptr, flags);
   for (GLUI_Control* c : children()) c->draw(frame);
-  // What the contents would need, however large the window is now.
+  // What the contents would need, however large the window is now. ImGuiWindow, its DC cursor
+  // extents and its Scroll are Dear ImGui 1.86 internals (imgui_internal.h).
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   ImVec2 max(std::max(w->DC.CursorMaxPos.x, w->DC.IdealMaxPos.x),
              std::max(w->DC.CursorMaxPos.y, w->DC.IdealMaxPos.y));
@@ -279,6 +279,8 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   ImGui::End();
 }
 
+// Clears the current (panel) window to the style's background, draws the frame's Dear ImGui
+// draw data with the OpenGL 2 back end, and swaps.
 void GLUI::render_gl() {
   glViewport(0, 0, width_, height_);
   const ImVec4& bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
@@ -288,6 +290,8 @@ void GLUI::render_gl() {
   glutSwapBuffers();
 }
 
+// Asks GLUT once for the size the last frame's contents took (at least 50 x 30, no taller than
+// max_height_); a headless panel takes that size at once and wants another frame.
 void GLUI::resize_to_contents() {
   int w = std::max(content_w_, 50);
   int h = std::min(std::max(content_h_, 30), max_height_);
@@ -303,6 +307,8 @@ void GLUI::resize_to_contents() {
   }
 }
 
+// One frame in the panel's own context and window: a step of queued input, layout and controls,
+// GL rendering when windowed, then sizing; the callbacks of the controls worked come last.
 void GLUI::run_frame(float dt) {
   double now = glui_clock();
   if (!(dt > 0)) {

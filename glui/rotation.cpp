@@ -10,6 +10,7 @@
 #include "glui/arcball.h"
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/style.h"
 
 namespace {
 
@@ -22,19 +23,19 @@ const float kSpinStopRate = 1e-3f;
 // The ball's face: a disc with the matrix's three axes drawn from its centre, far ones first.
 void draw_ball(ImVec2 c, float r, const float m[16], bool hot) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddCircleFilled(c, r, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg), 40);
-  dl->AddCircle(c, r, ImGui::GetColorU32(ImGuiCol_Border), 40);
-  const ImU32 colours[3] = {IM_COL32(235, 90, 90, 255), IM_COL32(90, 210, 90, 255),
-                            IM_COL32(100, 140, 255, 255)};
+  dl->AddCircleFilled(c, r, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg),
+                     glui_style::kBallSegments);
+  dl->AddCircle(c, r, ImGui::GetColorU32(ImGuiCol_Border), glui_style::kBallSegments);
   int order[3] = {0, 1, 2};
   std::sort(order, order + 3, [m](int a, int b) { return m[a * 4 + 2] < m[b * 4 + 2]; });
   for (int i : order) {
     const float* axis = m + i * 4;
-    ImVec2 end(c.x + axis[0] * r * 0.8f, c.y - axis[1] * r * 0.8f);
-    ImU32 col = colours[i];
-    if (axis[2] < 0) col = (col & 0x00FFFFFF) | (110u << 24);  // behind the centre: faded
-    dl->AddLine(c, end, col, 2.0f);
-    dl->AddCircleFilled(end, 3.0f, col);
+    ImVec2 end(c.x + axis[0] * r * glui_style::kBallAxisLength,
+               c.y - axis[1] * r * glui_style::kBallAxisLength);
+    ImU32 col = glui_style::kBallAxisColours[i];
+    if (axis[2] < 0) col = (col & 0x00FFFFFF) | (glui_style::kBallFadedAlpha << 24);  // behind
+    dl->AddLine(c, end, col, glui_style::kBallAxisThickness);
+    dl->AddCircleFilled(end, glui_style::kBallAxisDotRadius, col);
   }
 }
 

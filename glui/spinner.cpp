@@ -7,6 +7,7 @@
 
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/style.h"
 #include "glui/value_math.h"
 
 GLUI_Spinner::GLUI_Spinner(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
@@ -98,13 +99,15 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       frame.awaiting_focus = true;  // keys typed from now on are for the text box
     }
   }
+  // PushButtonRepeat is Dear ImGui 1.86's call; later versions make it an item flag
+  // (PushItemFlag with ImGuiItemFlags_ButtonRepeat).
   ImGui::PushButtonRepeat(true);
-  ImGui::SameLine(0, 2);
+  ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
   if (ImGui::ArrowButton("##down", ImGuiDir_Down) && apply(value_ - step())) changed_by_user(frame);
   bool held = ImGui::IsItemActive();
   ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   down_rect_ = {a.x, a.y, b.x, b.y};
-  ImGui::SameLine(0, 2);
+  ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
   if (ImGui::ArrowButton("##up", ImGuiDir_Up) && apply(value_ + step())) changed_by_user(frame);
   held = held || ImGui::IsItemActive();
   a = ImGui::GetItemRectMin();

@@ -8,6 +8,7 @@
 
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/style.h"
 #include "glui/value_math.h"
 
 GLUI_Translation::GLUI_Translation(GLUI_Node* parent, const char* name, int trans_type,
@@ -29,8 +30,9 @@ namespace {
 // A filled triangle pointing in direction (dx, dy) (screen axes), centred at c.
 void draw_arrow(ImDrawList* dl, ImVec2 c, float dx, float dy, float size, ImU32 col) {
   ImVec2 tip(c.x + dx * size, c.y + dy * size);
-  ImVec2 left(c.x - dy * size * 0.6f, c.y + dx * size * 0.6f);
-  ImVec2 right(c.x + dy * size * 0.6f, c.y - dx * size * 0.6f);
+  const float w = glui_style::kPadArrowHalfWidth;
+  ImVec2 left(c.x - dy * size * w, c.y + dx * size * w);
+  ImVec2 right(c.x + dy * size * w, c.y - dx * size * w);
   dl->AddTriangleFilled(tip, left, right, col);
 }
 
@@ -40,7 +42,8 @@ void draw_pad(ImVec2 a, ImVec2 b, int type, bool hot) {
   dl->AddRectFilled(a, b, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg),
                     ImGui::GetStyle().FrameRounding);
   ImU32 col = ImGui::GetColorU32(ImGuiCol_Text);
-  float side = b.x - a.x, arrow = side * 0.14f, reach = side * 0.3f;
+  float side = b.x - a.x, arrow = side * glui_style::kPadArrowLength,
+        reach = side * glui_style::kPadArrowReach;
   ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
   bool horizontal = type == GLUI_TRANSLATION_XY || type == GLUI_TRANSLATION_X;
   bool vertical = type != GLUI_TRANSLATION_X;

@@ -1,0 +1,57 @@
+// style.h - the toolkit's look in one place: the Dear ImGui style every panel starts with, and
+// the sizes, gaps and colours our own controls draw with (Dear ImGui draws the rest from the
+// style). To change how a control looks, change it here; the control files hold only how it
+// behaves. Internal to glui/.
+//
+// Index:
+//  - panel style (spacing, padding, rounding, colour scheme): apply_panel_style()
+//  - metrics: widths and heights of the widget column's controls, in panel pixels
+//  - rotation ball: its face and axis colours
+//  - translation pad: its arrows
+#pragma once
+
+#include <imgui.h>
+
+namespace glui_style {
+
+// Makes the current Dear ImGui context's style the panels' look: Dear ImGui's dark colours,
+// tighter spacing, a square window without a border.
+void apply_panel_style();
+
+// ---- Metrics ---------------------------------------------------------------------------------
+
+// A spinner's value field.
+inline constexpr float kFieldWidth = 80;
+// Between a spinner's value field and its first arrow, and between the two arrows; each arrow is
+// a square the frame height wide, so a spinner row ends 2 x (gap + frame height) after its field.
+inline constexpr float kSpinnerArrowGap = 2;
+// Between the label column and the widgets, in the style's horizontal item spacings.
+inline constexpr float kLabelGapInItemSpacings = 2;
+// A translation pad's side, in frame heights (rounded down to whole pixels).
+inline constexpr float kPadInFrameHeights = 1.5f;
+// A rotation ball's diameter.
+inline constexpr float kBallSize = 72;
+
+// ---- Rotation ball ---------------------------------------------------------------------------
+
+// Segments of the ball's disc and rim.
+inline constexpr int kBallSegments = 40;
+// The x, y and z axes drawn on the ball: red, green, blue.
+inline constexpr ImU32 kBallAxisColours[3] = {IM_COL32(235, 90, 90, 255), IM_COL32(90, 210, 90, 255),
+                                              IM_COL32(100, 140, 255, 255)};
+// An axis pointing away from the viewer is drawn with this alpha.
+inline constexpr unsigned kBallFadedAlpha = 110;
+// An axis's length as a share of the ball's radius, its line thickness and its end dot's radius.
+inline constexpr float kBallAxisLength = 0.8f;
+inline constexpr float kBallAxisThickness = 2.0f;
+inline constexpr float kBallAxisDotRadius = 3.0f;
+
+// ---- Translation pad -------------------------------------------------------------------------
+
+// An arrow's length and its distance from the pad's centre, as shares of the pad's side; its
+// half width as a share of its length. The centre dot's radius is half an arrow's length.
+inline constexpr float kPadArrowLength = 0.14f;
+inline constexpr float kPadArrowReach = 0.3f;
+inline constexpr float kPadArrowHalfWidth = 0.6f;
+
+}  // namespace glui_style
