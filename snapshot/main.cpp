@@ -1,19 +1,21 @@
-// main.cpp - teaparty-snapshot: the viewer's scene, set from the command line, rendered
-// offscreen and written as PNG files, one per view. No main loop: the scene is started
-// exactly as the viewer starts it, then each view is drawn by the viewer's own display.
+// main.cpp - teaparty-snapshot: the viewer's scene, set from the command line and scene
+// files, rendered offscreen and written as PNG pictures or animated WebP films of the day.
+// No main loop: the scene is started exactly as the viewer starts it, then each frame is
+// drawn by the viewer's own display.
 #include <GL/freeglut.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
-#include "snapshot/offscreen_view.h"
+#include "snapshot/film_render.h"
 #include "snapshot/options.h"
 #include "snapshot/output_folder.h"
-#include "snapshot/png_file.h"
+#include "snapshot/pending_files.h"
 #include "snapshot/private_display.h"
+#include "snapshot/scene_file.h"
 
 namespace {
 
@@ -37,43 +39,58 @@ int fail(int status, const std::string& message) {
   return status;
 }
 
+void print_paths(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) std::printf("%s\n", p.c_str());
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // 1. The whole command line is read and checked before anything is opened or written.
+  // 1. The whole command line, and every scene file it names, read and checked before
+  //    anything is opened or written. The scene's options come from the panel itself.
+  const std::vector<SceneOption>& scene = scene_options();
   SnapshotOptions options;
   std::string error;
-  if (!parse_options(argc, argv, options, error)) return fail(EXIT_BAD_INPUT, error);
+  if (!parse_options(argc, argv, scene, options, error)) return fail(EXIT_BAD_INPUT, error);
   if (options.help) {
-    std::fputs(usage_text().c_str(), stdout);
+    std::fputs(usage_text(scene).c_str(), stdout);
     return 0;
   }
-  if (!prepare_output_folder(options.out, error)) return fail(EXIT_BAD_INPUT, error);
+  if (options.render && !prepare_output_folder(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
+  if (options.render && !options.frames_dir.empty() &&
+      !prepare_output_folder(options.frames_dir, "--frames-dir", error))
+    return fail(EXIT_BAD_INPUT, error);
 
-  // 2. A display for GLUT: the user's, or a private virtual one.
+  // 2. The scene file, before any rendering, so that a scene is kept even if a render fails.
+  if (!options.save_scene.empty()) {
+    const std::string text = scene_file_text(scene, options.scene);
+    if (!write_file_whole(options.save_scene, std::vector<unsigned char>(text.begin(), text.end()), error))
+      return fail(EXIT_FAILED, error);
+    print_paths({options.save_scene});
+  }
+  if (!options.render) return 0;
+
+  // 3. A display for GLUT: the user's, or a private virtual one.
   if (!ensure_display(error)) return fail(EXIT_FAILED, error);
 
-  // 3. The viewer's start-up: quadrics, GLUT, scene graph, the three view windows and the
-  //    panel (which gives its spinners their start values). GLUT sees no options of ours.
+  // 4. The viewer's start-up: quadrics, GLUT, scene graph, the three view windows and the
+  //    panel (which gives its controls their start values). GLUT sees no options of ours.
   char* glut_argv[] = {argv[0], nullptr};
   int glut_argc = 1;
   start_up(&glut_argc, glut_argv);
   glut_started = true;
 
-  // 4. The command line's values over the start values.
-  apply_options(options);
-
-  // 5. Each view drawn and written.
-  int first = options.view == VIEW_ALL ? VIEW_FRONT : options.view;
-  int last = options.view == VIEW_ALL ? VIEW_PERSPECTIVE : options.view;
-  for (int view = first; view <= last; ++view) {
-    std::vector<unsigned char> rgb;
-    if (!render_view_offscreen(view, options.size, rgb, error)) return fail(EXIT_FAILED, error);
-    std::string path = (std::filesystem::path(options.out) / view_file_name(view)).string();
-    if (!write_png(path, options.size, rgb, error)) return fail(EXIT_FAILED, error);
-    std::printf("%s\n", path.c_str());
-  }
-  std::fflush(stdout);
+  // 5. The options' values over the start values, then every frame drawn and encoded.
+  //    Nothing appears under a final name until all of it is written.
+  apply_scene_values(scene, options.scene);
+  PendingFiles files;
+  RenderTimes times;
+  if (!render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error))
+    return fail(EXIT_FAILED, error);
+  std::vector<std::string> paths = files.paths();
+  if (!files.commit(error)) return fail(EXIT_FAILED, error);
+  print_paths(paths);
   finish();
   return 0;
 }

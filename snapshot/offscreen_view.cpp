@@ -19,8 +19,6 @@
 #include "render/render.h"
 #include "scene/handles.h"
 
-namespace {
-
 // The framebuffer calls, from OpenGL 3.0 (or ARB_framebuffer_object) or from
 // EXT_framebuffer_object, whichever the context offers; the two share enums and signatures,
 // and differ only in the suffix of their names.
@@ -35,6 +33,8 @@ struct FramebufferCalls {
   PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
   PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
 };
+
+namespace {
 
 template <typename Proc>
 bool load(Proc& proc, const char* name, const char* suffix) {
@@ -68,12 +68,20 @@ bool has_extension(const char* name) {
 
 // The calls the current context offers, or none. A name that resolves is not proof of
 // support (drivers hand out entry points for anything), so the version and extensions decide.
-bool framebuffer_calls(FramebufferCalls& fb) {
+bool load_framebuffer_calls(FramebufferCalls& fb) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if ((version && version[0] >= '3' && version[0] <= '9') || has_extension("GL_ARB_framebuffer_object"))
     return load_all(fb, "");
   if (has_extension("GL_EXT_framebuffer_object")) return load_all(fb, "EXT");
   return false;
+}
+
+// The calls, loaded in the first context that asks; GLX entry points are the same for every
+// context of a display, so the views share them.
+const FramebufferCalls* framebuffer_calls() {
+  static FramebufferCalls calls;
+  static const bool loaded = load_framebuffer_calls(calls);
+  return loaded ? &calls : nullptr;
 }
 
 // Reverses the row order in place: GL reads rows bottom-up, PNG writes them top-down.
@@ -90,52 +98,109 @@ void flip_rows(std::vector<unsigned char>& pixels, int row_bytes, int rows) {
 
 }  // namespace
 
-bool render_view_offscreen(int view, int size, std::vector<unsigned char>& rgb, std::string& error) {
+OffscreenView::~OffscreenView() { close(); }
+
+bool OffscreenView::open(int view, int width, int height, std::string& error) {
+  close();
   glutSetWindow(window[view]);
-  FramebufferCalls calls;
-  const FramebufferCalls* fb = &calls;
-  if (!framebuffer_calls(calls)) {
+  calls_ = framebuffer_calls();
+  if (!calls_) {
     error = "this OpenGL driver cannot render offscreen (no framebuffer objects)";
     return false;
   }
   GLint max_size = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &max_size);
-  if (size > max_size) {
+  if (width > max_size || height > max_size) {
     error = "this OpenGL driver renders at most " + std::to_string(max_size) + " pixels square";
     return false;
   }
-
-  GLuint framebuffer = 0, buffers[2] = {0, 0};
-  fb->gen_framebuffers(1, &framebuffer);
-  fb->bind_framebuffer(GL_FRAMEBUFFER, framebuffer);
-  fb->gen_renderbuffers(2, buffers);
-  fb->bind_renderbuffer(GL_RENDERBUFFER, buffers[0]);
-  fb->renderbuffer_storage(GL_RENDERBUFFER, GL_RGBA8, size, size);
-  fb->framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-  fb->bind_renderbuffer(GL_RENDERBUFFER, buffers[1]);
-  fb->renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-  fb->framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-
-  bool complete = fb->check_framebuffer_status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete) {
-    // The viewer's own projection for a window of this size, then two frames: display gives
-    // the lights their positions through the previous frame's modelview, and myReshape has
-    // just reset it, so only the second frame has the lights where the scene puts them.
-    myReshape(size, size);
-    display();
-    display();
-    glFinish();
-    rgb.assign(static_cast<size_t>(size) * size * 3, 0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size, size, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    flip_rows(rgb, size * 3, size);
-  } else {
-    error = "this OpenGL driver could not make a " + std::to_string(size) + " pixel framebuffer";
+  view_ = view;
+  width_ = width;
+  height_ = height;
+  calls_->gen_framebuffers(1, &framebuffer_);
+  calls_->bind_framebuffer(GL_FRAMEBUFFER, framebuffer_);
+  calls_->gen_renderbuffers(2, buffers_);
+  calls_->bind_renderbuffer(GL_RENDERBUFFER, buffers_[0]);
+  calls_->renderbuffer_storage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  calls_->framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
+  calls_->bind_renderbuffer(GL_RENDERBUFFER, buffers_[1]);
+  calls_->renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  calls_->framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+  bool complete = calls_->check_framebuffer_status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  calls_->bind_framebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    error = "this OpenGL driver could not make a " + std::to_string(width) + " x " + std::to_string(height) +
+            " pixel framebuffer";
+    close();
+    return false;
   }
+  drawn_ = false;
+  return true;
+}
 
-  fb->bind_framebuffer(GL_FRAMEBUFFER, 0);
-  fb->delete_renderbuffers(2, buffers);
-  fb->delete_framebuffers(1, &framebuffer);
-  return complete;
+void OffscreenView::close() {
+  if (view_ < 0) return;
+  glutSetWindow(window[view_]);
+  calls_->delete_renderbuffers(2, buffers_);
+  calls_->delete_framebuffers(1, &framebuffer_);
+  framebuffer_ = buffers_[0] = buffers_[1] = 0;
+  view_ = -1;
+}
+
+void OffscreenView::read(std::vector<unsigned char>& rgb) {
+  glFinish();
+  rgb.assign(static_cast<size_t>(width_) * height_ * 3, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  flip_rows(rgb, width_ * 3, height_);
+}
+
+void OffscreenView::frame(std::vector<unsigned char>& rgb) {
+  glutSetWindow(window[view_]);
+  calls_->bind_framebuffer(GL_FRAMEBUFFER, framebuffer_);
+  if (!drawn_) {
+    // The viewer's own projection for a window of this size, then a frame that is not kept:
+    // display gives the lights their positions through the previous frame's model-view, and
+    // myReshape has just reset it. From here on every frame leaves the model-view the next
+    // one needs, as in the viewer's own loop.
+    myReshape(width_, height_);
+    display();
+    drawn_ = true;
+  }
+  display();
+  read(rgb);
+  calls_->bind_framebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void OffscreenView::draw_over(void (*draw)(void*), void* context, std::vector<unsigned char>& rgb) {
+  glutSetWindow(window[view_]);
+  calls_->bind_framebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, width_, 0, height_, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  draw(context);
+  read(rgb);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+  calls_->bind_framebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool render_view_offscreen(int view, int size, std::vector<unsigned char>& rgb, std::string& error) {
+  OffscreenView target;
+  if (!target.open(view, size, size, error)) return false;
+  target.frame(rgb);
+  return true;
 }

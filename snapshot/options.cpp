@@ -1,165 +1,217 @@
-// options.cpp - parsing and checking teaparty-snapshot's command line, and applying it to the
-// scene state. Parsing is complete before anything acts, so bad input never opens a window.
+// options.cpp - parsing and checking teaparty-snapshot's command line. Parsing is complete
+// before anything acts, so bad input never opens a window or writes a file.
 #include "snapshot/options.h"
 
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-#include "scene/state.h"
+#include "snapshot/film.h"
+#include "snapshot/numbers.h"
+#include "snapshot/scene_file.h"
 
 namespace {
 
-// Limits are the panel's, written as the panel writes them (single precision), so that a
-// value the panel accepts at its edge, say a pole width of 0.05, is accepted here too.
-const std::vector<ParameterOption> kParameters = {
-    {"time", "Time", &sun_time, 0, 24},
-    {"light-on-time", "Light On Time", &light_on_time, 0, 24},
-    {"light-off-time", "Light Off Time", &light_off_time, 0, 24},
-    {"ground-height", "Ground Height", &ground_height, -0.5f, 2.5f},
-    {"trunk-height", "Trunk Height", &trunk_height, 1, 5},
-    {"trunk-width", "Trunk Width", &trunk_width, 0.2f, 3},
-    {"leaves-width", "Leaves Width", &leaves_width, 0.5f, 5, 3},
-    {"pole-height", "Pole Height", &pole_height, 1, 9},
-    {"pole-width", "Pole Width", &pole_width, 0.05f, 1},
-    {"light-width", "Light Width", &light_width, 0.05f, 1.5f},
-    {"sun-width", "Sun Width", &sun_width, 1, 15},
-    {"sun-distance", "Sun Distance", &sun_distance, 5, 20},
-    {"teapot-size", "Teapot Size", &teapot_size, 0.5f, 5},
-    {"teacup-size", "Teacup Size", &teacup_size, 0.5f, 5},
-    {"teaspoon-size", "Teaspoon Size", &teaspoon_size, 0.5f, 5},
-    {"front-zoom", "Front View Control: Zoom", &front_zoom, -5, 5},
-    {"side-zoom", "Side View Control: Zoom", &side_zoom, -5, 5},
-    {"perspective-zoom", "Perspective View Control: Zoom", &perspective_zoom, -5, 5},
-};
-
 const char* const kViewNames[] = {"front", "side", "perspective", "all"};
+constexpr int kMaxFrameMs = 60000;
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
-std::string format_limit(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
+// The options that take a value, other than the scene's own.
+const char* const kValued[] = {"view", "size",  "out",      "scene",   "save-scene", "from",
+                               "to",   "step",  "frames",   "frame-ms", "quality",   "frames-dir"};
 
-// A whole text that is a number: no blanks, no trailing characters, no "nan" or "inf". A
-// number too large for a double comes back infinite, to fail the range check as what it is.
-bool parse_number(const std::string& text, double& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || (!std::isfinite(v) && errno != ERANGE)) return false;
-  out = v;
-  return true;
-}
-
-// A whole decimal integer text: digits with an optional sign, nothing else.
-bool parse_whole(const std::string& text, long& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (*end != '\0' || errno == ERANGE) return false;
-  out = v;
-  return true;
-}
-
-int find_parameter(const std::string& name) {
-  for (size_t i = 0; i < kParameters.size(); ++i)
-    if (name == kParameters[i].name) return static_cast<int>(i);
-  return -1;
-}
-
-bool parse_parameter(int index, const std::string& text, SnapshotOptions& options, std::string& error) {
-  const ParameterOption& p = kParameters[index];
-  const std::string flag = std::string("--") + p.name;
-  double d = 0;
-  if (!parse_number(text, d)) {
-    error = flag + ": " + quoted(text) + " is not a number";
-    return false;
-  }
-  // Compared in single precision, as the panel holds and clamps the value.
-  float v = static_cast<float>(d);
-  if (!(v >= p.low && v <= p.high)) {
-    error = flag + ": " + text + " is outside " + format_limit(p.low) + " to " + format_limit(p.high);
-    return false;
-  }
-  options.values.emplace_back(index, v);
-  return true;
-}
-
-bool parse_view(const std::string& text, SnapshotOptions& options, std::string& error) {
-  for (int v = VIEW_FRONT; v <= VIEW_ALL; ++v) {
-    if (text == kViewNames[v]) {
-      options.view = static_cast<ViewChoice>(v);
-      return true;
-    }
-  }
-  error = "--view: unknown view " + quoted(text) + " (front, side, perspective or all)";
+bool is_valued(const std::string& name) {
+  for (const char* v : kValued)
+    if (name == v) return true;
   return false;
 }
 
-bool parse_size(const std::string& text, SnapshotOptions& options, std::string& error) {
+bool parse_hour(const std::string& flag, const std::string& text, double& out, std::string& error) {
+  double d = 0;
+  if (!parse_decimal(text, d)) {
+    error = flag + ": " + quoted(text) + " is not a number";
+    return false;
+  }
+  if (!(d >= 0 && d <= 24)) {
+    error = flag + ": " + text + " is outside 0 to 24";
+    return false;
+  }
+  out = static_cast<float>(d);  // the scene's clock is single precision
+  return true;
+}
+
+bool parse_count(const std::string& flag, const std::string& text, long low, long high, long& out,
+                 std::string& error) {
+  if (!parse_whole_number(text, out)) {
+    error = flag + ": " + quoted(text) + " is not a whole number";
+    return false;
+  }
+  if (out < low || out > high) {
+    error = flag + ": " + text + " is outside " + std::to_string(low) + " to " + std::to_string(high);
+    return false;
+  }
+  return true;
+}
+
+// One option that takes a value, other than the scene's; says whether it asks for output.
+bool parse_valued(const std::string& name, const std::string& value, SnapshotOptions& o,
+                  const std::vector<SceneOption>& scene, bool& output, std::string& error) {
+  const std::string flag = "--" + name;
   long n = 0;
-  if (!parse_whole(text, n)) {
-    error = "--size: " + quoted(text) + " is not a whole number";
+  output = true;
+  if (name == "view") {
+    for (int v = VIEW_FRONT; v <= VIEW_ALL; ++v) {
+      if (value == kViewNames[v]) {
+        o.view = static_cast<ViewChoice>(v);
+        return true;
+      }
+    }
+    error = "--view: unknown view " + quoted(value) + " (front, side, perspective or all)";
     return false;
   }
-  if (n < MIN_SIZE || n > MAX_SIZE) {
-    error = "--size: " + text + " is outside " + std::to_string(MIN_SIZE) + " to " + std::to_string(MAX_SIZE);
+  if (name == "size") {
+    if (!parse_count(flag, value, MIN_SIZE, MAX_SIZE, n, error)) return false;
+    o.size = static_cast<int>(n);
+    return true;
+  }
+  if (name == "out" || name == "frames-dir" || name == "save-scene" || name == "scene") {
+    if (value.empty()) {
+      error = flag + " needs a " + (name == "out" || name == "frames-dir" ? "folder" : "file");
+      return false;
+    }
+    if (name == "out") o.out = value;
+    if (name == "frames-dir") o.frames_dir = value;
+    if (name == "save-scene") o.save_scene = value, output = false;
+    if (name == "scene") {
+      output = false;
+      return read_scene_file(value, scene, o.scene, error);
+    }
+    return true;
+  }
+  if (name == "from" || name == "to") {
+    o.film = true;
+    return parse_hour(flag, value, name == "from" ? o.from : o.to, error);
+  }
+  if (name == "step") {
+    double d = 0;
+    o.film = true;
+    if (!parse_decimal(value, d)) {
+      error = "--step: " + quoted(value) + " is not a number";
+      return false;
+    }
+    if (!(d > 0) || !std::isfinite(d)) {
+      error = "--step: " + value + " is not more than 0 hours";
+      return false;
+    }
+    o.step = d;
+    return true;
+  }
+  if (name == "frames") {
+    o.film = true;
+    if (!parse_whole_number(value, n)) {
+      error = "--frames: " + quoted(value) + " is not a whole number";
+      return false;
+    }
+    if (n < 1 || n > MAX_FILM_FRAMES) {
+      error = "--frames: " + value + " is outside 1 to " + std::to_string(MAX_FILM_FRAMES);
+      return false;
+    }
+    o.frames = n;
+    return true;
+  }
+  if (name == "frame-ms") {
+    if (!parse_count(flag, value, 1, kMaxFrameMs, n, error)) return false;
+    o.frame_ms = static_cast<int>(n);
+    return true;
+  }
+  // quality
+  if (!parse_count(flag, value, 0, 100, n, error)) return false;
+  o.quality = static_cast<int>(n);
+  return true;
+}
+
+// The checks that need the whole line: films hold together, film-only options have a film.
+bool check_film(const SnapshotOptions& o, bool step_given, const std::string& film_only, std::string& error) {
+  if (!o.film) {
+    if (!film_only.empty()) {
+      error = "--" + film_only + " is for films: add --from, --to, --step or --frames";
+      return false;
+    }
+    return true;
+  }
+  if (step_given && o.frames > 0) {
+    error = "--step and --frames both set the frames: give one of them";
     return false;
   }
-  options.size = static_cast<int>(n);
+  if (film_span(o.from, o.to) == 0 && o.frames != 1) {
+    error = "--from and --to are both " + exact_text(static_cast<float>(o.from)) +
+            ": a film needs a stretch of the day (0 to 24 is all of it)";
+    return false;
+  }
+  long count = film_frame_count(o.from, o.to, o.step, o.frames);
+  if (count > MAX_FILM_FRAMES) {
+    error = "a film from " + exact_text(static_cast<float>(o.from)) + " to " + exact_text(static_cast<float>(o.to)) +
+            " in steps of " + exact_text(static_cast<float>(o.step)) + " h has more than " +
+            std::to_string(MAX_FILM_FRAMES) + " frames";
+    return false;
+  }
   return true;
 }
 
 }  // namespace
 
-const std::vector<ParameterOption>& parameter_options() { return kParameters; }
-
-const char* view_file_name(int view) {
-  static const char* const names[] = {"front.png", "side.png", "perspective.png"};
+std::string output_base_name(int view) {
+  static const char* const names[] = {"front", "side", "perspective", "tiled"};
   return names[view];
 }
 
-// Accepts "--name value" and "--name=value"; the last of repeated options wins.
-bool parse_options(int argc, char** argv, SnapshotOptions& options, std::string& error) {
+// Accepts "--name value" and "--name=value"; the last of repeated options wins, and a scene
+// file counts as its values given where --scene stands.
+bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene, SnapshotOptions& options,
+                   std::string& error) {
+  options = SnapshotOptions();
+  options.scene = start_values(scene);
+  bool output_given = false, step_given = false;
+  std::string film_only;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       return true;
     }
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
-      error = "unexpected argument " + quoted(arg);
+    if (arg.empty() || arg[0] != '-') {
+      error = "unexpected argument " + quoted(arg) + " (options start with --)";
       return false;
     }
-    std::string name = arg.substr(2);
-    std::string value;
-    bool inline_value = false;
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+      error = "unknown option " + quoted(arg);
+      return false;
+    }
+    std::string name = arg.substr(2), value;
     size_t eq = name.find('=');
-    if (eq != std::string::npos) {
+    bool inline_value = eq != std::string::npos;
+    if (inline_value) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
-      inline_value = true;
     }
 
-    if (name == "wireframe") {
-      if (inline_value) {
-        error = "--wireframe takes no value";
+    int index = find_scene_option(scene, name);
+    bool is_checkbox = index >= 0 && scene[index].kind == SceneOptionKind::CHECKBOX;
+    if (name == "tile" || is_checkbox) {
+      // A switch: on when named alone; a checkbox also takes =0 or =1, as in scene files.
+      if (inline_value && !is_checkbox) {
+        error = "--" + name + " takes no value";
         return false;
       }
-      options.wireframe = true;
+      if (name == "tile") {
+        options.tile = output_given = true;
+      } else if (!parse_scene_value(scene[index], inline_value ? value : "1", options.scene[index], error)) {
+        error = "--" + name + ": " + error;
+        return false;
+      }
       continue;
     }
-
-    int parameter = find_parameter(name);
-    if (parameter < 0 && name != "view" && name != "size" && name != "out") {
+    if (index < 0 && !is_valued(name)) {
       error = "unknown option " + quoted("--" + name);
       return false;
     }
@@ -171,62 +223,88 @@ bool parse_options(int argc, char** argv, SnapshotOptions& options, std::string&
       }
       value = argv[++i];
     }
-
-    bool ok = true;
-    if (parameter >= 0) {
-      ok = parse_parameter(parameter, value, options, error);
-    } else if (name == "view") {
-      ok = parse_view(value, options, error);
-    } else if (name == "size") {
-      ok = parse_size(value, options, error);
-    } else if (value.empty()) {
-      error = "--out needs a folder";
-      ok = false;
-    } else {
-      options.out = value;
+    if (index >= 0) {
+      if (!parse_scene_value(scene[index], value, options.scene[index], error)) {
+        error = "--" + name + ": " + error;
+        return false;
+      }
+      continue;
     }
-    if (!ok) return false;
+    bool output = false;
+    if (!parse_valued(name, value, options, scene, output, error)) return false;
+    output_given = output_given || output;
+    step_given = step_given || name == "step";
+    if (name == "frames-dir" || name == "frame-ms" || name == "quality") film_only = name;
   }
-  return true;
+  options.render = options.save_scene.empty() || output_given;
+  return check_film(options, step_given, film_only, error);
 }
 
-std::string usage_text() {
+std::string usage_text(const std::vector<SceneOption>& scene) {
   std::string text =
       "Usage: teaparty-snapshot [OPTION]...\n"
       "Renders teaparty's park scene with the viewer's own routines and writes the Front, Side\n"
-      "and Perspective views as PNG files (front.png, side.png, perspective.png) into a folder.\n"
-      "Unset parameters keep the values the viewer starts with. Without an X display\n"
-      "(DISPLAY unset) it runs on a private Xvfb server of its own.\n"
+      "and Perspective views as PNG pictures (front.png, side.png, perspective.png), or as\n"
+      "animated WebP films of the day (front.webp, ...), into a folder. Values not given keep\n"
+      "the ones the viewer starts with. Without a reachable X display it runs on a private\n"
+      "Xvfb server of its own.\n"
       "\n"
       "Output:\n"
-      "  --view V        front, side, perspective or all (default all)\n"
-      "  --size N        width and height of each picture in pixels, " +
-      std::to_string(MIN_SIZE) + " to " + std::to_string(MAX_SIZE) + " (default " +
-      std::to_string(DEFAULT_SIZE) +
+      "  --view V          front, side, perspective or all (default all)\n"
+      "  --size N          width and height of each view in pixels, " +
+      std::to_string(MIN_SIZE) + " to " + std::to_string(MAX_SIZE) + " (default " + std::to_string(DEFAULT_SIZE) +
       ")\n"
-      "  --out DIR       folder for the pictures, made if missing (default: the current folder)\n"
-      "  --wireframe     draw every object in outline, as \"Toggle Wireframe\" does\n"
-      "  -h, --help      show this help and exit\n"
+      "  --out DIR         folder for the pictures, made if missing (default: the current folder)\n"
+      "  --tile            the views side by side in one picture or film (tiled.png, tiled.webp),\n"
+      "                    each under a caption bar naming it and the scene time\n"
+      "  -h, --help        show this help and exit\n"
       "\n"
-      "Scene (each is the panel control named, with the panel's limits):\n";
-  for (const ParameterOption& p : kParameters) {
-    char line[160];
-    std::snprintf(line, sizeof line, "  --%-18s %-32s %s to %s (default %s)\n", (std::string(p.name) + " X").c_str(),
-                  (std::string("\"") + p.label + "\"").c_str(), format_limit(p.low).c_str(),
-                  format_limit(p.high).c_str(),
-                  format_limit(std::isnan(p.panel_start) ? *p.live : p.panel_start).c_str());
-    text += line;
+      "Scene files:\n"
+      "  --scene FILE      read 'name = value' lines (the names below, without --); options\n"
+      "                    after --scene win over the file, options before it lose\n"
+      "  --save-scene FILE write the whole scene, every value with its control and range;\n"
+      "                    alone it renders nothing, with any output option it renders too\n"
+      "\n"
+      "Films of the day (all other values are held; --time is replaced by the film's):\n"
+      "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when --to is\n"
+      "                    less than --from the film runs past midnight (22 to 4 is a night)\n"
+      "  --step H          hours between frames (default " +
+      exact_text(static_cast<float>(DEFAULT_STEP)) +
+      "), or\n"
+      "  --frames N        N frames spread evenly from --from to --to, both included\n"
+      "  --frame-ms MS     how long each frame shows, 1 to " +
+      std::to_string(kMaxFrameMs) + " ms (default " + std::to_string(DEFAULT_FRAME_MS) +
+      ")\n"
+      "  --quality Q       lossy WebP at quality 0 to 100 (default lossless)\n"
+      "  --frames-dir DIR  also write every frame as a numbered PNG (front-0001.png, ...)\n"
+      "  A film has at most " +
+      std::to_string(MAX_FILM_FRAMES) +
+      " frames.\n"
+      "\n"
+      "Scene: one option per control of the viewer's \"Control\" panel, grouped as its rollouts\n"
+      "are. The name is the control's label in lower case with dashes (without \"Toggle\"),\n"
+      "preceded by its rollout's first word where the label is used more than once. Spinners\n"
+      "refuse values outside their limits; pads take any number. Numbers are decimal.\n";
+  std::string group = "\n";
+  for (size_t i = 0; i < scene.size(); ++i) {
+    const SceneOption& o = scene[i];
+    if (o.group != group) {
+      group = o.group;
+      text += "\n " + (group.empty() ? std::string("Control") : group) + ":\n";
+    }
+    std::string left = "  --" + o.name + " " + scene_value_shape(o);
+    if (o.kind == SceneOptionKind::CHECKBOX) left = "  --" + o.name + "[=0|1]";
+    // Long option names put their description on a line of its own.
+    const size_t column = 34;
+    text += left.size() < column ? left + std::string(column - left.size(), ' ') : left + "\n" + std::string(column, ' ');
+    text += "\"" + o.label + "\": " + scene_value_range(o) + "; start " + scene_value_text(o, o.start) + "\n";
   }
   text +=
       "\n"
       "--time is the hour of the scene's day: the sun is highest at 14 and lowest at 2, and the\n"
-      "lamp is lit before the light-off time and after the light-on time.\n"
+      "lamp is lit before the light-off time and after the light-on time. --sun-speed and\n"
+      "--moving-sun drive the running viewer's clock; a picture or film is not changed by them.\n"
       "\n"
       "Exit status: 0 written; 1 the display or a file failed; 2 bad input (nothing written).\n";
   return text;
-}
-
-void apply_options(const SnapshotOptions& options) {
-  wireframe = options.wireframe ? 1 : 0;
-  for (const auto& [index, value] : options.values) *kParameters[index].live = value;
 }

@@ -1,22 +1,12 @@
-// options.h - teaparty-snapshot's command line: what it accepts, the limits it holds values
-// to (the "Control" panel's own spinner limits), and how a parsed line is applied to the scene.
+// options.h - teaparty-snapshot's command line: the scene's options (read from the panel's
+// control tree, see scene_options.h), scene files, output and films; checked completely
+// before anything acts.
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-// A scene parameter that the command line can set, bound to its scene-state global.
-struct ParameterOption {
-  const char* name;   // option name without the leading "--"
-  const char* label;  // the panel control it stands for, for --help
-  float* live;        // the scene-state global it sets
-  float low, high;    // the panel's limits; values outside are refused, not clamped
-  float panel_start = NAN;  // the start value the panel gives it, where that differs from the default
-};
-
-// Every scene parameter option, in the order --help lists them.
-const std::vector<ParameterOption>& parameter_options();
+#include "snapshot/scene_options.h"
 
 enum ViewChoice { VIEW_FRONT = 0, VIEW_SIDE = 1, VIEW_PERSPECTIVE = 2, VIEW_ALL = 3 };
 
@@ -24,27 +14,35 @@ enum ViewChoice { VIEW_FRONT = 0, VIEW_SIDE = 1, VIEW_PERSPECTIVE = 2, VIEW_ALL 
 constexpr int DEFAULT_SIZE = 400;
 constexpr int MIN_SIZE = 16;
 constexpr int MAX_SIZE = 4096;
+constexpr double DEFAULT_STEP = 0.25;
+constexpr int DEFAULT_FRAME_MS = 100;
 
 struct SnapshotOptions {
   bool help = false;
-  bool wireframe = false;
   ViewChoice view = VIEW_ALL;
   int size = DEFAULT_SIZE;
   std::string out = ".";
-  // Parameters given, as (index into parameter_options(), value), in command-line order.
-  std::vector<std::pair<int, float>> values;
+  bool tile = false;
+  // Every scene value: the panel's start values, then files and options in command-line order.
+  SceneValues scene;
+  std::string save_scene;  // write the scene here ("" for no)
+  bool render = true;      // false for --save-scene with no output option
+  // A film of the day when `film`: frame times from, to, step or frames (see film.h).
+  bool film = false;
+  double from = 0, to = 24, step = DEFAULT_STEP;
+  long frames = 0;
+  int frame_ms = DEFAULT_FRAME_MS;
+  int quality = -1;  // -1 lossless
+  std::string frames_dir;  // also write each frame as a numbered PNG here ("" for no)
 };
 
-// Parses argv (argv[0] is the program) completely; on bad input returns false with a
-// one-line message in error and touches nothing else.
-bool parse_options(int argc, char** argv, SnapshotOptions& options, std::string& error);
+// Parses argv (argv[0] is the program) completely against the scene's options, reading any
+// scene file named; on bad input returns false with a one-line message in error.
+bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene, SnapshotOptions& options,
+                   std::string& error);
 
 // The --help text.
-std::string usage_text();
+std::string usage_text(const std::vector<SceneOption>& scene);
 
-// Writes the parsed values into the scene state; called after start-up so that they win over
-// the panel's start values.
-void apply_options(const SnapshotOptions& options);
-
-// File name, without folder, of the picture of a view ("front.png", ...).
-const char* view_file_name(int view);
+// File name, without folder, of a view's picture or film ("front", ...; "tiled" for --tile).
+std::string output_base_name(int view);

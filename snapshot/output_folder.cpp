@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-bool prepare_output_folder(const std::string& dir, std::string& error) {
-  const std::string prefix = "--out: cannot write to '" + dir + "': ";
+bool prepare_output_folder(const std::string& dir, const std::string& option, std::string& error) {
+  const std::string prefix = option + ": cannot write to '" + dir + "': ";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {

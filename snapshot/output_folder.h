@@ -4,5 +4,5 @@
 #include <string>
 
 // Makes dir (and its missing parents) and proves a file can be created in it. On failure
-// returns false with a one-line message in error.
-bool prepare_output_folder(const std::string& dir, std::string& error);
+// returns false with a one-line message, naming the option that gave dir, in error.
+bool prepare_output_folder(const std::string& dir, const std::string& option, std::string& error);

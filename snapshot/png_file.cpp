@@ -1,4 +1,6 @@
-// png_file.cpp - PNG output through stb_image_write (Debian's libstb carries its code).
+// png_file.cpp - PNG encoding through stb_image_write (Debian's libstb carries its code):
+// into memory, for callers that write the bytes themselves and check every write, or into a
+// file through a temporary name.
 #include "snapshot/png_file.h"
 
 #include <stb_image_write.h>
@@ -7,6 +9,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+void append(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(context);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<unsigned char> png_bytes(int width, int height, const std::vector<unsigned char>& rgb) {
+  std::vector<unsigned char> out;
+  stbi_write_png_to_func(append, &out, width, height, 3, rgb.data(), width * 3);
+  return out;
+}
 
 bool write_png(const std::string& path, int size, const std::vector<unsigned char>& rgb, std::string& error) {
   const std::string partial = path + ".partial-" + std::to_string(getpid());

@@ -5,6 +5,8 @@
 // (PR_SET_PDEATHSIG), so a snapshot never leaves a server behind.
 #include "snapshot/private_display.h"
 
+#include <X11/Xlib.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -82,11 +85,25 @@ std::string read_display_number(int fd) {
   }
 }
 
+// Whether a display can be opened now: GLUT would otherwise end the program with its own
+// message when it cannot.
+bool display_opens(const char* name) {
+  Display* d = XOpenDisplay(name);
+  if (!d) return false;
+  XCloseDisplay(d);
+  return true;
+}
+
 }  // namespace
 
 bool ensure_display(std::string& error) {
   const char* display = std::getenv("DISPLAY");
-  if (display && *display) return true;
+  const bool was_set = display && *display;
+  if (was_set) {
+    if (display_opens(display)) return true;
+    std::fprintf(stderr, "teaparty-snapshot: cannot open display '%s' (DISPLAY); using a private one instead\n",
+                 display);
+  }
 
   int fds[2];
   if (pipe(fds) != 0) {
@@ -115,7 +132,8 @@ bool ensure_display(std::string& error) {
   close(fds[0]);
   if (number.empty()) {
     end_server();
-    error = "no X display (DISPLAY is unset) and Xvfb could not be started; install xvfb or set DISPLAY";
+    error = std::string(was_set ? "the display in DISPLAY cannot be opened" : "no X display (DISPLAY is unset)") +
+            " and Xvfb could not be started; install xvfb or set DISPLAY";
     return false;
   }
   setenv("DISPLAY", (":" + number).c_str(), 1);

@@ -1,0 +1,149 @@
+// film_render.cpp - the frame loop: each frame sets the scene time (for a film), draws each
+// chosen view once in its own framebuffer, tiles it under caption bars when asked, and hands
+// the pictures to the PNG and WebP encoders. A still picture is a film of one frame.
+#include "snapshot/film_render.h"
+
+#include <GL/freeglut.h>
+
+#include <chrono>
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "snapshot/film.h"
+#include "snapshot/offscreen_view.h"
+#include "snapshot/png_file.h"
+#include "snapshot/webp_film.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+const char* const kViewTitles[] = {"Front", "Side", "Perspective"};
+
+struct Caption {
+  std::string text;
+};
+
+// Draws a caption bar: dark grey, the text in white GLUT bitmap letters near its left end.
+void draw_caption(void* context) {
+  const Caption* caption = static_cast<const Caption*>(context);
+  glClearColor(0.16f, 0.16f, 0.18f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor3f(0.95f, 0.95f, 0.95f);
+  glRasterPos2i(6, 6);
+  glutBitmapString(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(caption->text.c_str()));
+}
+
+std::string frame_file_name(const std::string& base, long k, long count) {
+  const size_t digits = std::max<size_t>(4, std::to_string(count).size());
+  std::string number = std::to_string(k + 1);
+  return base + "-" + std::string(digits - std::min(digits, number.size()), '0') + number + ".png";
+}
+
+std::string in_folder(const std::string& dir, const std::string& name) {
+  return (std::filesystem::path(dir) / name).string();
+}
+
+void show_progress_line(long k, long count, double elapsed_ms) {
+  double remaining = elapsed_ms / (k + 1) * (count - k - 1);
+  std::fprintf(stderr, "\rteaparty-snapshot: frame %ld of %ld, %.1f s elapsed, %.1f s remaining   ", k + 1, count,
+               elapsed_ms / 1000, remaining / 1000);
+  if (k + 1 == count) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
+                    bool show_progress, RenderTimes& times, std::string& error) {
+  const Clock::time_point start = Clock::now();
+  std::vector<int> views;
+  for (int v = VIEW_FRONT; v <= VIEW_PERSPECTIVE; ++v)
+    if (options.view == VIEW_ALL || options.view == v) views.push_back(v);
+
+  // 1. A framebuffer per view, and one per caption bar when tiled.
+  const int size = options.size;
+  std::vector<std::unique_ptr<OffscreenView>> targets, caption_targets;
+  for (int v : views) {
+    targets.push_back(std::make_unique<OffscreenView>());
+    if (!targets.back()->open(v, size, size, error)) return false;
+    if (options.tile) {
+      caption_targets.push_back(std::make_unique<OffscreenView>());
+      if (!caption_targets.back()->open(v, size, CAPTION_HEIGHT, error)) return false;
+    }
+  }
+
+  // 2. The outputs: the tiled picture, or each view's.
+  std::vector<std::string> bases;
+  if (options.tile) {
+    bases.push_back(output_base_name(VIEW_ALL));
+  } else {
+    for (int v : views) bases.push_back(output_base_name(v));
+  }
+  const int width = options.tile ? size * static_cast<int>(views.size()) : size;
+  const int height = options.tile ? size + CAPTION_HEIGHT : size;
+  std::vector<std::unique_ptr<WebpFilm>> films;
+  if (options.film)
+    for (size_t i = 0; i < bases.size(); ++i)
+      films.push_back(std::make_unique<WebpFilm>(width, height, options.frame_ms, options.quality));
+
+  // The scene's clock is the "Time" control's variable, found as any other option.
+  int time_index = find_scene_option(scene, "time");
+  float* clock = time_index >= 0 ? static_cast<float*>(scene[time_index].live) : nullptr;
+  const long count = options.film ? film_frame_count(options.from, options.to, options.step, options.frames) : 1;
+
+  // 3. The frames.
+  std::vector<std::vector<unsigned char>> pictures(views.size()), captions(views.size());
+  for (long k = 0; k < count; ++k) {
+    Clock::time_point render_start = Clock::now();
+    if (options.film && clock) *clock = film_frame_time(options.from, options.to, options.step, options.frames, k);
+    for (size_t i = 0; i < views.size(); ++i) {
+      targets[i]->frame(pictures[i]);
+      if (options.tile) {
+        Caption caption{std::string(kViewTitles[views[i]]) + "   " + clock_text(clock ? *clock : 0)};
+        caption_targets[i]->draw_over(draw_caption, &caption, captions[i]);
+      }
+    }
+    std::vector<std::vector<unsigned char>> outputs;
+    if (options.tile) {
+      outputs.push_back(tile_views(pictures, captions, size));
+    } else {
+      outputs = pictures;
+    }
+    times.render_ms += ms_since(render_start);
+
+    Clock::time_point encode_start = Clock::now();
+    for (size_t j = 0; j < outputs.size(); ++j) {
+      if (options.film) {
+        if (!films[j]->add(outputs[j], error)) return false;
+        if (!options.frames_dir.empty() &&
+            !files.write(in_folder(options.frames_dir, frame_file_name(bases[j], k, count)),
+                         png_bytes(width, height, outputs[j]), error))
+          return false;
+      } else if (!files.write(in_folder(options.out, bases[j] + ".png"), png_bytes(width, height, outputs[j]),
+                              error)) {
+        return false;
+      }
+    }
+    times.encode_ms += ms_since(encode_start);
+    ++times.frames;
+    if (show_progress && count > 1) show_progress_line(k, count, ms_since(start));
+  }
+
+  // 4. The films, whole.
+  Clock::time_point encode_start = Clock::now();
+  for (size_t j = 0; j < films.size(); ++j) {
+    std::vector<unsigned char> bytes;
+    if (!films[j]->finish(bytes, error) || !files.write(in_folder(options.out, bases[j] + ".webp"), bytes, error))
+      return false;
+  }
+  times.encode_ms += ms_since(encode_start);
+  return true;
+}

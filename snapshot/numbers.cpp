@@ -1,0 +1,110 @@
+// numbers.cpp - number syntax shared by the command line and scene files. strtod alone is
+// too generous (hex, "nan", "inf", leading blanks), so the grammar is checked first.
+#include "snapshot/numbers.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether text matches [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?.
+bool decimal_grammar(const std::string& text) {
+  size_t i = 0, n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t int_digits = 0, frac_digits = 0;
+  while (i < n && is_digit(text[i])) ++i, ++int_digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && is_digit(text[i])) ++i, ++frac_digits;
+  }
+  if (int_digits + frac_digits == 0) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t exp_digits = 0;
+    while (i < n && is_digit(text[i])) ++i, ++exp_digits;
+    if (exp_digits == 0) return false;
+  }
+  return i == n;
+}
+
+std::string trimmed(const std::string& text) {
+  size_t b = 0, e = text.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+  return text.substr(b, e - b);
+}
+
+}  // namespace
+
+bool parse_decimal(const std::string& text, double& out) {
+  if (!decimal_grammar(text)) return false;
+  errno = 0;
+  out = std::strtod(text.c_str(), nullptr);
+  return true;
+}
+
+bool parse_whole_number(const std::string& text, long& out) {
+  double d = 0;
+  if (!parse_decimal(text, d) || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 1e15) return false;
+  out = static_cast<long>(d);
+  return true;
+}
+
+bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
+                      std::string& error) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    parts.push_back(trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (static_cast<int>(parts.size()) != count) {
+    error = "'" + text + "' is not " + shape;
+    return false;
+  }
+  out.clear();
+  for (const std::string& part : parts) {
+    double d = 0;
+    if (!parse_decimal(part, d)) {
+      error = "'" + part + "' is not a number";
+      return false;
+    }
+    float f = static_cast<float>(d);
+    if (!std::isfinite(f)) {
+      error = part + " is too large";
+      return false;
+    }
+    out.push_back(f);
+  }
+  return true;
+}
+
+std::string exact_text(float v) {
+  char buf[64];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  // Whole digits are written out rather than as an exponent ("20", not "2e+01") as far as a
+  // double's digits go.
+  double magnitude = std::fabs(static_cast<double>(v));
+  int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+  if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
+  std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+  return buf;
+}
+
+std::string exact_list(const std::vector<float>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + exact_text(values[i]);
+  return text;
+}

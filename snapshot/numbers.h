@@ -1,0 +1,25 @@
+// numbers.h - the one way numbers are written on teaparty-snapshot's command line and in
+// scene files, and the shortest text that gives a float back exactly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A whole text that is a decimal number: an optional sign, digits with an optional point,
+// an optional exponent. No blanks, no hex, no "nan" or "inf". Too large for a double
+// comes back infinite, for the caller's range check to refuse as what it is.
+bool parse_decimal(const std::string& text, double& out);
+
+// A whole text that is a decimal whole number (as parse_decimal, with no fraction left).
+bool parse_whole_number(const std::string& text, long& out);
+
+// Splits text at commas into exactly count finite floats, blanks around each allowed. On
+// failure says why in error ("'x' is not a number", "needs 2 numbers X,Y").
+bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
+                      std::string& error);
+
+// The shortest decimal text that reads back (as a float) to exactly v: 0.7f is "0.7".
+std::string exact_text(float v);
+
+// Numbers joined with commas, each as exact_text writes it.
+std::string exact_list(const std::vector<float>& values);

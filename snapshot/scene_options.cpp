@@ -1,0 +1,228 @@
+// scene_options.cpp - the option table read from the panel's control tree, and the values
+// of those options as text.
+#include "snapshot/scene_options.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "glui/glui.h"
+#include "panel/panel.h"
+#include "scene/handles.h"
+#include "snapshot/axis_angle.h"
+#include "snapshot/numbers.h"
+
+namespace {
+
+std::string dashed_lower(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string base_name(const std::string& label) {
+  const std::string toggle = "Toggle ";
+  return dashed_lower(label.rfind(toggle, 0) == 0 ? label.substr(toggle.size()) : label);
+}
+
+std::string first_word(const std::string& text) { return text.substr(0, text.find(' ')); }
+
+std::string rollout_path(const GLUI_Control* c) {
+  std::string path;
+  for (const GLUI_Control* p = c->parent_control(); p; p = p->parent_control())
+    path = p->get_name() + (path.empty() ? "" : " > " + path);
+  return path;
+}
+
+bool is_value_control(const GLUI_Control* c) {
+  switch (c->kind()) {
+    case GLUI_KIND_SPINNER:
+    case GLUI_KIND_TRANSLATION:
+    case GLUI_KIND_ROTATION:
+    case GLUI_KIND_CHECKBOX:
+      return c->live_address() != nullptr;
+    default:
+      return false;
+  }
+}
+
+SceneOption option_from_control(const GLUI_Control* c) {
+  SceneOption o;
+  o.label = c->get_name();
+  o.group = rollout_path(c);
+  o.live = c->live_address();
+  switch (c->kind()) {
+    case GLUI_KIND_SPINNER: {
+      const auto* s = static_cast<const GLUI_Spinner*>(c);
+      o.kind = SceneOptionKind::SPINNER;
+      o.count = 1;
+      o.low = s->low_limit();
+      o.high = s->high_limit();
+      o.start = {s->get_float_val()};
+      break;
+    }
+    case GLUI_KIND_TRANSLATION: {
+      const auto* t = static_cast<const GLUI_Translation*>(c);
+      o.kind = SceneOptionKind::PAD;
+      o.count = t->value_count();
+      o.speed = t->get_speed();
+      for (int i = 0; i < o.count; ++i) o.start.push_back(t->value(i));
+      break;
+    }
+    case GLUI_KIND_ROTATION: {
+      const auto* r = static_cast<const GLUI_Rotation*>(c);
+      o.kind = SceneOptionKind::ROTATION;
+      o.count = 4;
+      float m[16], axis[3], degrees;
+      r->get_float_array_val(m);
+      matrix_axis_angle(m, axis, degrees);
+      o.start = {axis[0], axis[1], axis[2], degrees};
+      break;
+    }
+    default: {
+      o.kind = SceneOptionKind::CHECKBOX;
+      o.count = 1;
+      o.start = {c->value(0) != 0 ? 1.0f : 0.0f};
+      break;
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+std::vector<SceneOption> options_from_panel(const GLUI* panel) {
+  std::vector<const GLUI_Control*> controls;
+  std::map<std::string, int> uses;
+  for (const GLUI_Control* c : panel->controls()) {
+    if (!is_value_control(c)) continue;
+    controls.push_back(c);
+    ++uses[base_name(c->get_name())];
+  }
+  std::vector<SceneOption> options;
+  for (const GLUI_Control* c : controls) {
+    SceneOption o = option_from_control(c);
+    o.name = base_name(o.label);
+    if (uses[o.name] > 1 && c->parent_control())
+      o.name = dashed_lower(first_word(c->parent_control()->get_name())) + "-" + o.name;
+    options.push_back(o);
+  }
+  return options;
+}
+
+const std::vector<SceneOption>& scene_options() {
+  static const std::vector<SceneOption> options = [] {
+    // build_control_panel builds into the global panel; it is lent a headless one.
+    GLUI* previous = glui;
+    glui = GLUI_Master.create_headless_glui("Control");
+    build_control_panel();
+    std::vector<SceneOption> table = options_from_panel(glui);
+    glui = previous;
+    return table;
+  }();
+  return options;
+}
+
+SceneValues start_values(const std::vector<SceneOption>& options) {
+  SceneValues values;
+  for (const SceneOption& o : options) values.push_back(o.start);
+  return values;
+}
+
+int find_scene_option(const std::vector<SceneOption>& options, const std::string& name) {
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::string scene_value_shape(const SceneOption& o) {
+  switch (o.kind) {
+    case SceneOptionKind::SPINNER:
+      return "X";
+    case SceneOptionKind::PAD:
+      return o.count == 2 ? "X,Y" : "X";
+    case SceneOptionKind::ROTATION:
+      return "AXIS_X,AXIS_Y,AXIS_Z,DEGREES";
+    default:
+      return "0|1";
+  }
+}
+
+std::string scene_value_range(const SceneOption& o) {
+  switch (o.kind) {
+    case SceneOptionKind::SPINNER:
+      return exact_text(o.low) + " to " + exact_text(o.high);
+    case SceneOptionKind::PAD:
+      return "any number, " + exact_text(o.speed) + " per pixel dragged";
+    case SceneOptionKind::ROTATION:
+      return "degrees about an axis in view space (x right, y up, z towards you)";
+    default:
+      return "0 off, 1 on";
+  }
+}
+
+bool parse_scene_value(const SceneOption& o, const std::string& text, std::vector<float>& value,
+                       std::string& error) {
+  std::vector<float> v;
+  switch (o.kind) {
+    case SceneOptionKind::CHECKBOX:
+      if (text != "0" && text != "1") {
+        error = "'" + text + "' is not 0 or 1";
+        return false;
+      }
+      value = {text == "1" ? 1.0f : 0.0f};
+      return true;
+    case SceneOptionKind::SPINNER: {
+      double d = 0;
+      if (!parse_decimal(text, d)) {
+        error = "'" + text + "' is not a number";
+        return false;
+      }
+      // Compared in single precision, as the panel holds and clamps the value.
+      float f = static_cast<float>(d);
+      if (!(f >= o.low && f <= o.high)) {
+        error = text + " is outside " + exact_text(o.low) + " to " + exact_text(o.high);
+        return false;
+      }
+      value = {f};
+      return true;
+    }
+    case SceneOptionKind::PAD:
+      if (!parse_float_list(text, o.count, o.count == 2 ? "two numbers X,Y" : "one number", v, error)) return false;
+      value = v;
+      return true;
+    default: {
+      if (!parse_float_list(text, 4, "four numbers AXIS_X,AXIS_Y,AXIS_Z,DEGREES", v, error)) return false;
+      float m[16];
+      if (!axis_angle_matrix(v[0], v[1], v[2], v[3], m)) {
+        error = "the axis of '" + text + "' has no direction";
+        return false;
+      }
+      value = v;
+      return true;
+    }
+  }
+}
+
+std::string scene_value_text(const SceneOption& o, const std::vector<float>& value) {
+  if (o.kind == SceneOptionKind::CHECKBOX) return value[0] != 0 ? "1" : "0";
+  return exact_list(value);
+}
+
+void apply_scene_values(const std::vector<SceneOption>& options, const SceneValues& values) {
+  for (size_t i = 0; i < options.size(); ++i) {
+    const SceneOption& o = options[i];
+    const std::vector<float>& v = values[i];
+    switch (o.kind) {
+      case SceneOptionKind::CHECKBOX:
+        *static_cast<int*>(o.live) = v[0] != 0 ? 1 : 0;
+        break;
+      case SceneOptionKind::ROTATION:
+        axis_angle_matrix(v[0], v[1], v[2], v[3], static_cast<float*>(o.live));
+        break;
+      default:
+        for (int k = 0; k < o.count; ++k) static_cast<float*>(o.live)[k] = v[k];
+        break;
+    }
+  }
+}
