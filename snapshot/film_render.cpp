@@ -28,17 +28,31 @@ double ms_since(Clock::time_point start) {
 const char* const kViewTitles[] = {"Front", "Side", "Perspective"};
 
 struct Caption {
-  std::string text;
+  std::string view, time;
+  int width;
 };
 
-// Draws a caption bar: dark grey, the text in white GLUT bitmap letters near its left end.
+void draw_text(int x, const std::string& text) {
+  glRasterPos2i(x, 6);
+  glutBitmapString(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text.c_str()));
+}
+
+int text_width(const std::string& text) {
+  return glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text.c_str()));
+}
+
+// Draws a caption bar: dark grey, the view's name at the left and the scene time at the
+// right in white GLUT bitmap letters. A tile too narrow for both shows the time alone: in a
+// film it is what changes, and the order of the views never does.
 void draw_caption(void* context) {
   const Caption* caption = static_cast<const Caption*>(context);
+  constexpr int kMargin = 6;
   glClearColor(0.16f, 0.16f, 0.18f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   glColor3f(0.95f, 0.95f, 0.95f);
-  glRasterPos2i(6, 6);
-  glutBitmapString(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(caption->text.c_str()));
+  const int time_x = std::max(0, caption->width - kMargin - text_width(caption->time));
+  draw_text(time_x, caption->time);
+  if (kMargin + text_width(caption->view) + 2 * kMargin <= time_x) draw_text(kMargin, caption->view);
 }
 
 std::string frame_file_name(const std::string& base, long k, long count) {
@@ -107,7 +121,7 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
     for (size_t i = 0; i < views.size(); ++i) {
       targets[i]->frame(pictures[i]);
       if (options.tile) {
-        Caption caption{std::string(kViewTitles[views[i]]) + "   " + clock_text(clock ? *clock : 0)};
+        Caption caption{kViewTitles[views[i]], clock_text(clock ? *clock : 0), size};
         caption_targets[i]->draw_over(draw_caption, &caption, captions[i]);
       }
     }

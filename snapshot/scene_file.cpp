@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -36,7 +37,8 @@ bool read_scene_text(const std::string& text, const std::string& file, const std
     std::string value = trimmed(content.substr(eq + 1));
     int index = find_scene_option(options, name);
     if (index < 0) {
-      error = where + "unknown name '" + name + "' (--help lists the scene's names)";
+      error = where + "unknown name '" + name + "'" +
+              (name.rfind("--", 0) == 0 ? " (names are written without the leading --)" : "");
       return false;
     }
     std::string reason;
@@ -50,6 +52,12 @@ bool read_scene_text(const std::string& text, const std::string& file, const std
 
 bool read_scene_file(const std::string& path, const std::vector<SceneOption>& options, SceneValues& values,
                      std::string& error) {
+  // A folder opens and reads as empty on Linux, which would pass for a file with no lines.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": cannot read it: it is a folder";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot read it: " + std::strerror(errno);

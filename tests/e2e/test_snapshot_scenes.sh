@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# test_snapshot_scenes.sh - teaparty-snapshot's scene files and films as a user runs them: the
+# example scenes render, --save-scene alone writes only the scene, bad scene files and bad
+# films are refused before anything is written (exit 2, FILE:LINE: for files), a display
+# that cannot be opened gives way to the private one, and a write failing in the middle of a
+# film leaves no file under a final name and no temporary file behind.
+set -euo pipefail
+
+: "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
+: "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
+[ -x "$SNAP" ] || { echo "FAIL: no teaparty-snapshot at $SNAP" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/snapshot-scenes-e2e.XXXXXX")
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# Runs the snapshot tool, bounded; its output goes to $work/out.txt and $work/err.txt.
+snap() { timeout 300 "$SNAP" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
+
+# --- The example scenes render: three pictures each, each different from the start scene.
+snap --size 64 --out "$work/start" || fail "start scene: $(cat "$work/err.txt")"
+for scene in "$TEAPARTY_SOURCE_DIR"/examples/*.scene; do
+  name=$(basename "$scene" .scene)
+  if ! snap --scene "$scene" --size 64 --out "$work/ex-$name"; then
+    fail "$name: exit status $?: $(cat "$work/err.txt")"
+    continue
+  fi
+  for view in front side perspective; do
+    [ -f "$work/ex-$name/$view.png" ] || { fail "$name wrote no $view.png"; continue; }
+    cmp -s "$work/ex-$name/$view.png" "$work/start/$view.png" && fail "$name: $view is the start scene's"
+  done
+done
+[ -n "$(ls "$TEAPARTY_SOURCE_DIR"/examples/*.scene 2>/dev/null)" ] || fail "no example scenes"
+
+# --- --save-scene alone writes the scene and nothing else; read back, it renders the options.
+mkdir "$work/save"
+if snap --teapot-x 2 --rotate 0,1,0,30 --time 15 --save-scene "$work/save/tea.scene"; then
+  [ "$(ls -A "$work/save")" = "tea.scene" ] || fail "--save-scene alone left: $(ls -A "$work/save")"
+  grep -qx "$work/save/tea.scene" "$work/out.txt" || fail "--save-scene did not print its path"
+  grep -qx "teapot-x = 2" "$work/save/tea.scene" || fail "saved scene lacks 'teapot-x = 2'"
+  snap --scene "$work/save/tea.scene" --size 64 --out "$work/from-file" || fail "saved scene: $(cat "$work/err.txt")"
+  snap --teapot-x 2 --rotate 0,1,0,30 --time 15 --size 64 --out "$work/from-options" || fail "options render"
+  for view in front side perspective; do
+    cmp -s "$work/from-file/$view.png" "$work/from-options/$view.png" ||
+      fail "$view from the saved scene differs from the options' render"
+  done
+  # Options after --scene win over the file.
+  snap --scene "$work/save/tea.scene" --teapot-x 2.5 --save-scene "$work/save/later.scene"
+  grep -qx "teapot-x = 2.5" "$work/save/later.scene" || fail "an option after --scene did not win"
+else
+  fail "--save-scene alone: $(cat "$work/err.txt")"
+fi
+# A scene file that cannot be written: exit 1, nothing rendered, nothing left.
+touch "$work/a-file"
+status=0
+snap --save-scene "$work/a-file/x.scene" --out "$work/unsaved" || status=$?
+[ "$status" -eq 1 ] || fail "unwritable --save-scene: exit status $status, expected 1"
+[ ! -e "$work/unsaved/front.png" ] || fail "unwritable --save-scene: rendered anyway"
+
+# --- Bad scene files and bad films: exit 2, one line naming the problem, nothing written.
+printf 'time = 5\nteapot-q = 1\n' >"$work/unknown.scene"
+printf '# tea\n\ntime = soon\n' >"$work/not-a-number.scene"
+printf 'teapot-size = 6\n' >"$work/out-of-range.scene"
+printf 'time 5\n' >"$work/no-equals.scene"
+mkdir "$work/a-folder.scene"
+# arguments (output folder and --save-scene added) | text the message must contain
+while IFS='|' read -r args expected; do
+  out="$work/bad"
+  rm -rf "$out" "$work/bad.scene"
+  status=0
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  snap $args --out "$out" --save-scene "$work/bad.scene" || status=$?
+  message=$(cat "$work/err.txt")
+  [ "$status" -eq 2 ] || fail "[$args] exit status $status, expected 2"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "[$args] message is not one line: $message"
+  [[ "$message" == *"$expected"* ]] || fail "[$args] message '$message' does not name '$expected'"
+  [ ! -e "$out" ] || fail "[$args] created $out"
+  [ ! -e "$work/bad.scene" ] || fail "[$args] wrote the scene file"
+done <<EOF
+--scene $work/unknown.scene|$work/unknown.scene:2: unknown name 'teapot-q'
+--scene $work/not-a-number.scene|$work/not-a-number.scene:3: time: 'soon' is not a number
+--scene $work/out-of-range.scene|$work/out-of-range.scene:1: teapot-size: 6 is outside 0.5 to 5
+--scene $work/no-equals.scene|$work/no-equals.scene:1: 'time 5' is not a 'name = value' line
+--scene $work/missing.scene|$work/missing.scene: cannot read it: No such file or directory
+--scene $work/a-folder.scene|$work/a-folder.scene: cannot read it: it is a folder
+--frames 10001|--frames: 10001 is outside 1 to 10000
+--step 0.001|more than 10000 frames
+--step 0|--step: 0 is not more than 0 hours
+--step -2|--step: -2 is not more than 0 hours
+--from 25|--from: 25 is outside 0 to 24
+--to -1|--to: -1 is outside 0 to 24
+--time 0x10|--time: '0x10' is not a number
+--size 0x100|--size: '0x100' is not a whole number
+-t 5|unknown option '-t'
+EOF
+
+# --- A DISPLAY that cannot be opened: one line says so, the private display does the work.
+tag="teaparty-snapshot-test-$$-$RANDOM"
+status=0
+DISPLAY=:4987 TEAPARTY_TEST_TAG="$tag" timeout 120 "$SNAP" --view front --time 14 --size 64 \
+  --out "$work/fallback" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+[ "$status" -eq 0 ] || fail "unreachable DISPLAY: exit status $status: $(cat "$work/err.txt")"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -q "cannot open display ':4987'" "$work/err.txt" ||
+  fail "unreachable DISPLAY: stderr was: $(cat "$work/err.txt")"
+[ -f "$work/fallback/front.png" ] || fail "unreachable DISPLAY: no front.png"
+left=$(grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true)
+[ -z "$left" ] || fail "unreachable DISPLAY: processes left running: $left"
+
+# --- A film that fails to write in its middle. Night frames compress far better than day
+# frames, so a file-size limit between the two lets the first frames of a film from night
+# into day be written and the first day frame fail; the process ignores SIGXFSZ, as a full
+# disk would not send one.
+snap --tile --size 160 --time 2 --out "$work/night" && snap --tile --size 160 --time 14 --out "$work/day" ||
+  fail "night or day still: $(cat "$work/err.txt")"
+night=$(stat -c %s "$work/night/tiled.png")
+day=$(stat -c %s "$work/day/tiled.png")
+limit_kb=$(((night + day) / 2 / 1024))
+if [ "$night" -lt $((limit_kb * 1024)) ] && [ "$day" -gt $(((limit_kb + 1) * 1024)) ]; then
+  mkdir "$work/film" "$work/frames"
+  status=0
+  (trap '' XFSZ && ulimit -f "$limit_kb" && exec timeout 300 "$SNAP" --tile --size 160 --from 2 --to 14 --frames 7 \
+    --frames-dir "$work/frames" --out "$work/film" >"$work/out.txt" 2>"$work/err.txt") || status=$?
+  [ "$status" -eq 1 ] || fail "film over the size limit: exit status $status: $(cat "$work/err.txt")"
+  grep -q "could not write '$work/frames/tiled-000" "$work/err.txt" ||
+    fail "film over the size limit said: $(cat "$work/err.txt")"
+  [ -z "$(ls -A "$work/film")$(ls -A "$work/frames")" ] ||
+    fail "a failed film left files: $(ls -A "$work/film" "$work/frames")"
+else
+  fail "night ($night bytes) and day ($day bytes) stills are too close in size for the write-failure test"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
+echo "PASS"

@@ -1,0 +1,139 @@
+// scene_file_test.cpp - scene files: what --save-scene writes reads back to the same values
+// bit for bit, comments and blanks are skipped, and each kind of bad line is refused with its
+// file and line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "snapshot/axis_angle.h"
+#include "snapshot/scene_file.h"
+#include "snapshot/scene_options.h"
+
+namespace {
+
+// Values with every bit of the float in use, inside each option's limits.
+SceneValues odd_values(const std::vector<SceneOption>& table) {
+  SceneValues values = start_values(table);
+  unsigned seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / static_cast<float>(1 << 24);  // 0..1 with 24 bits
+  };
+  for (size_t i = 0; i < table.size(); ++i) {
+    const SceneOption& o = table[i];
+    for (float& v : values[i]) {
+      switch (o.kind) {
+        case SceneOptionKind::SPINNER:
+          v = o.low + (o.high - o.low) * next();
+          break;
+        case SceneOptionKind::CHECKBOX:
+          v = 1 - v;
+          break;
+        default:
+          v = (next() - 0.5f) * 37.0f;
+      }
+    }
+  }
+  return values;
+}
+
+bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+}  // namespace
+
+TEST(SnapshotSceneFile, SavedSceneReadsBackBitForBit) {
+  const std::vector<SceneOption>& table = scene_options();
+  const SceneValues saved = odd_values(table);
+  const std::string text = scene_file_text(table, saved);
+  SceneValues read = start_values(table);
+  std::string error;
+  ASSERT_TRUE(read_scene_text(text, "saved.scene", table, read, error)) << error << "\n" << text;
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_TRUE(same_bits(read[i], saved[i])) << table[i].name;
+    // Every value has its line and a comment naming its control.
+    EXPECT_NE(text.find("\n" + table[i].name + " = "), std::string::npos) << table[i].name;
+    EXPECT_NE(text.find("# \"" + table[i].label + "\""), std::string::npos) << table[i].label;
+  }
+  EXPECT_NE(text.find("0.5 to 5"), std::string::npos) << "the ranges are written";
+}
+
+// Comments, blank lines and blanks around names and values are allowed; lines not given keep
+// the values already there.
+TEST(SnapshotSceneFile, CommentsBlanksAndUnsetNames) {
+  const std::vector<SceneOption>& table = scene_options();
+  SceneValues values = start_values(table);
+  std::string error;
+  ASSERT_TRUE(read_scene_text("# a sunset tea\n\n  teapot-x=  -2.5   # moved left\n\t\nfront-pan-and-crane = 1 , 2\n"
+                              "wireframe = 1\n",
+                              "tea.scene", table, values, error))
+      << error;
+  const SceneValues start = start_values(table);
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].name == "teapot-x") {
+      EXPECT_EQ(values[i], std::vector<float>{-2.5f});
+    } else if (table[i].name == "front-pan-and-crane") {
+      EXPECT_EQ(values[i], (std::vector<float>{1, 2}));
+    } else if (table[i].name == "wireframe") {
+      EXPECT_EQ(values[i], std::vector<float>{1});
+    } else {
+      EXPECT_EQ(values[i], start[i]) << table[i].name;
+    }
+  }
+}
+
+TEST(SnapshotSceneFile, BadLinesAreRefusedWithFileAndLine) {
+  // text | error
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"time = 5\nteapot-q = 1\n", "bad.scene:2: unknown name 'teapot-q'"},
+      {"# comment\n\ntime = soon\n", "bad.scene:3: time: 'soon' is not a number"},
+      {"time = 0x10\n", "bad.scene:1: time: '0x10' is not a number"},
+      {"teapot-size = 6\n", "bad.scene:1: teapot-size: 6 is outside 0.5 to 5"},
+      {"time 5\n", "bad.scene:1: 'time 5' is not a 'name = value' line"},
+      {"--time = 5\n", "bad.scene:1: unknown name '--time' (names are written without the leading --)"},
+      {"time =\n", "bad.scene:1: time: '' is not a number"},
+      {"size = 800\n", "bad.scene:1: unknown name 'size'"},
+      {"front-pan-and-crane = 1\n", "bad.scene:1: front-pan-and-crane: '1' is not two numbers X,Y"},
+      {"wireframe = yes\n", "bad.scene:1: wireframe: 'yes' is not 0 or 1"},
+      {"rotate = 0,0,0,10\n", "bad.scene:1: rotate: the axis of '0,0,0,10' has no direction"},
+  };
+  for (const auto& c : cases) {
+    SceneValues values = start_values(scene_options());
+    std::string error;
+    EXPECT_FALSE(read_scene_text(c.text, "bad.scene", scene_options(), values, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+// The rotation option's matrix is glRotatef's: a quarter turn about z takes x to y; and a
+// matrix read back as axis and degrees gives the same matrix again, half turns included.
+TEST(SnapshotRotation, AxisAndDegreesToMatrixAndBack) {
+  float m[16];
+  ASSERT_TRUE(axis_angle_matrix(0, 0, 2, 90, m));
+  const float quarter_z[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], quarter_z[i], 1e-7) << i;
+  EXPECT_FALSE(axis_angle_matrix(0, 0, 0, 10, m));
+
+  // axis | degrees
+  const float turns[][4] = {{0, 1, 0, 0}, {1, 2, 3, 40}, {-1, 0.5f, 0, 179.5f}, {0, 0, 1, 180}, {1, 1, 0, 180},
+                            {0.3f, -0.2f, 0.9f, 120}};
+  for (const auto& t : turns) {
+    float a[16], b[16], axis[3], degrees;
+    ASSERT_TRUE(axis_angle_matrix(t[0], t[1], t[2], t[3], a));
+    matrix_axis_angle(a, axis, degrees);
+    ASSERT_TRUE(axis_angle_matrix(axis[0], axis[1], axis[2], degrees, b));
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << "turn " << t[3] << " element " << i;
+  }
+  // No turn reads back as no turn about the vertical, and makes exactly the identity.
+  float axis[3], degrees;
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  matrix_axis_angle(identity, axis, degrees);
+  EXPECT_EQ(degrees, 0);
+  ASSERT_TRUE(axis_angle_matrix(axis[0], axis[1], axis[2], degrees, m));
+  EXPECT_EQ(std::memcmp(m, identity, sizeof m), 0);
+}
