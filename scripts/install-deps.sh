@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
-  libimgui-dev libstb-dev libgtest-dev
+  libimgui-dev libstb-dev libgtest-dev libwebp-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 # Extra tools for the reliability and benchmark scripts, asked for by name: install-deps.sh valgrind
