@@ -12,6 +12,8 @@
 // Inside each pass the time is split (pass_clock.h): view frames, their swaps, the panel's
 // sync_live and redraws; the panel's share is the last two over the real passes.
 // Start-up is timed in fresh processes, from before fork to the first frame of all three views.
+// Last, the snapshot tool's film of the day (96 frames of the three views at 400 pixels) runs
+// in this process: its rendering per frame set beside pass_ms, its encoding apart.
 // The last line of output is the summary that scripts read.
 #include <GL/freeglut.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bench/film_measure.h"
 #include "bench/frame_modes.h"
 #include "bench/pass_clock.h"
 #include "bench/process_memory.h"
@@ -38,6 +41,7 @@ struct Options {
   int warmup = 40;        // untimed real passes before the first round
   int startups = 5;       // start-up probes
   int settle = 30;        // passes a probe runs after its first frames, before reading its memory
+  int film_frames = 96;   // frames of the snapshot tool's film (0 skips it)
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
   bool startup_probe = false;
@@ -50,6 +54,8 @@ const char* kUsage =
     "  --passes N    timed passes per block (default 5)\n"
     "  --warmup N    untimed passes before the first round (default 40)\n"
     "  --startups N  start-ups timed in fresh processes (default 5; 0 skips them)\n"
+    "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
+    "                (default 96; 0 skips it)\n"
     "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n"
     "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
     "                cached or baked\n";
@@ -86,6 +92,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
                   : a == "--passes"   ? &o.passes
                   : a == "--warmup"   ? &o.warmup
                   : a == "--startups" ? &o.startups
+                  : a == "--film-frames" ? &o.film_frames
                   : a == "--profile"  ? &o.profile
                                       : nullptr;
     if (!target) {
@@ -226,6 +233,19 @@ int main(int argc, char** argv) {
     }
   const double bench_rss = peak_rss_mb();
 
+  // 4b. The snapshot tool's film, after the rounds so that its frames change no pass's scene,
+  //     between two blocks of real passes: on a shared machine the load drifts, and the film's
+  //     rendering is compared with the passes run next to it as well as with pass_ms.
+  FilmFigures film;
+  ModeSamples near_film;
+  if (o.film_frames > 0) {
+    Options near = o;
+    near.passes = std::max(o.passes, 10);
+    run_block(FrameMode::REAL, near, near_film);
+    if (!measure_film(o.film_frames, film, error)) return fail("film: " + error);
+    run_block(FrameMode::REAL, near, near_film);
+  }
+
   // 5. Figures.
   const ModeSamples& real = samples[0];
   const double pass_ms = median(real.all);
@@ -269,10 +289,20 @@ int main(int argc, char** argv) {
                 percentile(startup_ms, 100));
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
+  const double film_render_ratio = ratio(film.render_median_ms, median(near_film.all));
+  if (film.frames > 0)
+    std::printf("snapshot film: %ld frames of three 400-pixel views, %.3f ms a frame (mean): rendering %.3f,"
+                " encoding %.3f; median frame's rendering %.3f = %.2f x pass_ms, %.2f x the median of %zu"
+                " passes run around the film (%.3f)\n",
+                film.frames, film.render_ms + film.encode_ms, film.render_ms, film.encode_ms,
+                film.render_median_ms, ratio(film.render_median_ms, pass_ms), film_render_ratio,
+                near_film.all.size(), median(near_film.all));
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
-              "peak_rss_mb=%.1f\n",
+              "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
+              "film_render_ratio=%.3f\n",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
-              startups.empty() ? bench_rss : startup_rss);
+              startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
+              film.encode_ms, film_render_ratio);
   std::fflush(stdout);
   glutExit();
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");

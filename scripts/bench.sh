@@ -5,6 +5,7 @@
 #   ./scripts/bench.sh --rounds 80      (see ./build/teaparty-bench --help)
 # The last line printed is the summary:
 #   pass_ms=... floor_ratio=... cached_ratio=... panel_share=... startup_ms=... peak_rss_mb=...
+#   film_frame_ms=... film_render_ms=... film_encode_ms=... film_render_ratio=...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh

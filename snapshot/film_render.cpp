@@ -131,7 +131,8 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
     } else {
       outputs = pictures;
     }
-    times.render_ms += ms_since(render_start);
+    times.frame_render_ms.push_back(ms_since(render_start));
+    times.render_ms += times.frame_render_ms.back();
 
     Clock::time_point encode_start = Clock::now();
     for (size_t j = 0; j < outputs.size(); ++j) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "snapshot/options.h"
 #include "snapshot/pending_files.h"
@@ -14,6 +15,7 @@ struct RenderTimes {
   double render_ms = 0;
   double encode_ms = 0;
   long frames = 0;
+  std::vector<double> frame_render_ms;  // each frame's rendering
 };
 
 // Renders every frame the options ask for with the scene as it stands (start-up done, the

@@ -84,15 +84,19 @@ const FramebufferCalls* framebuffer_calls() {
   return loaded ? &calls : nullptr;
 }
 
-// Reverses the row order in place: GL reads rows bottom-up, PNG writes them top-down.
-void flip_rows(std::vector<unsigned char>& pixels, int row_bytes, int rows) {
-  std::vector<unsigned char> tmp(row_bytes);
-  for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
-    unsigned char* a = &pixels[static_cast<size_t>(top) * row_bytes];
-    unsigned char* b = &pixels[static_cast<size_t>(bottom) * row_bytes];
-    std::memcpy(tmp.data(), a, row_bytes);
-    std::memcpy(a, b, row_bytes);
-    std::memcpy(b, tmp.data(), row_bytes);
+// RGBA rows bottom-up (as GL reads them) into RGB rows top-down (as pictures are written).
+// Reading RGBA is the driver's plain copy; asking GL for RGB makes software drivers convert
+// pixel by pixel, slower than this loop.
+void rgba_to_rgb_flipped(const std::vector<unsigned char>& rgba, int width, int height, std::vector<unsigned char>& rgb) {
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* in = &rgba[static_cast<size_t>(height - 1 - y) * width * 4];
+    unsigned char* out = &rgb[static_cast<size_t>(y) * width * 3];
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+    }
   }
 }
 
@@ -148,12 +152,11 @@ void OffscreenView::close() {
 }
 
 void OffscreenView::read(std::vector<unsigned char>& rgb) {
-  glFinish();
-  rgb.assign(static_cast<size_t>(width_) * height_ * 3, 0);
+  rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  flip_rows(rgb, width_ * 3, height_);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+  rgba_to_rgb_flipped(rgba_, width_, height_, rgb);
 }
 
 void OffscreenView::frame(std::vector<unsigned char>& rgb) {

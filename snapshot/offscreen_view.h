@@ -36,6 +36,7 @@ class OffscreenView {
   int width_ = 0, height_ = 0;
   unsigned framebuffer_ = 0, buffers_[2] = {0, 0};
   bool drawn_ = false;
+  std::vector<unsigned char> rgba_;  // the last read, as GL gives it
 };
 
 // Renders a frame of the view window `view` at size x size with the viewer's own myReshape

@@ -30,8 +30,9 @@ bool WebpFilm::add(const std::vector<unsigned char>& rgb, std::string& error) {
     return false;
   }
   if (quality_ < 0) {
-    // Level 6 of 9: nearly the smallest files at a fraction of the top level's time.
-    WebPConfigLosslessPreset(&config, 6);
+    // Level 1 of 9: measured on 400-pixel views of the park, a tenth more bytes than the
+    // default level 6 for an eighth of its time.
+    WebPConfigLosslessPreset(&config, 1);
   } else {
     config.quality = static_cast<float>(quality_);
     config.method = 4;

@@ -1,0 +1,17 @@
+// film_measure.h - the snapshot tool's film timed in the benchmark's own process: the same
+// code teaparty-snapshot runs, on the scene the benchmark has started.
+#pragma once
+
+#include <string>
+
+struct FilmFigures {
+  long frames = 0;
+  double render_ms = 0;  // mean per frame: drawing the three views offscreen and reading them back
+  double encode_ms = 0;  // mean per frame: WebP encoding, the film's assembly and its file
+  double render_median_ms = 0;  // the median frame's rendering
+};
+
+// Renders a film of `frames` frames (0 to 24 h) of the three views at 400 pixels, as
+// `teaparty-snapshot --from 0 --to 24 --frames N` does, into a temporary folder that is
+// removed afterwards. False with a message in error if it could not.
+bool measure_film(int frames, FilmFigures& figures, std::string& error);
