@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_modes.h"
+#include "bench/pass_clock.h"
 #include "bench/stats.h"
 #include "snapshot/film_render.h"
 #include "snapshot/options.h"
@@ -30,7 +32,14 @@ bool measure_film(int frames, FilmFigures& figures, std::string& error) {
   if (ok) {
     apply_scene_values(scene_options(), options.scene);
     PendingFiles files;
-    ok = render_outputs(options, scene_options(), files, false, times, error);
+    use_frame_mode(FrameMode::REAL);
+    std::vector<double> passes;
+    ok = render_outputs(options, scene_options(), files, false, times, error, [&passes] {
+      const double start = clock_ms();
+      idle_pass();
+      passes.push_back(clock_ms() - start);
+    });
+    figures.pass_median_ms = passes.empty() ? 0 : median(passes);
     files.discard();
   }
   rmdir(folder);

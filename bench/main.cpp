@@ -234,17 +234,10 @@ int main(int argc, char** argv) {
   const double bench_rss = peak_rss_mb();
 
   // 4b. The snapshot tool's film, after the rounds so that its frames change no pass's scene,
-  //     between two blocks of real passes: on a shared machine the load drifts, and the film's
-  //     rendering is compared with the passes run next to it as well as with pass_ms.
+  //     a timed pass of the viewer after each frame: the film's rendering is compared with
+  //     the passes run beside it as well as with pass_ms.
   FilmFigures film;
-  ModeSamples near_film;
-  if (o.film_frames > 0) {
-    Options near = o;
-    near.passes = std::max(o.passes, 10);
-    run_block(FrameMode::REAL, near, near_film);
-    if (!measure_film(o.film_frames, film, error)) return fail("film: " + error);
-    run_block(FrameMode::REAL, near, near_film);
-  }
+  if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
   // 5. Figures.
   const ModeSamples& real = samples[0];
@@ -289,14 +282,14 @@ int main(int argc, char** argv) {
                 percentile(startup_ms, 100));
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
-  const double film_render_ratio = ratio(film.render_median_ms, median(near_film.all));
+  const double film_render_ratio = ratio(film.render_median_ms, film.pass_median_ms);
   if (film.frames > 0)
     std::printf("snapshot film: %ld frames of three 400-pixel views, %.3f ms a frame (mean): rendering %.3f,"
-                " encoding %.3f; median frame's rendering %.3f = %.2f x pass_ms, %.2f x the median of %zu"
-                " passes run around the film (%.3f)\n",
+                " encoding %.3f; median frame's rendering %.3f = %.2f x pass_ms, %.2f x the median of the"
+                " passes run between the frames (%.3f)\n",
                 film.frames, film.render_ms + film.encode_ms, film.render_ms, film.encode_ms,
                 film.render_median_ms, ratio(film.render_median_ms, pass_ms), film_render_ratio,
-                near_film.all.size(), median(near_film.all));
+                film.pass_median_ms);
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
               "film_render_ratio=%.3f\n",

@@ -17,6 +17,8 @@
 #include "snapshot/png_file.h"
 #include "snapshot/webp_film.h"
 
+volatile std::sig_atomic_t render_stop_requested = 0;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -76,7 +78,8 @@ void show_progress_line(long k, long count, double elapsed_ms) {
 }  // namespace
 
 bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
-                    bool show_progress, RenderTimes& times, std::string& error) {
+                    bool show_progress, RenderTimes& times, std::string& error,
+                    const std::function<void()>& between_frames) {
   const Clock::time_point start = Clock::now();
   std::vector<int> views;
   for (int v = VIEW_FRONT; v <= VIEW_PERSPECTIVE; ++v)
@@ -116,6 +119,11 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
   // 3. The frames.
   std::vector<std::vector<unsigned char>> pictures(views.size()), captions(views.size());
   for (long k = 0; k < count; ++k) {
+    if (render_stop_requested) {
+      if (show_progress && k > 0) std::fputc('\n', stderr);
+      error = "interrupted at frame " + std::to_string(k + 1) + " of " + std::to_string(count) + "; nothing written";
+      return false;
+    }
     Clock::time_point render_start = Clock::now();
     if (options.film && clock) *clock = film_frame_time(options.from, options.to, options.step, options.frames, k);
     for (size_t i = 0; i < views.size(); ++i) {
@@ -150,6 +158,7 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
     times.encode_ms += ms_since(encode_start);
     ++times.frames;
     if (show_progress && count > 1) show_progress_line(k, count, ms_since(start));
+    if (between_frames) between_frames();
   }
 
   // 4. The films, whole.

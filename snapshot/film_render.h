@@ -18,8 +18,17 @@ struct RenderTimes {
   std::vector<double> frame_render_ms;  // each frame's rendering
 };
 
+#include <csignal>
+#include <functional>
+
+// Set (from a signal handler, say) to stop a render at the next frame; render_outputs then
+// fails with "interrupted" and the caller discards what was written.
+extern volatile std::sig_atomic_t render_stop_requested;
+
 // Renders every frame the options ask for with the scene as it stands (start-up done, the
 // options' values applied) and writes the outputs into files; nothing is committed. Progress
-// goes to stderr when show_progress. False with a message in error on a failure.
+// goes to stderr when show_progress. between_frames, if given, is called after each frame
+// (the benchmark times a pass of the viewer there). False with a message in error on a failure.
 bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
-                    bool show_progress, RenderTimes& times, std::string& error);
+                    bool show_progress, RenderTimes& times, std::string& error,
+                    const std::function<void()>& between_frames = {});

@@ -5,6 +5,7 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ void finish() {
   if (glut_started) glutExit();
   glut_started = false;
   stop_private_display();
+}
+
+int stop_signal = 0;
+
+// An interruption during rendering only asks the frame loop to stop, so that what was written
+// under temporary names is removed and the private display stopped before the program ends
+// by the same signal. A second one ends it at once (the display ends with it regardless).
+void on_stop_signal(int sig) {
+  stop_signal = sig;
+  render_stop_requested = 1;
+  std::signal(sig, SIG_DFL);
 }
 
 int fail(int status, const std::string& message) {
@@ -84,10 +96,15 @@ int main(int argc, char** argv) {
   // 5. The options' values over the start values, then every frame drawn and encoded.
   //    Nothing appears under a final name until all of it is written.
   apply_scene_values(scene, options.scene);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_stop_signal);
   PendingFiles files;
   RenderTimes times;
-  if (!render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error))
-    return fail(EXIT_FAILED, error);
+  if (!render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error)) {
+    files.discard();
+    const int status = fail(EXIT_FAILED, error);
+    if (stop_signal) std::raise(stop_signal);
+    return status;
+  }
   std::vector<std::string> paths = files.paths();
   if (!files.commit(error)) return fail(EXIT_FAILED, error);
   print_paths(paths);

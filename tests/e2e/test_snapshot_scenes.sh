@@ -3,7 +3,8 @@
 # example scenes render, --save-scene alone writes only the scene, bad scene files and bad
 # films are refused before anything is written (exit 2, FILE:LINE: for files), a display
 # that cannot be opened gives way to the private one, and a write failing in the middle of a
-# film leaves no file under a final name and no temporary file behind.
+# film, or a film stopped by a signal, leaves no file under a final name and no temporary file
+# behind.
 set -euo pipefail
 
 : "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
@@ -130,6 +131,25 @@ if [ "$night" -lt $((limit_kb * 1024)) ] && [ "$day" -gt $(((limit_kb + 1) * 102
 else
   fail "night ($night bytes) and day ($day bytes) stills are too close in size for the write-failure test"
 fi
+
+# --- Stopped in the middle of a film (SIGTERM, as a service manager or a closing terminal
+# sends it): nothing under a final name, no temporary file left, and the program ends by the
+# signal. The signal is sent once the first frame has been written under its temporary name.
+mkdir "$work/stopped" "$work/stopped-frames"
+"$SNAP" --size 64 --from 0 --to 24 --frames 3000 --frames-dir "$work/stopped-frames" --out "$work/stopped" \
+  >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+for _ in $(seq 1 600); do
+  [ -n "$(ls -A "$work/stopped-frames")" ] && break
+  sleep 0.1
+done
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "stopped film: exit status $status, expected 143 (SIGTERM): $(cat "$work/err.txt")"
+grep -q "interrupted at frame" "$work/err.txt" || fail "stopped film said: $(cat "$work/err.txt")"
+[ -z "$(ls -A "$work/stopped")$(ls -A "$work/stopped-frames")" ] ||
+  fail "a stopped film left files: $(ls -A "$work/stopped" "$work/stopped-frames" | head)"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "PASS"
