@@ -151,5 +151,21 @@ grep -q "interrupted at frame" "$work/err.txt" || fail "stopped film said: $(cat
 [ -z "$(ls -A "$work/stopped")$(ls -A "$work/stopped-frames")" ] ||
   fail "a stopped film left files: $(ls -A "$work/stopped" "$work/stopped-frames" | head)"
 
+# Killed outright (SIGKILL: nothing can clean up): still no file under a final name, only
+# hidden temporary ones.
+mkdir "$work/killed" "$work/killed-frames"
+"$SNAP" --size 64 --from 0 --to 24 --frames 3000 --frames-dir "$work/killed-frames" --out "$work/killed" \
+  >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+for _ in $(seq 1 600); do
+  [ "$(ls -A "$work/killed-frames" | wc -l)" -ge 3 ] && break
+  sleep 0.1
+done
+kill -KILL "$pid"
+wait "$pid" || true
+[ -n "$(ls -A "$work/killed-frames")" ] || fail "killed film: no frame was written before the kill"
+[ -z "$(ls "$work/killed")$(ls "$work/killed-frames")" ] ||
+  fail "a killed film left files under final names: $(ls "$work/killed" "$work/killed-frames" | head)"
+
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
 echo "PASS"
