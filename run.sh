@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 [ "${1:-}" = "--" ] && shift
 ./scripts/install-deps.sh
-./scripts/build.sh
+# Only the viewer: the tests and the benchmark are ./test.sh's to build.
+./scripts/build.sh teaparty
 bin="$PWD/build/teaparty"
 
 if [ -n "${DISPLAY:-}" ]; then

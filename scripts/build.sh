@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # build.sh - configures and builds teaparty (Release) in ./build.
+# Usage: scripts/build.sh [TARGET...]: only those targets (./run.sh builds only the viewer, so
+# a first look does not wait for the tests and the benchmark); everything when none is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
-cmake --build build -j"$(nproc)"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$(nproc)" --target "$@"
+else
+  cmake --build build -j"$(nproc)"
+fi
