@@ -7,7 +7,11 @@ packages=(
   cmake g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
   libimgui-dev libstb-dev libgtest-dev libwebp-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick iproute2
+  # run.sh serves its virtual display to a web browser with these
+  x11vnc websockify novnc
+  # only the tests use these: a real browser driven through the page
+  chromium chromium-driver python3-selenium
 )
 # Extra tools for the reliability and benchmark scripts, asked for by name: install-deps.sh valgrind
 packages+=("$@")

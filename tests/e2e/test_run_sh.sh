@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # test_run_sh.sh - ./run.sh on a machine without a screen, as a new user meets it: it prints
 # where its screenshot goes, the screenshot appears and shows the four windows, and Ctrl-C
-# (SIGINT to its process group, as a terminal sends it) ends the viewer and the virtual
-# display with nothing left running; so does a plain kill (SIGTERM) of run.sh alone.
+# (SIGINT to its process group, as a terminal sends it) ends the viewer, the virtual display
+# and the servers for the browser with nothing left running and the run's password folder
+# gone; so do a plain kill (SIGTERM) of run.sh alone and the viewer's own end (Escape in
+# "Front"). With --no-web it starts no server and listens nowhere.
 #
 # Every process run.sh starts inherits a tag in its environment; that is how the test finds
 # anything that outlives it, and ends it by pid.
@@ -59,12 +61,31 @@ differs_from_root() {
   echo $((${differing%%.*} * 100 / (w * h)))
 }
 
-# One run of ./run.sh, stopped by signal $1 sent to $2: "group" (Ctrl-C in a terminal signals
-# the whole foreground process group) or "script" (kill aimed at run.sh alone).
+# Pids of the run's processes named $1 (x11vnc, websockify, ...).
+tagged_named() {
+  local pid
+  for pid in $(tagged); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] && echo "$pid"
+  done
+  return 0
+}
+
+# Listening TCP and UDP sockets of the run's processes, as ss shows them.
+tagged_listening() {
+  local pids
+  pids=$(tagged | paste -sd'|')
+  [ -n "$pids" ] || return 0
+  ss -Hltunp | grep -E "pid=($pids)," || true
+}
+
+# One run of ./run.sh with options $3, stopped by $1 sent to $2: a signal to the "group" (Ctrl-C
+# in a terminal signals the whole foreground process group) or to the "script" alone (kill aimed
+# at run.sh), or "escape" to the "viewer": Escape typed into its "Front" window ends it.
 run_case() {
-  local signal=$1 target=$2 display x y w h percent status deadline title
+  local signal=$1 target=$2 options=$3 display x y w h percent status deadline title web_dir front vnc
   rm -f "$shot" "$log"
-  env -u DISPLAY TEAPARTY_SCREENSHOT="$shot" TEAPARTY_TEST_TAG="$tag" ./run.sh >"$log" 2>&1 </dev/null &
+  # shellcheck disable=SC2086 # the options are words
+  env -u DISPLAY TEAPARTY_SCREENSHOT="$shot" TEAPARTY_TEST_TAG="$tag" ./run.sh $options >"$log" 2>&1 </dev/null &
   run_pid=$!
 
   # It says where the screenshot goes (after building, if ./build is not up to date).
@@ -92,33 +113,63 @@ run_case() {
     [ "$percent" -ge 10 ] || fail "\"$title\" at ($x, $y) is not on the screenshot ($percent% differs from the bare screen)"
   done
 
+  # The servers for the browser: both running, with the run's password folder; or none at all.
+  web_dir=
+  if [[ " $options " == *" --no-web "* ]]; then
+    ! grep -q "run.sh: open" "$log" || fail "run.sh --no-web printed a link: $(grep "run.sh: open" "$log" | cut -c1-40)..."
+    [ -z "$(tagged_named x11vnc)$(tagged_named websockify)" ] || fail "run.sh --no-web started a server"
+    [ -z "$(tagged_listening)" ] || fail "run.sh --no-web listens: $(tagged_listening)"
+  else
+    wait_for 30 grep -q "run.sh: open http://" "$log" || fail "run.sh printed no link for a browser"
+    [ -n "$(tagged_named websockify)" ] || fail "no websockify running"
+    vnc=$(tagged_named x11vnc)
+    [ -n "$vnc" ] || fail "no x11vnc running"
+    web_dir=$(tr '\0' '\n' <"/proc/$vnc/cmdline" | grep -A1 -x -- -passwdfile | tail -n 1)
+    web_dir=${web_dir%/*}
+    [ -d "$web_dir" ] || fail "x11vnc's password folder '$web_dir' does not exist"
+  fi
+
   # Stopped: run.sh ends, and everything it started is gone.
-  if [ "$target" = group ]; then kill "-$signal" -- "-$run_pid"; else kill "-$signal" "$run_pid"; fi
+  case "$target" in
+    group) kill "-$signal" -- "-$run_pid" ;;
+    script) kill "-$signal" "$run_pid" ;;
+    viewer)
+      front=$(DISPLAY=$display timeout 10 xdotool search --onlyvisible --name '^Front$' 2>/dev/null | head -n 1 || true)
+      [ -n "$front" ] || fail "no window \"Front\" to type Escape into"
+      DISPLAY=$display timeout 10 xdotool windowfocus --sync "$front" key Escape || fail "could not type Escape into \"Front\""
+      ;;
+  esac
   deadline=$((SECONDS + 20))
   while kill -0 "$run_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "run.sh still runs 20 s after SIG$signal to the $target"
+    [ "$SECONDS" -lt "$deadline" ] || fail "run.sh still runs 20 s after $signal to the $target"
     sleep 0.2
   done
   status=0
   wait "$run_pid" || status=$?
-  [ "$status" -ne 0 ] || fail "run.sh ended with status 0 after SIG$signal"
-  if [ "$signal" = INT ] && [ "$status" -ne 130 ]; then fail "run.sh ended with status $status after Ctrl-C, expected 130"; fi
+  case "$signal" in
+    INT) [ "$status" -eq 130 ] || fail "run.sh ended with status $status after Ctrl-C, expected 130" ;;
+    escape) [ "$status" -eq 0 ] || fail "run.sh ended with status $status after the viewer ended with Escape, expected 0" ;;
+    *) [ "$status" -ne 0 ] || fail "run.sh ended with status 0 after SIG$signal" ;;
+  esac
   deadline=$((SECONDS + 10))
   while [ -n "$(tagged)" ]; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      fail "left running after SIG$signal to the $target: $(ps -o pid=,args= -p "$(tagged | paste -sd,)")"
+      fail "left running after $signal to the $target: $(ps -o pid=,args= -p "$(tagged | paste -sd,)")"
     fi
     sleep 0.2
   done
+  [ -z "$web_dir" ] || [ ! -e "$web_dir" ] || fail "the password folder $web_dir is left after $signal to the $target"
   run_pid=
 }
 
 cd "$TEAPARTY_SOURCE_DIR"
-# signal | sent to
-while read -r signal target; do
-  run_case "$signal" "$target"
+# how it is stopped | sent to | run.sh's options
+while read -r signal target options; do
+  run_case "$signal" "$target" "$options"
 done <<'EOF'
 INT group
 TERM script
+escape viewer
+INT group --no-web
 EOF
 echo "PASS"

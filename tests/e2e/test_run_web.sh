@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# test_run_web.sh - ./run.sh on a machine without a screen, used from a web browser, and what
+# keeps that safe:
+# - with port 6080 taken it serves on the next free port and says which;
+# - a real browser (headless Chromium driven by Selenium, tests/e2e/web_browser.py) opens the
+#   printed link, sees the four windows as the display shows them, clicks "Toggle Wireframe"
+#   through the page and sees the views turn to outlines; its screenshot is kept;
+# - every listening socket of the run is on loopback, and x11vnc has none at all; the password
+#   is on no command line that ps shows; it sits in a file only the user can read;
+# - a wrong password is refused, and so is a link right only in the first 8 characters, all
+#   that classic VNC authentication compares;
+# - after Ctrl-C nothing of the run is left: no process, no socket, no password folder;
+# - --listen with an address beyond loopback prints a warning and serves there.
+#
+# Every process the test or run.sh starts inherits a tag in its environment; that is how the
+# test finds anything that outlives it, and ends it by pid.
+set -euo pipefail
+set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in it
+
+: "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+artifacts=${TEAPARTY_ARTIFACTS:-$TEAPARTY_SOURCE_DIR/out/test-artifacts}
+browser_shot="$artifacts/run-web-browser.png"
+work=$(mktemp -d "${TMPDIR:-/tmp}/run-web-e2e.XXXXXX")
+tag="teaparty-run-web-test-$$-$RANDOM"
+log="$work/run.log"
+run_pid=
+
+tagged() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+cleanup() {
+  local pid
+  for pid in $(tagged); do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- run.sh output (passwords masked) ---" >&2
+  sed 's/\(password\|token\)=[^&]*/\1=.../g' "$log" 2>/dev/null | tail -n 30 >&2 || true
+  exit 1
+}
+
+# Waits up to $1 seconds for the command after it to succeed, while run.sh still runs.
+wait_for() {
+  local limit=$1 deadline
+  shift
+  deadline=$((SECONDS + limit))
+  until "$@"; do
+    kill -0 "$run_pid" 2>/dev/null || fail "run.sh ended early"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.5
+  done
+}
+
+# Pids of the run's processes named $1.
+tagged_named() {
+  local pid
+  for pid in $(tagged); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] && echo "$pid"
+  done
+  return 0
+}
+
+# Listening TCP and UDP sockets of the processes $@, as ss shows them.
+listening_of() {
+  local pids
+  pids=$(echo "$@" | tr ' ' '|')
+  [ -n "$pids" ] || return 0
+  ss -Hltunp | grep -E "pid=($pids)," || true
+}
+
+# The local address:port column of ss lines.
+local_addresses() { awk '{print $5}'; }
+
+# Starts ./run.sh with the options given, tagged, in a process group of its own; waits for its link.
+start_run() {
+  : >"$log"
+  env -u DISPLAY TEAPARTY_SCREENSHOT="$work/screen.png" TEAPARTY_TEST_TAG="$tag" ./run.sh "$@" >"$log" 2>&1 </dev/null &
+  run_pid=$!
+  wait_for 280 grep -q "run.sh: open http://" "$log" || fail "run.sh printed no link for a browser"
+  link=$(sed -n 's/^run.sh: open \(http:[^ ]*\)$/\1/p' "$log" | head -n 1)
+  [ -n "$link" ] || fail "the link line is not 'run.sh: open http://...'"
+  display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
+  port=$(sed -n 's|^http://[^/]*:\([0-9]*\)/.*|\1|p' <<<"$link")
+  secret=$(sed -n 's/.*[#&]password=\([^&]*\).*/\1/p' <<<"$link")
+  [ -n "$display" ] && [ -n "$port" ] || fail "no display or port in run.sh's output"
+}
+
+# Ends run.sh with signal $1 to its whole process group, as a terminal's Ctrl-C does, and
+# waits until it and everything it started are gone.
+stop_run() {
+  local signal=$1 deadline status
+  kill "-$signal" -- "-$run_pid"
+  deadline=$((SECONDS + 20))
+  while kill -0 "$run_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "run.sh still runs 20 s after SIG$signal"
+    sleep 0.2
+  done
+  status=0
+  wait "$run_pid" || status=$?
+  [ "$signal" != INT ] || [ "$status" -eq 130 ] || fail "run.sh ended with status $status after Ctrl-C, expected 130"
+  run_pid=
+  deadline=$((SECONDS + 10))
+  while [ -n "$(tagged | grep -vx "$holder" || true)" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "left running after SIG$signal: $(ps -o pid=,args= -p "$(tagged | paste -sd,)" | cut -c1-120)"
+    sleep 0.2
+  done
+}
+
+# The password nowhere in the command lines of the machine's processes. ps writes to a file
+# first: a search program given the password as an argument would itself show it to ps.
+password_not_in_ps() {
+  local when=$1 listing
+  ps -eww -o pid=,args= >"$work/ps.txt"
+  listing=$(<"$work/ps.txt")
+  [ "${#secret}" -ge 16 ] || fail "the link's password has ${#secret} characters, expected at least 16"
+  [[ "$listing" != *"$secret"* ]] || fail "the password is on a command line ps shows ($when)"
+  [[ "$listing" != *"${secret:0:8}"* ]] || fail "the password's first 8 characters are on a command line ($when)"
+  echo "ok: the password is on no command line in ps ($when; $(wc -l <"$work/ps.txt") processes)"
+}
+
+cd "$TEAPARTY_SOURCE_DIR"
+mkdir -p "$artifacts"
+
+# --- Port 6080 taken: the next free one, and said so ---------------------------------------------
+# Held by a listener of the test's own, unless something else on the machine holds it already.
+env TEAPARTY_TEST_TAG="$tag" /usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket()
+try:
+    s.bind(("127.0.0.1", 6080)); s.listen(1)
+except OSError:
+    pass
+print("ready", flush=True)
+time.sleep(900)' >"$work/holder.txt" 2>&1 &
+holder=$!
+for _ in $(seq 1 50); do grep -q ready "$work/holder.txt" && break; sleep 0.1; done
+[ -n "$(ss -Hltn 'sport = :6080')" ] || fail "port 6080 is not taken for the test"
+
+start_run
+[ "$port" != 6080 ] || fail "run.sh serves on port 6080, which was taken"
+grep -qx "run.sh: port 6080 is taken; the browser page is on port $port" "$log" ||
+  fail "run.sh did not say that 6080 is taken and it uses $port"
+echo "ok: 6080 taken, run.sh serves on $port and says so"
+
+# --- Sockets, command lines, the password file ------------------------------------------------
+websockify=$(tagged_named websockify)
+x11vnc=$(tagged_named x11vnc)
+[ -n "$websockify" ] && [ -n "$x11vnc" ] || fail "websockify ($websockify) and x11vnc ($x11vnc) are not both running"
+listening=$(listening_of $(tagged | grep -vx "$holder"))
+[ -n "$listening" ] || fail "no listening socket of the run at all"
+grep -q "127.0.0.1:$port " <<<"$listening" || fail "websockify does not listen on 127.0.0.1:$port: $listening"
+beyond=$(local_addresses <<<"$listening" | grep -vE '^(127\.[0-9.]+|\[::1\]):[0-9]+$' || true)
+[ -z "$beyond" ] || fail "listening beyond loopback: $beyond"
+[ -z "$(listening_of "$x11vnc")" ] || fail "x11vnc listens on a network port: $(listening_of "$x11vnc")"
+echo "ok: listening only on loopback: $(local_addresses <<<"$listening" | paste -sd' ')"
+
+password_not_in_ps "while serving"
+
+passwd_file=$(tr '\0' '\n' <"/proc/$x11vnc/cmdline" | grep -A1 -x -- -passwdfile | tail -n 1)
+web_dir=${passwd_file%/*}
+[ -f "$passwd_file" ] || fail "x11vnc's password file '$passwd_file' does not exist"
+[ "$(stat -c '%a %u' "$passwd_file")" = "600 $(id -u)" ] || fail "password file: mode and owner $(stat -c '%a %u' "$passwd_file")"
+[ "$(stat -c '%a %u' "$web_dir")" = "700 $(id -u)" ] || fail "password folder: mode and owner $(stat -c '%a %u' "$web_dir")"
+[ "$(head -n 1 "$passwd_file")" = "$secret" ] || fail "the password file does not hold the link's password"
+echo "ok: the password (${#secret} characters) is in $passwd_file, mode 600, in a folder of mode 700"
+
+# --- The browser --------------------------------------------------------------------------------
+# Refused: the right token with a wrong password (x11vnc says no); a password and token right in
+# the first 8 characters only (x11vnc alone would let it in; websockify says no).
+wrong="WRONG${secret:5}"
+short=${secret:0:8}
+for ((i = 8; i < ${#secret}; i++)); do
+  if [ "${secret:i:1}" = A ]; then short+=B; else short+=A; fi
+done
+base=${link%%#*}
+printf '%s\n%s\t%s\n%s\t%s\n' "$link" \
+  "password check failed" "$base#password=$wrong&path=websockify?token=$secret" \
+  "Failed to connect to server" "$base#password=$short&path=websockify?token=$short" >"$work/links"
+rm -f "$browser_shot"
+TEAPARTY_TEST_TAG="$tag" timeout 240 /usr/bin/python3 -u "$TEAPARTY_SOURCE_DIR/tests/e2e/web_browser.py" \
+  --display "$display" --screenshot "$browser_shot" <"$work/links" >"$work/browser.log" 2>&1 &
+browser=$!
+# Once the page shows the screen, websockify relays a connection: its command lines are
+# looked at again then.
+deadline=$((SECONDS + 200))
+until grep -q "first full picture" "$work/browser.log" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] && kill -0 "$browser" 2>/dev/null || break
+  sleep 0.5
+done
+if grep -q "first full picture" "$work/browser.log"; then password_not_in_ps "with the browser connected"; fi
+status=0
+wait "$browser" || status=$?
+sed 's/^/browser: /' "$work/browser.log"
+rm -f "$work/links"
+[ "$status" -eq 0 ] || fail "the browser's checks failed (status $status; screenshot: $browser_shot)"
+[ -s "$browser_shot" ] || fail "no browser screenshot at $browser_shot"
+echo "ok: the browser's screenshot: $browser_shot"
+
+# --- Ctrl-C: nothing left ------------------------------------------------------------------------
+stop_run INT
+[ ! -e "$web_dir" ] || fail "the password folder $web_dir is left after Ctrl-C"
+[ -z "$(ss -Hltn "sport = :$port")" ] || fail "port $port still has a listener after Ctrl-C: $(ss -Hltnp "sport = :$port")"
+echo "ok: after Ctrl-C no process of the run, no password folder, nothing on port $port"
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+holder=
+
+# --- --listen beyond loopback: a warning ----------------------------------------------------------
+start_run --listen 0.0.0.0
+grep -q "run.sh: WARNING: serving on 0.0.0.0, not only on this machine" "$log" ||
+  fail "no warning for --listen 0.0.0.0"
+websockify=$(tagged_named websockify)
+grep -q "0.0.0.0:$port " <<<"$(listening_of "$websockify")" || fail "websockify does not listen on 0.0.0.0:$port"
+x11vnc=$(tagged_named x11vnc)
+[ -n "$x11vnc" ] && [ -z "$(listening_of "$x11vnc")" ] || fail "x11vnc listens on a network port with --listen"
+echo "ok: --listen 0.0.0.0 warns, serves there, and x11vnc still listens on no network port"
+stop_run TERM
+echo "PASS"

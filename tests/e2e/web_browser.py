@@ -1,0 +1,370 @@
+#!/usr/bin/python3
+"""web_browser.py - a real browser (headless Chromium driven by Selenium) on the page run.sh
+serves, used as a person uses it.
+
+  web_browser.py --display :N --screenshot FILE <links
+
+The links come on standard input, not on the command line where ps would show their password:
+the first line is the link run.sh printed, each further line "TEXT<tab>LINK" a link that must
+be refused with TEXT in the page's status line.
+
+With the first link it waits until the noVNC canvas shows what the virtual display shows at the four
+windows' places (the sky colour included), clicks "Toggle Wireframe" in the "Control" window
+through the canvas with the page's own mouse events, waits until all three views show outlines,
+and saves the browser's screenshot as FILE. Each refused link must end with TEXT in the page's
+status line and never show the screen. Exit status 0 when all holds; every wait is bounded.
+
+The pixels on the virtual display come from ImageMagick's import on DISPLAY; those in the page
+from the canvas's own pixel data, which is at the display's resolution however the page scales
+it.
+"""
+import argparse
+import base64
+import subprocess
+import sys
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+
+WINDOWS = ("Front", "Side", "Perspective", "Control")
+VIEWS = ("Front", "Side", "Perspective")
+# A pixel of the canvas matches the display's when no channel differs by more than this: the
+# sun moves between the two readings, and the sky's colour with it.
+MATCH_TOLERANCE = 24
+# Share of a window's pixels that must match.
+MATCH_SHARE = 0.97
+# A pixel counts as sky when no channel differs from the view's corner by more than this.
+SKY_TOLERANCE = 6
+# Outlines leave at least this much more of a view showing the sky than solid shapes do.
+OUTLINE_GAIN = 0.05
+
+CANVAS = "#noVNC_container canvas"
+
+# Returns the canvas's pixels in a rectangle as base64 of packed RGB bytes.
+READ_PIXELS_JS = """
+const [x, y, w, h] = arguments;
+const canvas = document.querySelector('%s');
+if (!canvas || canvas.width < x + w || canvas.height < y + h) return null;
+const rgba = canvas.getContext('2d').getImageData(x, y, w, h).data;
+const rgb = new Uint8Array(w * h * 3);
+for (let i = 0, j = 0; i < rgba.length; i += 4) {
+  rgb[j++] = rgba[i]; rgb[j++] = rgba[i + 1]; rgb[j++] = rgba[i + 2];
+}
+let bin = '';
+for (let i = 0; i < rgb.length; i += 0x8000)
+  bin += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+return btoa(bin);
+""" % CANVAS
+
+STATE_JS = """
+const canvas = document.querySelector('%s');
+const status = document.getElementById('noVNC_status');
+const r = canvas ? canvas.getBoundingClientRect() : null;
+return {
+  connected: document.documentElement.classList.contains('noVNC_connected'),
+  status: status ? status.textContent : '',
+  canvas: canvas ? [canvas.width, canvas.height, r.left, r.top, r.width, r.height] : null,
+};
+""" % CANVAS
+
+
+class Failure(Exception):
+    pass
+
+
+def eventually(limit, what, check, interval=0.5):
+    """Runs check until it returns a true value, for at most limit seconds; returns that value.
+    what is the failure's message, or a function that makes it from what the checks saw."""
+    deadline = time.monotonic() + limit
+    while True:
+        result = check()
+        if result:
+            return result
+        if time.monotonic() >= deadline:
+            raise Failure("%s (waited %d s)" % (what() if callable(what) else what, limit))
+        time.sleep(interval)
+
+
+class Image:
+    """Packed RGB pixels of a w x h rectangle."""
+
+    def __init__(self, w, h, data):
+        if len(data) != w * h * 3:
+            raise Failure("expected %d bytes of pixels, got %d" % (w * h * 3, len(data)))
+        self.w, self.h, self.data = w, h, data
+
+    def pixel(self, x, y):
+        i = (y * self.w + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def share_close_to(self, other, tolerance):
+        d1, d2 = self.data, other.data
+        close = 0
+        for i in range(0, len(d1), 3):
+            if (abs(d1[i] - d2[i]) <= tolerance and abs(d1[i + 1] - d2[i + 1]) <= tolerance
+                    and abs(d1[i + 2] - d2[i + 2]) <= tolerance):
+                close += 1
+        return close / (self.w * self.h)
+
+    def share_of_colour(self, colour, tolerance):
+        d, (r, g, b) = self.data, colour
+        n = 0
+        for i in range(0, len(d), 3):
+            if abs(d[i] - r) <= tolerance and abs(d[i + 1] - g) <= tolerance and abs(d[i + 2] - b) <= tolerance:
+                n += 1
+        return n / (self.w * self.h)
+
+
+def window_geometry(display, title):
+    """(x, y, w, h) of the window titled exactly so on the display, or None."""
+    try:
+        out = subprocess.run(["xwininfo", "-display", display, "-name", title],
+                             capture_output=True, text=True, timeout=10).stdout
+    except subprocess.TimeoutExpired:
+        return None
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        if key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            values[key] = int(value)
+    if len(values) < 4:
+        return None
+    return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])
+
+
+def display_pixels(display, rect):
+    x, y, w, h = rect
+    out = subprocess.run(["import", "-display", display, "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                          "+repage", "-depth", "8", "rgb:-"], capture_output=True, timeout=20)
+    if out.returncode != 0:
+        raise Failure("could not read the display %s: %s" % (display, out.stderr.decode(errors="replace").strip()))
+    return Image(w, h, out.stdout)
+
+
+class Page:
+    def __init__(self, driver):
+        self.driver = driver
+
+    def state(self):
+        return self.driver.execute_script(STATE_JS)
+
+    def pixels(self, rect):
+        x, y, w, h = rect
+        data = self.driver.execute_script(READ_PIXELS_JS, x, y, w, h)
+        return Image(w, h, base64.b64decode(data)) if data else None
+
+    def click(self, x, y):
+        """A click at (x, y) of the remote screen, through the canvas as it is scaled on the page:
+        press, a short pause, release, as a person clicks."""
+        fb_w, fb_h, left, top, css_w, css_h = self.state()["canvas"]
+        # In the page's viewport: an element's own origin would be the centre of its visible
+        # part, which moves when the canvas does not fit.
+        vx = round(left + (x + 0.5) * css_w / fb_w)
+        vy = round(top + (y + 0.5) * css_h / fb_h)
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(vx, vy).pointer_down().pause(0.15).pointer_up()
+        actions.perform()
+
+
+def band_rows(image, column):
+    """Bands at least 10 pixels tall of one colour, other than the top row's (the background),
+    down one column: (top, bottom) per band, top to bottom."""
+    bands, run, top = [], None, 0
+    background = image.pixel(column, 0)
+    for y in range(image.h + 1):
+        colour = image.pixel(column, y) if y < image.h else None
+        if colour != run:
+            if run is not None and run != background and y - top >= 10:
+                bands.append((top, y - 1))
+            run, top = colour, y
+    return bands
+
+
+def find_wireframe_box(page, panel):
+    """The centre of "Toggle Wireframe"'s box on the screen. Near the panel's left edge only the
+    top-level rows reach; the last of them is the "Quit" button and the one above it the box."""
+    px, py, pw, ph = panel
+    image = page.pixels(panel)
+    column = 12
+    bands = band_rows(image, column)
+    if len(bands) < 2:
+        raise Failure("no \"Toggle Wireframe\" box and \"Quit\" button near the panel's left edge: bands %s" % bands)
+    top, bottom = bands[-2]
+    row = (top + bottom) // 2
+    colour = image.pixel(column, row)
+    left = right = column
+    while left > 0 and image.pixel(left - 1, row) == colour:
+        left -= 1
+    while right < image.w - 1 and image.pixel(right + 1, row) == colour:
+        right += 1
+    if right - left > 3 * (bottom - top + 1):
+        raise Failure("the band above \"Quit\" at y=%d..%d is %d pixels wide: not a checkbox" % (top, bottom, right - left + 1))
+    return px + (left + right) // 2, py + row
+
+
+def sky_shares(page, rects):
+    shares = {}
+    for view in VIEWS:
+        image = page.pixels(rects[view])
+        if image is None:
+            return None
+        shares[view] = image.share_of_colour(image.pixel(2, 2), SKY_TOLERANCE)
+    return shares
+
+
+def watch(page, args):
+    rects = {}
+
+    def windows_known():
+        for title in WINDOWS:
+            rects[title] = rects.get(title) or window_geometry(args.display, title)
+        return all(rects.values())
+
+    eventually(30, "the four windows are not all on the display %s" % args.display, windows_known)
+
+    opened = time.monotonic()
+    page.driver.get(args.link)
+
+    def connected():
+        s = page.state()
+        return s["connected"] and s["canvas"] and s["canvas"][0] > 0 and s
+    state = eventually(60, "the page did not connect", connected)
+    fb_w, fb_h = state["canvas"][:2]
+    print("page connected after %.1f s; the screen is %d x %d, shown %d x %d on the page"
+          % (time.monotonic() - opened, fb_w, fb_h, state["canvas"][4], state["canvas"][5]))
+
+    # The whole picture: every window's place in the canvas as the display shows it, read
+    # just before and just after the canvas, so that a picture which changed between the two
+    # readings is judged against the closer one.
+    last = {}
+
+    def picture_shown():
+        for title in WINDOWS:
+            before = display_pixels(args.display, rects[title])
+            shown = page.pixels(rects[title])
+            after = display_pixels(args.display, rects[title])
+            if shown is None:
+                last[title] = "no canvas"
+                return False
+            share = max(shown.share_close_to(before, MATCH_TOLERANCE), shown.share_close_to(after, MATCH_TOLERANCE))
+            last[title] = "%.3f" % share
+            if share < MATCH_SHARE:
+                return False
+            if title == "Front":
+                sky, corner = shown.pixel(2, 2), after.pixel(2, 2)
+                if max(abs(a - b) for a, b in zip(sky, corner)) > MATCH_TOLERANCE:
+                    last[title] = "sky %s on the page, %s on the display" % (sky, corner)
+                    return False
+        return True
+
+    eventually(90, lambda: "the canvas never showed the four windows as the display does (last: %s)" % last,
+               picture_shown, 1)
+    print("first full picture %.1f s after the page was opened (windows matching: %s)"
+          % (time.monotonic() - opened, ", ".join("%s %s" % kv for kv in last.items())))
+
+    solid = sky_shares(page, rects)
+    box = find_wireframe_box(page, rects["Control"])
+    print("\"Toggle Wireframe\" box at (%d, %d) of the screen; sky share in solid: %s"
+          % (box + (", ".join("%s %.3f" % kv for kv in solid.items()),)))
+    page.click(*box)
+
+    now = {}
+
+    def outlines():
+        shares = sky_shares(page, rects)
+        if not shares:
+            return False
+        now.update(shares)
+        return all(shares[v] >= solid[v] + OUTLINE_GAIN for v in VIEWS)
+
+    eventually(30, lambda: "the views did not turn to outlines after the click on \"Toggle Wireframe\" "
+               "(sky share %s, solid %s)" % (now, solid), outlines, 1)
+    print("outlines on the page: sky share %s" % ", ".join("%s %.3f" % kv for kv in now.items()))
+    # The display itself agrees: the page showed the viewer's own change, not a page artefact.
+    for view in VIEWS:
+        on_display = display_pixels(args.display, rects[view])
+        share = on_display.share_of_colour(on_display.pixel(2, 2), SKY_TOLERANCE)
+        if share < solid[view] + OUTLINE_GAIN:
+            raise Failure("\"%s\" on the display shows %.3f sky after the click, solid %.3f" % (view, share, solid[view]))
+    time.sleep(1)
+    if not page.driver.save_screenshot(args.screenshot):
+        raise Failure("could not save the browser's screenshot to %s" % args.screenshot)
+    print("browser screenshot: %s" % args.screenshot)
+
+
+def refused(page, url, text):
+    page.driver.get("about:blank")
+    page.driver.get(url)
+    seen = {}
+
+    def ended():
+        s = page.state()
+        if s["connected"]:
+            raise Failure("the page connected with a wrong link %s" % url.split("#")[0])
+        seen["status"] = s["status"]
+        return text in s["status"]
+
+    eventually(30, lambda: "the page never said \"%s\" (last status: \"%s\")" % (text, seen.get("status")), ended)
+    # Refused for good: it stays unconnected.
+    time.sleep(2)
+    if page.state()["connected"]:
+        raise Failure("the page connected later with a wrong link")
+    print("refused: \"%s\"" % seen["status"])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--display", required=True)
+    parser.add_argument("--screenshot", required=True)
+    parser.add_argument("--window-size", default="1280,900")
+    args = parser.parse_args()
+    lines = [line.rstrip("\n") for line in sys.stdin if line.strip()]
+    if not lines:
+        parser.error("no link on standard input")
+    args.link = lines[0]
+    args.refused = []
+    for line in lines[1:]:
+        text, _, url = line.partition("\t")
+        if not url:
+            parser.error("a refused link needs TEXT<tab>LINK: %r" % line[:40])
+        args.refused.append((url, text))
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    # Headless: there is no screen. --no-sandbox: Chromium refuses to start as root with its
+    # sandbox, and CI runs as root; the page it opens is our own, on this machine.
+    for arg in ("--headless=new", "--no-sandbox", "--window-size=" + args.window_size,
+                "--disable-dev-shm-usage", "--no-first-run"):
+        options.add_argument(arg)
+    started = time.monotonic()
+    try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    except WebDriverException as e:
+        print("FAIL: could not start Chromium through chromedriver: %s" % e.msg, file=sys.stderr)
+        return 1
+    driver.set_page_load_timeout(30)
+    driver.set_script_timeout(30)
+    print("browser started in %.1f s" % (time.monotonic() - started))
+    page = Page(driver)
+    try:
+        watch(page, args)
+        for url, text in args.refused:
+            refused(page, url, text)
+    except Failure as e:
+        print("FAIL: %s" % e, file=sys.stderr)
+        try:
+            driver.save_screenshot(args.screenshot)
+            print("browser screenshot at the failure: %s" % args.screenshot, file=sys.stderr)
+        except WebDriverException:
+            pass
+        return 1
+    finally:
+        driver.quit()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
