@@ -124,7 +124,7 @@ run_case() {
     [ -n "$(tagged_named websockify)" ] || fail "no websockify running"
     vnc=$(tagged_named x11vnc)
     [ -n "$vnc" ] || fail "no x11vnc running"
-    web_dir=$(tr '\0' '\n' <"/proc/$vnc/cmdline" | grep -A1 -x -- -passwdfile | tail -n 1)
+    web_dir=$(tr '\0' '\n' <"/proc/$vnc/cmdline" | grep -A1 -x -- -passwdfile | tail -n 1 || true)
     web_dir=${web_dir%/*}
     [ -d "$web_dir" ] || fail "x11vnc's password folder '$web_dir' does not exist"
   fi

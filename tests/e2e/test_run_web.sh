@@ -9,11 +9,13 @@
 #   is on no command line that ps shows; it sits in a file only the user can read;
 # - a wrong password is refused, and so is a link right only in the first 8 characters, all
 #   that classic VNC authentication compares;
-# - after Ctrl-C nothing of the run is left: no process, no socket, no password folder;
+# - Ctrl-C while the browser is connected: the page says it is disconnected, and nothing of the
+#   run is left: no process, no socket, no password folder;
 # - --listen with an address beyond loopback prints a warning and serves there.
 #
 # Every process the test or run.sh starts inherits a tag in its environment; that is how the
-# test finds anything that outlives it, and ends it by pid.
+# test finds anything that outlives it, and ends it by pid. The browser has a tag of its own, so
+# that it can outlive the run it watches.
 set -euo pipefail
 set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in it
 
@@ -25,10 +27,10 @@ tag="teaparty-run-web-test-$$-$RANDOM"
 log="$work/run.log"
 run_pid=
 
-tagged() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+tagged() { grep -lsz "^TEAPARTY_TEST_TAG=${1:-$tag}\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
 cleanup() {
   local pid
-  for pid in $(tagged); do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in $(tagged) $(tagged "$tag-browser"); do kill -KILL "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -157,7 +159,7 @@ echo "ok: listening only on loopback: $(local_addresses <<<"$listening" | paste 
 
 password_not_in_ps "while serving"
 
-passwd_file=$(tr '\0' '\n' <"/proc/$x11vnc/cmdline" | grep -A1 -x -- -passwdfile | tail -n 1)
+passwd_file=$(tr '\0' '\n' <"/proc/$x11vnc/cmdline" | grep -A1 -x -- -passwdfile | tail -n 1 || true)
 web_dir=${passwd_file%/*}
 [ -f "$passwd_file" ] || fail "x11vnc's password file '$passwd_file' does not exist"
 [ "$(stat -c '%a %u' "$passwd_file")" = "600 $(id -u)" ] || fail "password file: mode and owner $(stat -c '%a %u' "$passwd_file")"
@@ -178,27 +180,39 @@ printf '%s\n%s\t%s\n%s\t%s\n' "$link" \
   "password check failed" "$base#password=$wrong&path=websockify?token=$secret" \
   "Failed to connect to server" "$base#password=$short&path=websockify?token=$short" >"$work/links"
 rm -f "$browser_shot"
-TEAPARTY_TEST_TAG="$tag" timeout 240 /usr/bin/python3 -u "$TEAPARTY_SOURCE_DIR/tests/e2e/web_browser.py" \
-  --display "$display" --screenshot "$browser_shot" <"$work/links" >"$work/browser.log" 2>&1 &
+TEAPARTY_TEST_TAG="$tag-browser" timeout 300 /usr/bin/python3 -u "$TEAPARTY_SOURCE_DIR/tests/e2e/web_browser.py" \
+  --display "$display" --screenshot "$browser_shot" --stay 60 <"$work/links" >"$work/browser.log" 2>&1 &
 browser=$!
-# Once the page shows the screen, websockify relays a connection: its command lines are
-# looked at again then.
-deadline=$((SECONDS + 200))
-until grep -q "first full picture" "$work/browser.log" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] && kill -0 "$browser" 2>/dev/null || break
-  sleep 0.5
-done
-if grep -q "first full picture" "$work/browser.log"; then password_not_in_ps "with the browser connected"; fi
+browser_failed() {
+  local status=0
+  wait "$browser" || status=$?
+  sed 's/^/browser: /' "$work/browser.log"
+  fail "the browser's checks failed (status $status; screenshot: $browser_shot)"
+}
+# Waits until the browser prints the line $1, or fails if it ends first.
+browser_says() {
+  local deadline=$((SECONDS + 240))
+  until grep -q "$1" "$work/browser.log"; do
+    kill -0 "$browser" 2>/dev/null || browser_failed
+    [ "$SECONDS" -lt "$deadline" ] || fail "the browser did not get to \"$1\""
+    sleep 0.5
+  done
+}
+# Once the page shows the screen, websockify relays a connection: the command lines are looked
+# at again then.
+browser_says "first full picture"
+password_not_in_ps "with the browser connected"
+browser_says "staying connected"
+rm -f "$work/links"
+[ -s "$browser_shot" ] || fail "no browser screenshot at $browser_shot"
+
+# --- Ctrl-C with the browser connected: nothing left ------------------------------------------
+stop_run INT
 status=0
 wait "$browser" || status=$?
 sed 's/^/browser: /' "$work/browser.log"
-rm -f "$work/links"
 [ "$status" -eq 0 ] || fail "the browser's checks failed (status $status; screenshot: $browser_shot)"
-[ -s "$browser_shot" ] || fail "no browser screenshot at $browser_shot"
 echo "ok: the browser's screenshot: $browser_shot"
-
-# --- Ctrl-C: nothing left ------------------------------------------------------------------------
-stop_run INT
 [ ! -e "$web_dir" ] || fail "the password folder $web_dir is left after Ctrl-C"
 [ -z "$(ss -Hltn "sport = :$port")" ] || fail "port $port still has a listener after Ctrl-C: $(ss -Hltnp "sport = :$port")"
 echo "ok: after Ctrl-C no process of the run, no password folder, nothing on port $port"

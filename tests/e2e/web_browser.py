@@ -2,7 +2,7 @@
 """web_browser.py - a real browser (headless Chromium driven by Selenium) on the page run.sh
 serves, used as a person uses it.
 
-  web_browser.py --display :N --screenshot FILE <links
+  web_browser.py --display :N --screenshot FILE [--stay SECONDS] <links
 
 The links come on standard input, not on the command line where ps would show their password:
 the first line is the link run.sh printed, each further line "TEXT<tab>LINK" a link that must
@@ -12,7 +12,10 @@ With the first link it waits until the noVNC canvas shows what the virtual displ
 windows' places (the sky colour included), clicks "Toggle Wireframe" in the "Control" window
 through the canvas with the page's own mouse events, waits until all three views show outlines,
 and saves the browser's screenshot as FILE. Each refused link must end with TEXT in the page's
-status line and never show the screen. Exit status 0 when all holds; every wait is bounded.
+status line and never show the screen. With --stay it then opens the first link again, prints
+"staying connected" once the page shows the screen, and waits up to SECONDS for the servers to
+go: the page must then say that it is disconnected. Exit status 0 when all holds; every wait is
+bounded.
 
 The pixels on the virtual display come from ImageMagick's import on DISPLAY; those in the page
 from the canvas's own pixel data, which is at the display's resolution however the page scales
@@ -40,6 +43,8 @@ MATCH_SHARE = 0.97
 SKY_TOLERANCE = 6
 # Outlines leave at least this much more of a view showing the sky than solid shapes do.
 OUTLINE_GAIN = 0.05
+# Pixels are compared on a grid of this pitch.
+SAMPLE_STEP = 2
 
 CANVAS = "#noVNC_container canvas"
 
@@ -96,26 +101,39 @@ class Image:
             raise Failure("expected %d bytes of pixels, got %d" % (w * h * 3, len(data)))
         self.w, self.h, self.data = w, h, data
 
+    def crop(self, rect):
+        x, y, w, h = rect
+        rows = [self.data[((y + r) * self.w + x) * 3:((y + r) * self.w + x + w) * 3] for r in range(h)]
+        return Image(w, h, b"".join(rows))
+
     def pixel(self, x, y):
         i = (y * self.w + x) * 3
         return tuple(self.data[i:i + 3])
 
+    def samples(self):
+        """Offsets of every SAMPLE_STEP-th pixel of every SAMPLE_STEP-th row: a grid fine
+        enough for a wire or a chain link to cross, and few enough for a quick look on a busy
+        machine."""
+        return [(y * self.w + x) * 3 for y in range(0, self.h, SAMPLE_STEP) for x in range(0, self.w, SAMPLE_STEP)]
+
     def share_close_to(self, other, tolerance):
         d1, d2 = self.data, other.data
+        offsets = self.samples()
         close = 0
-        for i in range(0, len(d1), 3):
+        for i in offsets:
             if (abs(d1[i] - d2[i]) <= tolerance and abs(d1[i + 1] - d2[i + 1]) <= tolerance
                     and abs(d1[i + 2] - d2[i + 2]) <= tolerance):
                 close += 1
-        return close / (self.w * self.h)
+        return close / len(offsets)
 
     def share_of_colour(self, colour, tolerance):
         d, (r, g, b) = self.data, colour
+        offsets = self.samples()
         n = 0
-        for i in range(0, len(d), 3):
+        for i in offsets:
             if abs(d[i] - r) <= tolerance and abs(d[i + 1] - g) <= tolerance and abs(d[i + 2] - b) <= tolerance:
                 n += 1
-        return n / (self.w * self.h)
+        return n / len(offsets)
 
 
 def window_geometry(display, title):
@@ -242,13 +260,16 @@ def watch(page, args):
     last = {}
 
     def picture_shown():
+        screen = (0, 0, fb_w, fb_h)
+        before_screen = display_pixels(args.display, screen)
+        shown_windows = {title: page.pixels(rects[title]) for title in WINDOWS}
+        after_screen = display_pixels(args.display, screen)
         for title in WINDOWS:
-            before = display_pixels(args.display, rects[title])
-            shown = page.pixels(rects[title])
-            after = display_pixels(args.display, rects[title])
+            shown = shown_windows[title]
             if shown is None:
                 last[title] = "no canvas"
                 return False
+            before, after = before_screen.crop(rects[title]), after_screen.crop(rects[title])
             share = max(shown.share_close_to(before, MATCH_TOLERANCE), shown.share_close_to(after, MATCH_TOLERANCE))
             last[title] = "%.3f" % share
             if share < MATCH_SHARE:
@@ -315,11 +336,29 @@ def refused(page, url, text):
     print("refused: \"%s\"" % seen["status"])
 
 
+def stay(page, link, limit):
+    """Connected until the run's servers end: the page says so and does not come back."""
+    page.driver.get("about:blank")
+    page.driver.get(link)
+    eventually(60, "the page did not connect again", lambda: page.state()["connected"])
+    print("staying connected", flush=True)
+    seen = {}
+
+    def gone():
+        s = page.state()
+        seen.update(s)
+        return not s["connected"]
+
+    eventually(limit, lambda: "the page still shows the screen (status \"%s\")" % seen.get("status"), gone)
+    print("disconnected: \"%s\"" % seen["status"])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--display", required=True)
     parser.add_argument("--screenshot", required=True)
     parser.add_argument("--window-size", default="1280,900")
+    parser.add_argument("--stay", type=float, default=0)
     args = parser.parse_args()
     lines = [line.rstrip("\n") for line in sys.stdin if line.strip()]
     if not lines:
@@ -353,6 +392,8 @@ def main():
         watch(page, args)
         for url, text in args.refused:
             refused(page, url, text)
+        if args.stay:
+            stay(page, args.link, args.stay)
     except Failure as e:
         print("FAIL: %s" % e, file=sys.stderr)
         try:
