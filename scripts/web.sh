@@ -21,6 +21,7 @@
 # start_web: DISPLAY names the display; WEB_LISTEN (default 127.0.0.1) and WEB_PORT_FIRST
 #   (default 6080) say where to serve. Sets WEB_PORT, WEB_URL and WEB_DIR (the private folder).
 # stop_web: ends both servers and removes the private folder.
+# shellcheck shell=bash disable=SC2034 # WEB_PORT and WEB_URL are set for the caller
 
 WEB_X11VNC_PID=
 WEB_WEBSOCKIFY_PID=
@@ -63,7 +64,7 @@ web_wait_listening() {
 }
 
 start_web() {
-  local listen=${WEB_LISTEN:-127.0.0.1} port=${WEB_PORT_FIRST:-6080} secret host bind last i
+  local listen=${WEB_LISTEN:-127.0.0.1} port=${WEB_PORT_FIRST:-6080} secret host bind last
   local novnc=/usr/share/novnc
   [ -f "$novnc/vnc.html" ] || web_fail "no noVNC web client in $novnc (the novnc package)" || return 1
 
@@ -87,7 +88,7 @@ start_web() {
     -noipv6 -passwdfile "$WEB_DIR/passwd" -forever -shared -o "$WEB_DIR/x11vnc.log" \
     </dev/null >/dev/null 2>&1) &
   WEB_X11VNC_PID=$!
-  for i in $(seq 1 200); do
+  for _ in $(seq 1 200); do
     [ -S "$WEB_DIR/vnc.sock" ] && break
     kill -0 "$WEB_X11VNC_PID" 2>/dev/null || break
     sleep 0.1
@@ -134,7 +135,8 @@ stop_web() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  WEB_WEBSOCKIFY_PID= WEB_X11VNC_PID=
+  WEB_WEBSOCKIFY_PID=''
+  WEB_X11VNC_PID=''
   [ -z "$WEB_DIR" ] || rm -rf "$WEB_DIR"
   WEB_DIR=
 }

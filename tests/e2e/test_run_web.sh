@@ -149,6 +149,7 @@ echo "ok: 6080 taken, run.sh serves on $port and says so"
 websockify=$(tagged_named websockify)
 x11vnc=$(tagged_named x11vnc)
 [ -n "$websockify" ] && [ -n "$x11vnc" ] || fail "websockify ($websockify) and x11vnc ($x11vnc) are not both running"
+# shellcheck disable=SC2046 # one pid per word
 listening=$(listening_of $(tagged | grep -vx "$holder"))
 [ -n "$listening" ] || fail "no listening socket of the run at all"
 grep -q "127.0.0.1:$port " <<<"$listening" || fail "websockify does not listen on 127.0.0.1:$port: $listening"
