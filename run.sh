@@ -2,8 +2,8 @@
 # run.sh - installs what is missing, builds the viewer, and starts it.
 # Without a display it starts a virtual one (Xvfb), runs the viewer there, saves a screenshot
 # of the whole screen every few seconds, and serves that screen to a web browser (x11vnc,
-# websockify and noVNC; see scripts/web.sh for what protects it). Ctrl-C, a kill of run.sh or
-# the viewer ending stops all of it.
+# websockify and noVNC; see scripts/web.sh for what protects it). Ctrl-C, a kill of run.sh,
+# the terminal closing or the viewer ending stops all of it.
 usage() {
   cat <<'EOF'
 Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the viewer (GLUT's, e.g. -sync)]
@@ -68,6 +68,7 @@ stop() {
 }
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
+# A hang-up (the terminal or its ssh connection gone) ends bash through the EXIT trap.
 trap stop EXIT
 start_xvfb
 "$bin" "$@" &
@@ -88,7 +89,7 @@ if [ "$web" -eq 1 ]; then
   # run's private folder.
   echo "run.sh: open $WEB_URL"
   if web_is_loopback "$listen"; then
-    echo "run.sh: from another machine, first: ssh -N -L $WEB_PORT:127.0.0.1:$WEB_PORT ${USER:-$(id -un)}@$(hostname -f 2>/dev/null || hostname)"
+    echo "run.sh: from another machine, first: ssh -N -L $WEB_PORT:127.0.0.1:$WEB_PORT ${USER:-$(id -un)}@$(hostname)"
   fi
 fi
 

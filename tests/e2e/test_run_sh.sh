@@ -3,8 +3,9 @@
 # where its screenshot goes, the screenshot appears and shows the four windows, and Ctrl-C
 # (SIGINT to its process group, as a terminal sends it) ends the viewer, the virtual display
 # and the servers for the browser with nothing left running and the run's password folder
-# gone; so do a plain kill (SIGTERM) of run.sh alone and the viewer's own end (Escape in
-# "Front"). With --no-web it starts no server and listens nowhere.
+# gone; so do a plain kill (SIGTERM) of run.sh alone, a hang-up (SIGHUP, the terminal or its ssh
+# connection gone) and the viewer's own end (Escape in "Front"). With --no-web it starts no
+# server and listens nowhere.
 #
 # Every process run.sh starts inherits a tag in its environment; that is how the test finds
 # anything that outlives it, and ends it by pid.
@@ -169,6 +170,7 @@ while read -r signal target options; do
 done <<'EOF'
 INT group
 TERM script
+HUP group
 escape viewer
 INT group --no-web
 EOF
