@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "glui/glui.h"
 
@@ -101,6 +102,37 @@ inline GLUI_Control* find_control(const GLUI* g, const char* label, const char* 
       return c;
   }
   return nullptr;
+}
+
+// Stops every "Rotate" ball of the panel that is still spinning, as a user does: a click on the
+// ball (a press stops a spin). A button still held is let go first; rollouts closed around a
+// ball are opened for the click, and the panel is made tall enough to show it, then both are
+// put back. Panels live as long as the process, so a test that sets a ball spinning calls this
+// before its matrix goes out of scope. Returns whether every ball of the panel is still.
+inline bool stop_spinning(GLUI* g) {
+  for (GLUI_Control* c : g->controls()) {
+    if (c->kind() != GLUI_KIND_ROTATION || !static_cast<GLUI_Rotation*>(c)->is_spinning()) continue;
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+    std::vector<GLUI_Rollout*> opened;
+    for (GLUI_Control* p = c->parent_control(); p; p = p->parent_control()) {
+      auto* r = static_cast<GLUI_Rollout*>(p);
+      if (!r->is_open()) opened.push_back(r);
+    }
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) (*it)->open();
+    settle(g);
+    const int w = g->width(), h = g->height();
+    if (g->content_height() > h) {
+      g->reshape(w, g->content_height());
+      settle(g);
+    }
+    click(g, c->rect());
+    for (GLUI_Rollout* r : opened) r->close();
+    g->reshape(w, h);
+    settle(g);
+  }
+  for (GLUI_Control* c : g->controls())
+    if (c->kind() == GLUI_KIND_ROTATION && static_cast<GLUI_Rotation*>(c)->is_spinning()) return false;
+  return true;
 }
 
 }  // namespace glui_testing

@@ -100,12 +100,8 @@ class SceneGraph : public testing::Test {
  protected:
   void SetUp() override {
     ensure_gl_window();
-    static const bool wired = [] {
-      if (quadric == nullptr) quadric = gluNewQuadric();  // main's job; the bench needs it
-      myinit();
-      return true;
-    }();
-    (void)wired;
+    // myinit has wired the graph before every test (tests/gl/isolation_gl.cpp).
+    if (quadric == nullptr) quadric = gluNewQuadric();  // main's job; the bench needs it
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }

@@ -18,6 +18,7 @@
 #include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
+#include "tests/day_cycle_table.h"
 #include "tests/gl/gl_window.h"
 
 namespace {
@@ -33,15 +34,14 @@ void probe_draw() {
   probe.modelview = current_modelview();
 }
 
-// The shell's handles as start-up leaves them: both quadrics, the wired graph and the panel.
+// The shell's handles as start-up leaves them: both quadrics, the wired graph (wired before
+// every test, tests/gl/isolation_gl.cpp) and the panel, made once per process.
 void ensure_scene() {
-  static bool done = [] {
-    quadric = gluNewQuadric();
-    myinit();
-    glui = GLUI_Master.create_glui("Control", 0, 900, 50);
-    return true;
+  static GLUI* const panel = [] {
+    if (quadric == nullptr) quadric = gluNewQuadric();
+    return GLUI_Master.create_glui("Control", 0, 900, 50);
   }();
-  (void)done;
+  glui = panel;
 }
 
 void expect_vec(const float* got, std::initializer_list<float> want, float tol, const char* what) {
@@ -102,6 +102,9 @@ class RenderGl : public testing::Test {
     ensure_scene();
     glutSetWindow(id_);
     saved_ = std::make_unique<SavedState>();
+    // windowinit's lights, material and switches stay in this window, which the other GL
+    // tests share: they are taken back after the test.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();  // as in a new context
     windowinit();
@@ -111,6 +114,12 @@ class RenderGl : public testing::Test {
   void TearDown() override {
     saved_.reset();
     glutSetWindow(id_);
+    glPopAttrib();
+    // windowinit made this window a view: display would draw it in later tests' loop passes.
+    glutDisplayFunc([] {});
+    glutReshapeFunc(nullptr);
+    glutKeyboardFunc(nullptr);
+    glutMouseFunc(nullptr);
   }
 
   // Makes the test window play one view: it alone takes that slot of window[].
@@ -237,34 +246,71 @@ TEST_F(RenderGl, ZeroSizeReshapeKeepsThePreviousProjection) {
 // display: day cycle, lights and sky
 
 TEST_F(RenderGl, FrameGivesTheDayCycleToTheSunLightAndTheSky) {
+  // At the worked distance and off it: the path's x and y scale with the distance, its tilt z
+  // does not, and the colours do not depend on it.
+  play(FRONT_WINDOW);
+  use_probe();
+  for (float distance : {kWorkedSunDistance, 8.0f}) {
+    const float scale = distance / kWorkedSunDistance;
+    for (const DayCase& c : kDay) {
+      SCOPED_TRACE(testing::Message() << "sun_distance " << distance << ", sun_time " << c.time);
+      myReshape(400, 400);  // identity: this frame's light positions land in eye coordinates
+      sun_distance = distance;
+      sun_time = c.time;
+      display();
+      const float position[3] = {c.position[0] * scale, c.position[1] * scale, c.position[2]};
+      GLfloat v[4];
+      for (GLenum what : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
+        glGetLightfv(GL_LIGHT0, what, v);
+        expect_vec(v, {c.intensity[0], c.intensity[1], c.intensity[2], 1}, 1e-3f, "sun colour");
+      }
+      glGetLightfv(GL_LIGHT0, GL_POSITION, v);
+      expect_vec(v, {position[0], position[1], position[2], 1}, 1e-3f, "sun light position");
+      expect_vec(sun_position, {position[0], position[1], position[2], 1}, 1e-3f, "sun_position");
+      glGetFloatv(GL_COLOR_CLEAR_VALUE, v);
+      expect_vec(v, {c.sky[0], c.sky[1], c.sky[2], 1}, 1e-3f, "clear colour");
+      expect_vec(sky_color, {c.sky[0], c.sky[1], c.sky[2]}, 1e-3f, "sky_color");
+    }
+  }
+}
+
+TEST_F(RenderGl, LampLightFollowsTheGroundThePoleAndItsTimesOffTheirStartValues) {
+  // Every value the frame reads to switch and place the lamp, away from its start value.
   const struct {
-    float time;
-    float position[3], intensity[3], sky[3];
+    const char* name;
+    float ground, pole, pole_x, pole_z;  // pole_z is "Pole Z": the lamp stands at z = -pole_z
+    float on_time, off_time, time;
+    bool lit;
+    float light[3];  // where light 1 goes while lit: over the pole, at the globe's centre
   } cases[] = {
-      {6, {12.124f, -7, 1.732f}, {0, 0, 0}, {0, 0, 0}},
-      {8, {14, 0, 2}, {0.2f, 0, 0}, {0.12f, 0, 0}},
-      {11, {9.899f, 9.899f, 1.414f}, {0.907f, 0.707f, 0.707f}, {0.544f, 0.495f, 0.707f}},
-      {14, {0, 14, 0}, {1.2f, 1, 1}, {0.72f, 0.7f, 1}},
+      {"raised ground", 1.5f, 4, 1.5f, -2, 18.5f, 9, 23, true, {1.5f, 2.5f, 2}},
+      {"lowered ground, tall pole", -0.5f, 8, 1.5f, -2, 18.5f, 9, 3, true, {1.5f, 4.5f, 2}},
+      {"lamp moved", 0.5f, 4, -3, 1.25f, 18.5f, 9, 23, true, {-3, 1.5f, -1.25f}},
+      {"off late, still lit at noon", 0.5f, 4, 1.5f, -2, 18.5f, 13, 12, true, {1.5f, 1.5f, 2}},
+      {"off late, out after it", 0.5f, 4, 1.5f, -2, 18.5f, 13, 13.5f, false, {}},
+      {"on early, lit after it", 0.5f, 4, 1.5f, -2, 16, 9, 16.5f, true, {1.5f, 1.5f, 2}},
+      {"on early, out before it", 0.5f, 4, 1.5f, -2, 16, 9, 15.5f, false, {}},
   };
   play(FRONT_WINDOW);
   use_probe();
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "sun_time " << c.time);
-    myReshape(400, 400);  // identity: this frame's light positions land in eye coordinates
+    SCOPED_TRACE(c.name);
+    myReshape(400, 400);  // identity: light 1 lands in eye coordinates as the frame gives it
+    ground_height = c.ground;
+    pole_height = c.pole;
+    light_position[0] = c.pole_x;
+    lamp_pos_z = c.pole_z;
+    light_on_time = c.on_time;
+    light_off_time = c.off_time;
     sun_time = c.time;
     display();
-    GLfloat v[4];
-    for (GLenum what : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
-      glGetLightfv(GL_LIGHT0, what, v);
-      expect_vec(v, {c.intensity[0], c.intensity[1], c.intensity[2], 1}, 1e-3f, "sun colour");
+    EXPECT_EQ(light_on, c.lit);
+    EXPECT_EQ(static_cast<bool>(glIsEnabled(GL_LIGHT1)), c.lit);
+    if (c.lit) {
+      GLfloat v[4];
+      glGetLightfv(GL_LIGHT1, GL_POSITION, v);
+      expect_vec(v, {c.light[0], c.light[1], c.light[2], 1}, 1e-6f, "lamp light position");
     }
-    glGetLightfv(GL_LIGHT0, GL_POSITION, v);
-    expect_vec(v, {c.position[0], c.position[1], c.position[2], 1}, 1e-3f, "sun position");
-    expect_vec(sun_position, {c.position[0], c.position[1], c.position[2], 1}, 1e-3f,
-               "sun_position");
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, v);
-    expect_vec(v, {c.sky[0], c.sky[1], c.sky[2], 1}, 1e-3f, "clear colour");
-    expect_vec(sky_color, {c.sky[0], c.sky[1], c.sky[2]}, 1e-3f, "sky_color");
   }
 }
 

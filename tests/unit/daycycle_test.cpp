@@ -6,31 +6,15 @@
 
 #include <cmath>
 
+#include "tests/day_cycle_table.h"
+
 namespace {
-
-struct DayCase {
-  float time;
-  float position[3];
-  float intensity[3];
-  float sky[3];
-};
-
-// Worked values for a sun distance of 14.
-const DayCase kDay[] = {
-    {2, {0, -14, 0}, {0, 0, 0}, {0, 0, 0}},
-    {6, {12.124f, -7, 1.732f}, {0, 0, 0}, {0, 0, 0}},
-    {7.5f, {13.880f, -1.827f, 1.983f}, {0.069f, 0, 0}, {0.042f, 0, 0}},
-    {8, {14, 0, 2}, {0.2f, 0, 0}, {0.12f, 0, 0}},
-    {11, {9.899f, 9.899f, 1.414f}, {0.907f, 0.707f, 0.707f}, {0.544f, 0.495f, 0.707f}},
-    {14, {0, 14, 0}, {1.2f, 1, 1}, {0.72f, 0.7f, 1}},
-    {20, {-14, 0, -2}, {0.2f, 0, 0}, {0.12f, 0, 0}},
-};
 
 TEST(DayCycle, WorkedValuesOfPositionIntensityAndSky) {
   for (const DayCase& c : kDay) {
     SCOPED_TRACE(testing::Message() << "sun_time " << c.time);
     float position[3], intensity[3], sky[3];
-    sun_position_at(c.time, 14, position);
+    sun_position_at(c.time, kWorkedSunDistance, position);
     sun_intensity_at(c.time, intensity);
     sky_color_from(intensity, sky);
     for (int i = 0; i < 3; ++i) {

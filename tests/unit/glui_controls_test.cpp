@@ -169,6 +169,8 @@ struct BallPanel {
     r->set_spin(1.0f);
     settle(g);
   }
+  // m goes with the test: a ball left spinning would turn it in later tests' idle work.
+  ~BallPanel() { EXPECT_TRUE(stop_spinning(g)); }
 };
 
 TEST(GluiRotation, DraggingTurnsTheMatrixAndKeepsItAProperRotation) {

@@ -80,4 +80,5 @@ TEST(GluiSync, ASpinningBallAsksForRedrawsOnlyWhileShown) {
   g->idle_work(0.02f);
   EXPECT_NE(m[0], before);
   EXPECT_FALSE(g->redraw_requested());
+  EXPECT_TRUE(stop_spinning(g)) << "m goes with the test";
 }

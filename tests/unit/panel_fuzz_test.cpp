@@ -409,6 +409,8 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
   }
   fuzz_report.clear();
   std::printf("panel fuzz: %ld frames run, %d resets seen\n", frame, resets_seen);
+  EXPECT_TRUE(glui_testing::stop_spinning(glui))
+      << "\"Rotate\" turns view_rotate while it spins (seed " << seed << ")";
 
   // Coverage: every live control was changed by the input, every rollout was opened, and
   // "Reset" put a turned, zoomed or panned view back.

@@ -1,4 +1,4 @@
-// hostile_gl_test.cpp - the real program, started as main starts it, under hostile sizes and
+// hostile_test.cpp - the real program, started as main starts it, under hostile sizes and
 // values: view windows resized to nothing, to a point and to slivers while drawing; zoom -5;
 // pans and positions of 1e6; times exactly 0 and 24; lamp times equal and crossed. Every frame
 // must render without a GL error, every matrix the scene graph draws under must be finite, and
@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "glui/glui.h"
 #include "render/render.h"
 #include "scene/graph.h"
@@ -37,7 +36,7 @@ constexpr int kNodeCount = sizeof(kNodes) / sizeof(kNodes[0]);
 
 void (*original_draw[kNodeCount])();
 std::vector<std::string> bad_matrices;  // what was found, for the failure message
-long matrices_checked = 0;
+long frames_drawn[3] = {0, 0, 0};        // walks of the scene seen in each view window
 
 bool all_finite(const float* v, int n) {
   for (int i = 0; i < n; ++i)
@@ -46,10 +45,11 @@ bool all_finite(const float* v, int n) {
 }
 
 void check_matrices(int node, const char* when) {
+  if (node == 0 && std::string(when) == "entering")
+    for (int v = 0; v < 3; ++v) frames_drawn[v] += glutGetWindow() == window[v];
   float m[16];
   for (GLenum which : {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX}) {
     glGetFloatv(which, m);
-    ++matrices_checked;
     if (!all_finite(m, 16) && bad_matrices.size() < 20) {
       bad_matrices.push_back(std::string(which == GL_MODELVIEW_MATRIX ? "model-view" : "projection") +
                              " " + when + " node " + std::to_string(node) + " in window " +
@@ -111,9 +111,11 @@ std::string bad_derived_state() {
 void passes_are_clean(int n, const std::string& what) {
   SCOPED_TRACE(what);
   bad_matrices.clear();
-  const long before = matrices_checked;
+  const long before[3] = {frames_drawn[0], frames_drawn[1], frames_drawn[2]};
   for (int i = 0; i < n; ++i) pass();
-  EXPECT_GT(matrices_checked, before) << "no frame was drawn";
+  // Each view, not just one of them: a view that stopped drawing keeps its old picture.
+  for (int v = 0; v < 3; ++v)
+    EXPECT_GT(frames_drawn[v], before[v]) << kViewNames[v] << " drew no frame in " << n << " passes";
   EXPECT_TRUE(bad_matrices.empty()) << bad_matrices.size() << " non-finite matrices, first: "
                                     << (bad_matrices.empty() ? "" : bad_matrices.front());
   EXPECT_EQ(gl_errors(), "");
@@ -140,20 +142,11 @@ treenode capture_node = {capture_picture, nullptr, nullptr};
 
 std::vector<unsigned char> picture(int view) { return last_picture[view]; }
 
-// ---------------------------------------------------------------------------------------------
-// The program: start_up as main runs it, once per test process (each TEST is its own process).
-
-void ensure_program() {
-  static bool done = [] {
-    static char name[] = "hostile_gl_test";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    start_up(&argc, argv);
-    install_watch(std::make_integer_sequence<int, kNodeCount>());
-    env_node.sibling = &capture_node;
-    return true;
-  }();
-  (void)done;
+// The program, as tests/program/program.cpp started it: each test watches its nodes again (the
+// nodes are put back to the start before every test) and hangs the picture reader after the scene.
+void watch_program() {
+  install_watch(std::make_integer_sequence<int, kNodeCount>());
+  env_node.sibling = &capture_node;
 }
 
 // How many pixels of two pictures differ by more than tolerance in some channel.
@@ -207,7 +200,7 @@ struct SceneValues {
 class HostileGl : public testing::Test {
  protected:
   void SetUp() override {
-    ensure_program();
+    watch_program();
     moving_sun = 0;  // a still scene, so that pictures before and after can be compared
     sun_time = 14;   // full daylight: the sun, the sky and every object in their colours
     baseline_values_ = SceneValues();

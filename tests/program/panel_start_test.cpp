@@ -1,4 +1,4 @@
-// panel_gl_test.cpp - the panel as the program starts it: start_up builds it in the "Control"
+// panel_start_test.cpp - the panel as the program starts it: start_up builds it in the "Control"
 // window before the main loop, and passes of the loop (view frames, the toolkit's idle work and
 // ours) bring the values the program changes by itself into the panel: the advancing "Time",
 // and the Perspective view's values after a reset.
@@ -9,7 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "app/startup.h"
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
 #include "render/render.h"
@@ -61,15 +60,7 @@ void click(const GLUI_Rect& r) {
 }
 
 TEST(PanelStartUp, BuiltBeforeTheLoopAndShowsWhatTheProgramChanges) {
-  if (glutGet(GLUT_INIT_STATE))
-    GTEST_SKIP() << "start_up initialises GLUT itself, so this test needs a process of its own "
-                    "(ctest runs every test so)";
-  char name[] = "teaparty";
-  char* argv[] = {name, nullptr};
-  int argc = 1;
-  start_up(&argc, argv);
-
-  // Before the first pass of the loop: the panel exists, whole, and has set the crown's width.
+  // The panel exists, whole, and start-up has set the crown's width through it.
   ASSERT_NE(glui, nullptr);
   EXPECT_STREQ(glui->get_name(), "Control");
   EXPECT_NE(glui->get_glut_window_id(), 0);

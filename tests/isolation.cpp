@@ -1,0 +1,6 @@
+// isolation.cpp - the tests of this executable each start from the state the process began in.
+#include "tests/isolation.h"
+
+namespace {
+const bool installed = (Isolation::install(), true);
+}  // namespace

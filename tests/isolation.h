@@ -1,0 +1,65 @@
+// isolation.h - every test of a process starts from the same state, whatever ran before it and
+// in whatever order (--gtest_shuffle): the scene globals, the scene graph's nodes, the panel
+// pointer and the rollouts of the panels that existed at the start are put back before each
+// test. A test that leaves a "Rotate" ball spinning fails: panels live as long as the process,
+// and the toolkit's idle work in any later test would turn the ball's matrix, which may have
+// lived on the finished test's stack.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "glui/glui.h"
+#include "glui/glui_testing.h"
+#include "scene/handles.h"
+#include "tests/scene_state.h"
+
+class Isolation : public testing::EmptyTestEventListener {
+ public:
+  // Registers a listener whose start state is taken after prepare() has run (nothing by default;
+  // the program's start-up for tests of the whole program).
+  static void install(void (*prepare)() = nullptr) {
+    testing::UnitTest::GetInstance()->listeners().Append(new Isolation(prepare));
+  }
+
+  void OnTestProgramStart(const testing::UnitTest&) override {
+    if (prepare_) prepare_();
+    start_ = SceneState::capture();
+    glui_ = glui;
+    for (GLUI* g : GLUI_Master.panels())
+      for (GLUI_Control* c : g->controls())
+        if (c->kind() == GLUI_KIND_ROLLOUT) {
+          auto* r = static_cast<GLUI_Rollout*>(c);
+          rollouts_.emplace_back(r, r->is_open());
+        }
+  }
+
+  void OnTestStart(const testing::TestInfo&) override {
+    start_.restore();
+    glui = glui_;
+    for (auto& [rollout, open] : rollouts_)
+      if (rollout->is_open() != open) open ? rollout->open() : rollout->close();
+  }
+
+  // Runs before the result is printed, so a failure here counts for the test that just ended.
+  // The ball is then stopped, so that the tests after it are not blamed too.
+  void OnTestEnd(const testing::TestInfo&) override {
+    for (GLUI* g : GLUI_Master.panels()) {
+      for (GLUI_Control* c : g->controls())
+        if (c->kind() == GLUI_KIND_ROTATION && static_cast<GLUI_Rotation*>(c)->is_spinning())
+          ADD_FAILURE() << "the test left \"" << c->get_name() << "\" of panel \"" << g->get_name()
+                        << "\" spinning (glui_testing::stop_spinning stops it)";
+      glui_testing::stop_spinning(g);
+    }
+  }
+
+ private:
+  explicit Isolation(void (*prepare)()) : prepare_(prepare) {}
+
+  void (*prepare_)();
+  SceneState start_{};
+  GLUI* glui_ = nullptr;
+  std::vector<std::pair<GLUI_Rollout*, bool>> rollouts_;
+};
