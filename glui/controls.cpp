@@ -40,6 +40,7 @@ bool GLUI_Control::is_shown() const {
 }
 
 void GLUI_Control::changed_by_user(GLUI_FrameState& frame) {
+  frame.user_changed = true;
   if (cb_) frame.callbacks.emplace_back(cb_, id_);
 }
 
@@ -116,6 +117,7 @@ void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
     changed_by_user(frame);
   }
   set_rect_from_item();
+  set_shown(value_ ? "1" : "0");
   ImGui::PopID();
 }
 

@@ -126,6 +126,10 @@ class GLUI_Control {
   // The interactive area (header, value field, pad, ball, box, button) in the last frame; empty
   // while the control is hidden in a closed rollout or before the first frame.
   GLUI_Rect rect() const { return rect_; }
+  // The value as the last frame drew it: a spinner's field ("4.250", or the text being typed), a
+  // pad's numbers ("1.000 2.000"), a checkbox's "1" or "0"; "" for the other controls or while
+  // hidden. Tests read it to see what a user sees.
+  const char* shown_text() const { return shown_.c_str(); }
   // True while what the control last showed differs from its live variable.
   virtual bool differs_from_live() const { return false; }
   // False while an enclosing rollout is closed.
@@ -137,6 +141,13 @@ class GLUI_Control {
   void changed_by_user(GLUI_FrameState& frame);
   void set_rect(float x0, float y0, float x1, float y1);
   void set_rect_from_item();  // the rectangle of the Dear ImGui item just drawn
+  void set_shown(const char* text) { shown_ = text; }
+  // Empties the rectangles and the shown text before a frame, so hidden controls have none.
+  virtual void forget_rects() {
+    rect_ = GLUI_Rect();
+    shown_.clear();
+  }
+
   GLUI_CB callback() const { return cb_; }
 
  private:
@@ -148,8 +159,6 @@ class GLUI_Control {
   virtual bool has_left_label() const { return false; }
   // Re-reads the live variable (start of each frame).
   virtual void pull_live() {}
-  // Empties the rectangles before a frame, so hidden controls have none.
-  virtual void forget_rects() { rect_ = GLUI_Rect(); }
 
   GLUI_Kind kind_;
   std::string name_;
@@ -158,6 +167,7 @@ class GLUI_Control {
   GLUI_Node* parent_;
   int depth_;
   GLUI_Rect rect_;
+  std::string shown_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -201,7 +211,8 @@ class GLUI_Spinner : public GLUI_Control {
   GLUI_Rect step_up_rect() const { return up_rect_; }
   // True while the value field is a text box being typed into.
   bool is_typing() const { return typing_; }
-  // Value change per arrow click, and per pixel dragged on the value field.
+  // Value change per arrow click (held, an arrow repeats, ten steps at a time after about a
+  // second), and per pixel dragged on the value field.
   float step() const;
   float drag_speed() const;
 
@@ -217,6 +228,9 @@ class GLUI_Spinner : public GLUI_Control {
   void forget_rects() override;
   // Clamps v, stores it and writes the live variable; returns whether the value changed.
   bool apply(float v);
+  // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
+  // while held; returns whether it is held.
+  bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
 
   float* live_;
   float value_;
@@ -227,6 +241,9 @@ class GLUI_Spinner : public GLUI_Control {
   bool focus_requested_ = false;
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_;
+  int hold_direction_ = 0;   // the arrow last pressed
+  double hold_start_ = 0;    // when it was pressed (the frame clock)
+  int hold_repeats_ = 0;     // repeat steps made since
 };
 
 // A pad dragged with the mouse: its floats change by speed x pixels dragged; right and up are
@@ -260,7 +277,8 @@ class GLUI_Translation : public GLUI_Control {
 
 // An arcball editing a 4x4 column-major rotation matrix (16 floats), kept a proper rotation.
 // With set_spin(d) > 0, a ball released while moving keeps spinning through the toolkit's idle
-// work (d = 1: undamped); a click without a drag stops it.
+// work (d = 1: undamped); a click without a drag stops it, and so does the program writing the
+// live variable (a view reset).
 class GLUI_Rotation : public GLUI_Control {
  public:
   GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id = -1,
@@ -414,6 +432,7 @@ class GLUI : public GLUI_Node {
   void request_program_redraw();
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
+  void build_frame(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void render_gl();
   void resize_to_contents();

@@ -16,6 +16,7 @@ struct GLUI_FrameState {
   float pad_size = 0;       // a translation pad's side
   float ball_size = 0;      // a rotation ball's diameter
   bool follow_up = false;   // another frame is wanted straight after this one
+  bool user_changed = false;  // the user's input changed a value: lay out again before showing
   bool awaiting_focus = false;  // a text box asked for the keyboard; hold typed keys until it has it
   bool focus_arrived = false;   // a text box has the keyboard
   std::vector<std::pair<GLUI_CB, int>> callbacks;  // called in order once the frame is done

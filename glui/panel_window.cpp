@@ -38,6 +38,7 @@ enum KeyIndex {
 };
 
 const int kFocusWaitFrames = 4; // frames typed keys are held for a text box to take the keyboard
+const float kRelayoutDelta = 1e-4f;  // the clock's advance for the second layout of a frame
 
 // Makes a Dear ImGui context current for the life of the scope, then restores the previous one.
 class ContextScope {
@@ -307,6 +308,21 @@ void GLUI::resize_to_contents() {
   }
 }
 
+// One Dear ImGui frame: every control re-reads its live variable, then the panel is laid out and
+// drawn with the input fed so far. Leaves the frame open for ImGui::Render or ImGui::EndFrame.
+void GLUI::build_frame(GLUI_FrameState& frame) {
+  for (GLUI_Control* c : controls_) {
+    c->forget_rects();
+    c->pull_live();
+  }
+  if (window_id_) ImGui_ImplOpenGL2_NewFrame();
+  ImGui::NewFrame();
+  frame.glui = this;
+  frame.time = ImGui::GetTime();
+  layout(frame);
+  draw_controls(frame);
+}
+
 // One frame in the panel's own context and window: a step of queued input, layout and controls,
 // GL rendering when windowed, then sizing; the callbacks of the controls worked come last.
 void GLUI::run_frame(float dt) {
@@ -327,16 +343,21 @@ void GLUI::run_frame(float dt) {
     io.DeltaTime = dt;
     io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
     feed_one_step();
-    for (GLUI_Control* c : controls_) {
-      c->forget_rects();
-      c->pull_live();
+    build_frame(frame);
+    if (frame.user_changed) {
+      // A control drawn before the one that changed (a spinner's field before its arrows) still
+      // shows the old value: lay the panel out once more with no new input, and show that, so
+      // nothing looks unchanged after a click however still the mouse stays.
+      ImGui::EndFrame();
+      io.DeltaTime = kRelayoutDelta;
+      io.MouseWheel = 0;
+      GLUI_FrameState again;
+      build_frame(again);
+      frame.follow_up = frame.follow_up || again.follow_up;
+      frame.awaiting_focus = frame.awaiting_focus || again.awaiting_focus;
+      frame.focus_arrived = frame.focus_arrived || again.focus_arrived;
+      frame.callbacks.insert(frame.callbacks.end(), again.callbacks.begin(), again.callbacks.end());
     }
-    if (window_id_) ImGui_ImplOpenGL2_NewFrame();
-    ImGui::NewFrame();
-    frame.glui = this;
-    frame.time = ImGui::GetTime();
-    layout(frame);
-    draw_controls(frame);
     ImGui::Render();
     if (window_id_) render_gl();
   }

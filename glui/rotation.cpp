@@ -60,8 +60,12 @@ bool GLUI_Rotation::differs_from_live() const {
   return live_ && std::memcmp(live_, matrix_, sizeof matrix_) != 0;
 }
 
+// The live variable differs from what the ball last wrote only when the program wrote it (a view
+// reset): the ball takes it and stops spinning, or the reset would only last one pass.
 void GLUI_Rotation::pull_live() {
-  if (live_) std::memcpy(matrix_, live_, sizeof matrix_);
+  if (!live_ || std::memcmp(live_, matrix_, sizeof matrix_) == 0) return;
+  std::memcpy(matrix_, live_, sizeof matrix_);
+  spinning_ = false;
 }
 
 void GLUI_Rotation::write_live() {
@@ -69,8 +73,8 @@ void GLUI_Rotation::write_live() {
 }
 
 bool GLUI_Rotation::advance_spin(float seconds) {
+  pull_live();
   if (!spinning_ || !(seconds > 0)) return false;
-  pull_live();  // the program may have set the matrix since the last frame (a view reset)
   rotate_matrix(matrix_, axis_, spin_rate_ * seconds);
   write_live();
   if (damping_ < 1.0f) {

@@ -1,9 +1,11 @@
 // spinner.cpp - the float spinner: label, a value field that drags, or takes typed text when
-// clicked without a drag, and two arrow buttons that step (and repeat while held).
+// clicked without a drag, and two arrow buttons that step (and repeat, faster and faster, while
+// held).
 #include <cstdio>
 #include <cstring>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
@@ -38,7 +40,7 @@ void GLUI_Spinner::pull_live() {
 }
 
 void GLUI_Spinner::forget_rects() {
-  set_rect(0, 0, 0, 0);
+  GLUI_Control::forget_rects();
   down_rect_ = up_rect_ = GLUI_Rect();
 }
 
@@ -63,6 +65,7 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
                                   ImGuiInputTextFlags_EnterReturnsTrue |
                                       ImGuiInputTextFlags_AutoSelectAll);
     set_rect_from_item();
+    set_shown(text_);
     if (ImGui::IsItemActive()) {
       typing_started_ = true;
       frame.focus_arrived = true;
@@ -83,11 +86,16 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
     ImGuiSliderFlags flags = ImGuiSliderFlags_NoInput;
     if (limit_type_ == GLUI_LIMIT_CLAMP) flags |= ImGuiSliderFlags_AlwaysClamp;
     bool clamp = limit_type_ == GLUI_LIMIT_CLAMP;
+    char format[16];
+    std::snprintf(format, sizeof format, "%%.%df", value_decimals(step()));
     if (ImGui::DragFloat("##drag", &v, drag_speed(), clamp ? low_ : 0.0f, clamp ? high_ : 0.0f,
-                         "%.3f", flags) &&
+                         format, flags) &&
         apply(v))
       changed_by_user(frame);
     set_rect_from_item();
+    char shown[64];
+    std::snprintf(shown, sizeof shown, format, value_);
+    set_shown(shown);
     const ImGuiIO& io = ImGui::GetIO();
     float threshold = io.MouseDragThreshold;
     if (ImGui::IsItemDeactivated() && !ImGui::IsItemDeactivatedAfterEdit() &&
@@ -99,21 +107,41 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       frame.awaiting_focus = true;  // keys typed from now on are for the text box
     }
   }
-  // PushButtonRepeat is Dear ImGui 1.86's call; later versions make it an item flag
-  // (PushItemFlag with ImGuiItemFlags_ButtonRepeat).
-  ImGui::PushButtonRepeat(true);
   ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
-  if (ImGui::ArrowButton("##down", ImGuiDir_Down) && apply(value_ - step())) changed_by_user(frame);
+  bool held = step_arrow("##down", ImGuiDir_Down, -1, frame, &down_rect_);
+  ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
+  held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
+  if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
+  ImGui::PopID();
+}
+
+// The arrow steps once as it is pressed, so a quick click counts; held, it repeats, faster
+// after about a second.
+bool GLUI_Spinner::step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame,
+                              GLUI_Rect* rect) {
+  float side = ImGui::GetFrameHeight();
+  bool pressed = ImGui::ArrowButtonEx(id, static_cast<ImGuiDir>(dir), ImVec2(side, side),
+                                      ImGuiButtonFlags_PressedOnClick);
   bool held = ImGui::IsItemActive();
   ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-  down_rect_ = {a.x, a.y, b.x, b.y};
-  ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
-  if (ImGui::ArrowButton("##up", ImGuiDir_Up) && apply(value_ + step())) changed_by_user(frame);
-  held = held || ImGui::IsItemActive();
-  a = ImGui::GetItemRectMin();
-  b = ImGui::GetItemRectMax();
-  up_rect_ = {a.x, a.y, b.x, b.y};
-  if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
-  ImGui::PopButtonRepeat();
-  ImGui::PopID();
+  *rect = {a.x, a.y, b.x, b.y};
+  int steps = 0;
+  float factor = 1;
+  if (pressed) {
+    hold_direction_ = direction;
+    hold_start_ = frame.time;
+    hold_repeats_ = 0;
+    steps = 1;
+  } else if (held && hold_direction_ == direction) {
+    double t = frame.time - hold_start_;
+    int due = spinner_hold_repeats(t);
+    steps = due - hold_repeats_;
+    hold_repeats_ = due;
+    factor = spinner_hold_factor(t);
+  }
+  bool changed = false;
+  for (int i = 0; i < steps; ++i)
+    changed = apply(spinner_stepped(value_, step() * factor, direction)) || changed;
+  if (changed) changed_by_user(frame);
+  return held;
 }

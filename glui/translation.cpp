@@ -86,12 +86,17 @@ void GLUI_Translation::draw(GLUI_FrameState& frame) {
   // The values beside the pad: x over y for a two-float pad, so the row stays narrow.
   char lines[2][32];
   int n = value_count();
+  int decimals = value_decimals(speed_);
   if (n == 2) {
-    std::snprintf(lines[0], sizeof lines[0], "x %.2f", values_[0]);
-    std::snprintf(lines[1], sizeof lines[1], "y %.2f", values_[1]);
+    std::snprintf(lines[0], sizeof lines[0], "x %.*f", decimals, values_[0]);
+    std::snprintf(lines[1], sizeof lines[1], "y %.*f", decimals, values_[1]);
   } else {
-    std::snprintf(lines[0], sizeof lines[0], "%.2f", values_[0]);
+    std::snprintf(lines[0], sizeof lines[0], "%.*f", decimals, values_[0]);
   }
+  char shown[64];
+  std::snprintf(shown, sizeof shown, n == 2 ? "%.*f %.*f" : "%.*f", decimals, values_[0], decimals,
+                values_[1]);
+  set_shown(shown);
   ImGui::SameLine();
   ImVec2 p = ImGui::GetCursorScreenPos();
   float line_h = ImGui::GetTextLineHeight();

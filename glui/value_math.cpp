@@ -1,6 +1,7 @@
 // value_math.cpp - spinner and translation-pad arithmetic (see value_math.h).
 #include "glui/value_math.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -27,16 +28,59 @@ float apply_float_limits(float v, float low, float high, int limit_type) {
   return v;
 }
 
-float spinner_step(float low, float high, int limit_type) {
-  float range = high - low;
-  if (limit_type != GLUI_LIMIT_CLAMP || !(range > 0)) return 0.1f;
-  return static_cast<float>(std::pow(10.0, std::floor(std::log10(range / 100.0))));
+namespace {
+
+// Holding an arrow: a pause before the repeats start, their pace, and when they grow tenfold.
+const double kHoldDelay = 0.4;
+const double kHoldInterval = 0.05;
+const double kHoldFast = 1.0;
+
+// The largest power of ten (10^-6 .. 10^6) that v is a whole multiple of (10^6 for 0).
+double decimal_unit(double v) {
+  for (int k = 6; k >= -6; --k) {
+    double unit = std::pow(10.0, k);
+    double n = v / unit;
+    if (v == 0 || (std::fabs(n) >= 0.5 && std::fabs(n - std::round(n)) < 1e-4 * std::fabs(n)))
+      return unit;
+  }
+  return 1e-6;
 }
+
+}  // namespace
+
+float spinner_step(float low, float high, int limit_type) {
+  double range = static_cast<double>(high) - low;
+  if (limit_type != GLUI_LIMIT_CLAMP || !(range > 0)) return 0.1f;
+  double step = std::pow(10.0, std::floor(std::log10(range / 50.0)));
+  step = std::min({step, decimal_unit(low), decimal_unit(high)});
+  return static_cast<float>(step);
+}
+
+float spinner_stepped(float v, float step, int direction) {
+  if (!(step > 0)) return v;
+  double n = static_cast<double>(v) / step;
+  double tolerance = 1e-4;  // a value already on the grid counts as on it despite float error
+  double k = direction > 0 ? std::floor(n + tolerance) + 1 : std::ceil(n - tolerance) - 1;
+  return static_cast<float>(k * step);
+}
+
+int spinner_hold_repeats(double held) {
+  if (!(held >= kHoldDelay)) return 0;
+  return 1 + static_cast<int>(std::floor((held - kHoldDelay) / kHoldInterval + 1e-9));
+}
+
+float spinner_hold_factor(double held) { return held >= kHoldFast ? 10.0f : 1.0f; }
 
 float spinner_drag_speed(float low, float high, int limit_type) {
   float range = high - low;
   if (limit_type != GLUI_LIMIT_CLAMP || !(range > 0)) return 0.01f;
   return range / 300.0f;
+}
+
+int value_decimals(float unit) {
+  if (!(unit > 0)) return 3;
+  int needed = static_cast<int>(std::ceil(-std::log10(static_cast<double>(unit)) - 1e-6));
+  return std::min(std::max(needed, 3), 6);
 }
 
 void translation_change(int trans_type, float dx, float dy, float speed, float out[2]) {

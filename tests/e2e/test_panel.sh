@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test_panel.sh - the "Control" window used with the mouse as a user uses it (press, a short
 # pause, release): clearing "Toggle Moving Sun" freezes the sky and the "Time" field while the
-# views keep redrawing; "Toggle Wireframe" turns every view to outlines and back; opening a
+# views keep redrawing; a quick click on its up arrow, the mouse kept still, shows the new value
+# at once; "Toggle Wireframe" turns every view to outlines and back; opening a
 # rollout grows the window and closing it shrinks it back; "Quit" ends the program with 0.
 #
 # Controls are found in screenshots of the panel rather than at fixed places. Down the panel's
@@ -153,6 +154,22 @@ for v in "${views[@]}"; do
     fail "\"$v\" still changes after \"Toggle Moving Sun\" was cleared"
 done
 echo "ok: clearing \"Toggle Moving Sun\" froze the \"Time\" field and all three views"
+
+# --- A quick click on an arrow shows at once, the mouse kept still ---------------------------
+
+# The pointer rests on "Time"'s up arrow first, so that the arrow is drawn hovered in both
+# pictures and only the number can tell them apart.
+read -r px py _ _ <<<"$(window_geometry "$panel")"
+timeout 5 xdotool mousemove $((px + right)) $((py + time_row)) || fail "could not move the pointer"
+sleep 0.5
+shoot_time_row "$work/arrow-0.png"
+timeout 5 xdotool mousedown 1 sleep 0.05 mouseup 1 || fail "could not click the \"Time\" arrow"
+sleep 0.2
+shoot_time_row "$work/arrow-1.png"
+[ "$(pixels "$work/arrow-0.png")" != "$(pixels "$work/arrow-1.png")" ] ||
+  fail "a quick click on the \"Time\" arrow left the row unchanged 0.2 s later, the mouse still"
+timeout 5 xdotool mousemove $((screen_w - 5)) $((screen_h - 5)) || fail "could not move the pointer"
+echo "ok: a quick click on the \"Time\" arrow showed the new value with the mouse kept still"
 
 # --- "Toggle Wireframe": outlines, and back -------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <thread>
 
@@ -105,6 +107,124 @@ TEST(GluiSpinner, ArrowsStepWithinTheLimits) {
   p.s->set_float_val(24);
   click(p.g, p.s->step_up_rect());
   EXPECT_FLOAT_EQ(p.live, 24);
+}
+
+// Held down, an arrow steps once, pauses, repeats, and after about a second goes ten times as
+// fast; let go, it stops.
+TEST(GluiSpinner, HoldingAnArrowRepeatsAndSpeedsUp) {
+  GLUI* g = new_panel();
+  float live = 0;
+  GLUI_Spinner* s = new GLUI_Spinner(g, "Count", &live);
+  s->set_float_limits(0.01f, 1000, GLUI_LIMIT_CLAMP);  // a fine step and room to run
+  settle(g);
+  float step = s->step(), start = live;
+  GLUI_Rect up = s->step_up_rect();
+  g->motion(px(up.center_x()), px(up.center_y()));
+  g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(up.center_x()), px(up.center_y()));
+  auto hold_for = [&](double seconds) {  // 5 ms frames
+    for (int i = 0; i < static_cast<int>(seconds * 200 + 0.5); ++i) g->run_frame(0.005f);
+  };
+  hold_for(0.3);
+  EXPECT_FLOAT_EQ(live, start + step) << "the press stepped once, then a pause";
+  hold_for(0.125);  // 0.425 s held
+  float slow_start = live;
+  hold_for(0.5);  // 0.925 s
+  float slow = live - slow_start;
+  EXPECT_NEAR(slow, 10 * step, 1e-3) << "repeating, twenty times a second";
+  hold_for(0.1);  // 1.025 s
+  float fast_start = live;
+  hold_for(0.5);  // 1.525 s
+  float fast = live - fast_start;
+  EXPECT_NEAR(fast / slow, 10, 1e-3) << "ten times the pace after a second";
+  g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(up.center_x()), px(up.center_y()));
+  settle(g);
+  float released = live;
+  wait_frames(g, 30);
+  EXPECT_EQ(live, released) << "let go, it stops";
+  EXPECT_FALSE(g->wants_frame());
+}
+
+// Whatever the user's input changes, the frame that applies it already shows the new value, and
+// the panel settles showing it: a still mouse must not leave an old number on screen.
+TEST(GluiInput, EveryChangeShowsInTheFrameThatMadeIt) {
+  struct Panel {
+    GLUI* g = new_panel();
+    float speed = 0.004f;
+    float pan[2] = {0, 0};
+    int flag = 1;
+    GLUI_Spinner* s;
+    GLUI_Translation* t;
+    GLUI_Checkbox* c;
+    Panel() {
+      s = new GLUI_Spinner(g, "Sun Speed", &speed);  // no callback, as on the real panel
+      s->set_float_limits(0.001f, 0.5f, GLUI_LIMIT_CLAMP);
+      t = new GLUI_Translation(g, "Pan and Crane", GLUI_TRANSLATION_XY, pan);
+      t->set_speed(0.01f);
+      c = new GLUI_Checkbox(g, "Toggle Moving Sun", &flag);
+      settle(g);
+    }
+  };
+  using Click = void (*)(GLUI*, const GLUI_Rect&);
+  Click queue_click = [](GLUI* g, const GLUI_Rect& r) {  // press and release between two frames
+    g->motion(px(r.center_x()), px(r.center_y()));
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(r.center_x()), px(r.center_y()));
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(r.center_x()), px(r.center_y()));
+  };
+  struct Case {
+    const char* what;
+    void (*act)(Panel&, Click);
+    const char* shown;  // what the changed control shows afterwards
+    int control;        // 0 spinner, 1 pad, 2 checkbox
+  } cases[] = {
+      {"up arrow", [](Panel& p, Click q) { q(p.g, p.s->step_up_rect()); }, "0.005", 0},
+      {"down arrow", [](Panel& p, Click q) { q(p.g, p.s->step_down_rect()); }, "0.003", 0},
+      {"two quick clicks",
+       [](Panel& p, Click q) {
+         q(p.g, p.s->step_up_rect());
+         q(p.g, p.s->step_up_rect());
+       },
+       "0.006", 0},
+      {"typed and Enter, clamped",
+       [](Panel& p, Click) {
+         type_into(p.g, p.s, "");
+         for (const char* k = "9\r"; *k; ++k) p.g->keyboard(static_cast<unsigned char>(*k));
+       },
+       "0.500", 0},
+      {"pad dragged",
+       [](Panel& p, Click) {
+         GLUI_Rect r = p.t->rect();
+         p.g->motion(px(r.center_x()), px(r.center_y()));
+         p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(r.center_x()), px(r.center_y()));
+         p.g->motion(px(r.center_x() + 10), px(r.center_y()));
+         p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(r.center_x() + 10), px(r.center_y()));
+       },
+       "0.100 0.000", 1},
+      {"checkbox", [](Panel& p, Click q) { q(p.g, p.c->rect()); }, "0", 2},
+  };
+  for (const Case& c : cases) {
+    Panel p;
+    GLUI_Control* controls[3] = {p.s, p.t, p.c};
+    GLUI_Control* changed = controls[c.control];
+    std::string before = changed->shown_text();
+    c.act(p, queue_click);
+    for (int frame = 0; frame < 100 && (p.g->wants_frame() || frame == 0); ++frame) {
+      p.g->run_frame();
+      if (changed->differs_from_live()) continue;  // not yet: nothing to compare
+      char expected[64];
+      if (c.control == 0) {
+        std::snprintf(expected, sizeof expected, "%.3f", p.speed);
+      } else if (c.control == 1) {
+        std::snprintf(expected, sizeof expected, "%.3f %.3f", p.pan[0], p.pan[1]);
+      } else {
+        std::snprintf(expected, sizeof expected, "%d", p.flag);
+      }
+      if (!p.s->is_typing()) {
+        EXPECT_STREQ(changed->shown_text(), expected) << c.what << ", frame " << frame;
+      }
+    }
+    EXPECT_FALSE(p.g->wants_frame()) << c.what;
+    EXPECT_STREQ(changed->shown_text(), c.shown) << c.what << " (was " << before << ")";
+  }
 }
 
 TEST(GluiSpinner, ProgramCallsClampAndWriteThrough) {
@@ -224,14 +344,23 @@ TEST(GluiRotation, NoSpinWithoutSetSpinAndDampedSpinsStop) {
   EXPECT_FALSE(p.r->is_spinning());
 }
 
-TEST(GluiRotation, ASpinFollowsAMatrixTheProgramReset) {
-  BallPanel p;
-  drag(p.g, p.r->rect(), 20, 0);
-  ASSERT_TRUE(p.r->is_spinning());
+// A view reset writes the matrix between passes; a spin that went on from it would undo the
+// reset at once. Both ways a write reaches the ball stop it: the idle work and a panel frame.
+TEST(GluiRotation, AProgramWriteStopsASpin) {
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  std::copy(identity, identity + 16, p.m);  // the program resets the view between frames
-  p.r->advance_spin(0.001f);
-  EXPECT_NEAR(p.m[0], 1.0f, 1e-3) << "turned a little from the reset matrix, not from the old one";
+  for (bool through_a_frame : {false, true}) {
+    BallPanel p;
+    drag(p.g, p.r->rect(), 20, 0);
+    ASSERT_TRUE(p.r->is_spinning());
+    p.r->advance_spin(0.1f);
+    ASSERT_GT(p.m[8], 0.01f) << "spinning turns the matrix";
+    std::copy(identity, identity + 16, p.m);  // the program resets the view between frames
+    if (through_a_frame) p.g->run_frame();
+    p.r->advance_spin(0.1f);
+    EXPECT_FALSE(p.r->is_spinning()) << (through_a_frame ? "after a frame" : "in the idle work");
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(p.m[i], identity[i]) << "the reset stays";
+    EXPECT_EQ(p.r->value(0), 1.0f) << "the ball shows the reset matrix";
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

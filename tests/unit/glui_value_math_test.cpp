@@ -42,21 +42,80 @@ TEST(GluiValueMath, LimitsClampOnlyWhenClamping) {
     EXPECT_FLOAT_EQ(apply_float_limits(c.v, c.low, c.high, c.type), c.expected) << c.v;
 }
 
-TEST(GluiValueMath, SpinnerStepIsAPowerOfTenNearAHundredthOfTheRange) {
+// The panel's own ranges, and a few beyond them: a step is a unit a person would type.
+TEST(GluiValueMath, SpinnerStepIsARoundUnitForTheRange) {
   struct Case {
+    const char* what;
     float low, high;
     int type;
     float step;
   } cases[] = {
-      {0, 24, GLUI_LIMIT_CLAMP, 0.1f},      {-5, 5, GLUI_LIMIT_CLAMP, 0.1f},
-      {0.001f, 0.5f, GLUI_LIMIT_CLAMP, 0.001f}, {1, 5, GLUI_LIMIT_CLAMP, 0.01f},
-      {5, 20, GLUI_LIMIT_CLAMP, 0.1f},      {0, 0, GLUI_LIMIT_NONE, 0.1f},
-      {3, 3, GLUI_LIMIT_CLAMP, 0.1f},  // an empty range still steps
+      {"Time, light times", 0, 24, GLUI_LIMIT_CLAMP, 0.1f},
+      {"a zoom", -5, 5, GLUI_LIMIT_CLAMP, 0.1f},
+      {"Pole Width", 0.05f, 1, GLUI_LIMIT_CLAMP, 0.01f},
+      {"Sun Speed", 0.001f, 0.5f, GLUI_LIMIT_CLAMP, 0.001f},
+      {"Light Width", 0.05f, 1.5f, GLUI_LIMIT_CLAMP, 0.01f},
+      {"Ground Height", -0.5f, 2.5f, GLUI_LIMIT_CLAMP, 0.01f},
+      {"Trunk Width", 0.2f, 3, GLUI_LIMIT_CLAMP, 0.01f},
+      {"Trunk Height", 1, 5, GLUI_LIMIT_CLAMP, 0.01f},
+      {"sizes", 0.5f, 5, GLUI_LIMIT_CLAMP, 0.01f},
+      {"Pole Height", 1, 9, GLUI_LIMIT_CLAMP, 0.1f},
+      {"Sun Width", 1, 15, GLUI_LIMIT_CLAMP, 0.1f},
+      {"Sun Distance", 5, 20, GLUI_LIMIT_CLAMP, 0.1f},
+      {"a wide range", 0, 1000, GLUI_LIMIT_CLAMP, 10},
+      {"a limit finer than the range", 0.25f, 100, GLUI_LIMIT_CLAMP, 0.01f},
+      {"no limits", 0, 0, GLUI_LIMIT_NONE, 0.1f},
+      {"an empty range", 3, 3, GLUI_LIMIT_CLAMP, 0.1f},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(spinner_step(c.low, c.high, c.type), c.step, c.step * 1e-4) << c.low << ".." << c.high;
-    EXPECT_GT(spinner_drag_speed(c.low, c.high, c.type), 0.0f);
+    EXPECT_NEAR(spinner_step(c.low, c.high, c.type), c.step, c.step * 1e-4) << c.what;
+    EXPECT_GT(spinner_drag_speed(c.low, c.high, c.type), 0.0f) << c.what;
   }
+}
+
+TEST(GluiValueMath, AStepGoesToTheNextMultipleOfTheStep) {
+  struct Case {
+    float v, step;
+    int direction;
+    float expected;
+  } cases[] = {
+      {0.004f, 0.001f, +1, 0.005f}, {0.005f, 0.001f, +1, 0.006f},  // on the grid: one step
+      {0.2f, 0.01f, -1, 0.19f},     {14.0f, 0.1f, +1, 14.1f},
+      {0.2037f, 0.01f, +1, 0.21f},  {0.2037f, 0.01f, -1, 0.2f},   // off it: to the next line
+      {-0.05f, 0.1f, +1, 0.0f},     {-0.05f, 0.1f, -1, -0.1f},
+      {3.0f, 0, +1, 3.0f},  // no step, no change
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(spinner_stepped(c.v, c.step, c.direction), c.expected, 1e-6)
+        << c.v << " by " << c.step << " dir " << c.direction;
+  float v = 0.2f;  // a hundred steps up and back land where they started
+  for (int i = 0; i < 100; ++i) v = spinner_stepped(v, 0.01f, +1);
+  EXPECT_NEAR(v, 1.2f, 1e-6);
+  for (int i = 0; i < 100; ++i) v = spinner_stepped(v, 0.01f, -1);
+  EXPECT_NEAR(v, 0.2f, 1e-6);
+}
+
+TEST(GluiValueMath, HoldingAnArrowRepeatsAfterAPauseAndTenfoldAfterASecond) {
+  struct Case {
+    double held;
+    int repeats;
+    float factor;
+  } cases[] = {
+      {0.0, 0, 1}, {0.3, 0, 1}, {0.4, 1, 1}, {0.5, 3, 1}, {0.99, 12, 1}, {1.0, 13, 10},
+      {2.0, 33, 10},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(spinner_hold_repeats(c.held), c.repeats) << c.held << " s";
+    EXPECT_EQ(spinner_hold_factor(c.held), c.factor) << c.held << " s";
+  }
+}
+
+TEST(GluiValueMath, DecimalsFollowTheUnit) {
+  struct Case {
+    float unit;
+    int decimals;
+  } cases[] = {{0.1f, 3}, {0.01f, 3}, {0.001f, 3}, {1, 3}, {10, 3}, {0.0001f, 4}, {1e-9f, 6}, {0, 3}};
+  for (const Case& c : cases) EXPECT_EQ(value_decimals(c.unit), c.decimals) << c.unit;
 }
 
 TEST(GluiValueMath, TranslationChangeIsSpeedTimesPixelsRightAndUpPositive) {
