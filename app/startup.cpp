@@ -41,9 +41,10 @@ void start_up(int* argc, char** argv) {
   window[SIDE_WINDOW] = open_view_window("Side", 450, 10);
   window[PERSPECTIVE_WINDOW] = open_view_window("Perspective", 50, 470);
 
-  // 5. The control panel in its own top-level window.
+  // 5. The control panel in its own top-level window, then the tooltips of its controls.
   glui = GLUI_Master.create_glui("Control", 0, 900, 50);
   build_control_panel();
+  attach_panel_tooltips();
 
   // 6. Idle through the toolkit, so its own idle work runs before each pass of ours.
   GLUI_Master.set_glutIdleFunc(myGlutIdle);

@@ -39,6 +39,21 @@ bool GLUI_Control::is_shown() const {
   return true;
 }
 
+// A row runs from where the control starts drawing to the end of its last item; a rollout's is
+// its header alone, as its children have rows of their own.
+void GLUI_Control::draw_row(GLUI_FrameState& frame) {
+  ImVec2 start = ImGui::GetCursorScreenPos();
+  draw(frame);
+  GLUI_Rect row = rect_;
+  if (kind_ != GLUI_KIND_ROLLOUT) {
+    ImVec2 end = ImGui::GetItemRectMax();
+    row = {start.x, start.y, end.x, end.y};
+  }
+  if (ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(ImVec2(row.x0, row.y0),
+                                                             ImVec2(row.x1, row.y1), false))
+    frame.hovered = this;
+}
+
 void GLUI_Control::changed_by_user(GLUI_FrameState& frame) {
   frame.user_changed = true;
   if (cb_) frame.callbacks.emplace_back(cb_, id_);
@@ -83,7 +98,7 @@ void GLUI_Rollout::draw(GLUI_FrameState& frame) {
   }
   if (open_) {
     ImGui::Indent();
-    for (GLUI_Control* c : children()) c->draw(frame);
+    for (GLUI_Control* c : children()) c->draw_row(frame);
     ImGui::Unindent();
   }
   ImGui::PopID();

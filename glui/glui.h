@@ -10,6 +10,8 @@
 //  [X] GLUT input is queued and fed to Dear ImGui one state change per frame, so a press and a release
 //      that arrive between two frames still click.
 //  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
+//  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label), and
+//      what each control shows (shown_text), for tests.
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
 //  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
@@ -132,6 +134,10 @@ class GLUI_Control {
   const char* shown_text() const { return shown_.c_str(); }
   // True while what the control last showed differs from its live variable.
   virtual bool differs_from_live() const { return false; }
+  // Our addition to the GLUI interface: a text shown when the pointer rests on the control's
+  // row for about half a second ("" for none). GLUI::set_tooltip attaches it by label.
+  void set_tooltip(const char* text) { tooltip_ = text ? text : ""; }
+  const char* tooltip() const { return tooltip_.c_str(); }
   // False while an enclosing rollout is closed.
   bool is_shown() const;
 
@@ -155,6 +161,8 @@ class GLUI_Control {
   friend class GLUI_Rollout;
   // Draws the control into the current Dear ImGui window and applies the user's input.
   virtual void draw(GLUI_FrameState& frame) = 0;
+  // draw(), then notes whether the pointer is over the control's row (for its tooltip).
+  void draw_row(GLUI_FrameState& frame);
   // Whether the control draws its label in the label column, left of its widget.
   virtual bool has_left_label() const { return false; }
   // Re-reads the live variable (start of each frame).
@@ -168,6 +176,7 @@ class GLUI_Control {
   int depth_;
   GLUI_Rect rect_;
   std::string shown_;
+  std::string tooltip_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -377,6 +386,13 @@ class GLUI : public GLUI_Node {
   // Every control of this panel, in creation order.
   const std::vector<GLUI_Control*>& controls() const { return controls_; }
 
+  // Our additions to the GLUI interface, for a panel built by the plain GLUI calls:
+  // Attaches a tooltip to the control labelled label inside the rollout labelled parent ("" for
+  // the window itself); returns false when there is no such control.
+  bool set_tooltip(const char* parent, const char* label, const char* text);
+  // The tooltip the last frame showed, "" for none.
+  const char* shown_tooltip() const { return shown_tooltip_.c_str(); }
+
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
   // GLUT callbacks call these; tests call them to act as a user. Events are queued; each frame
   // takes one button or key change, or the run of moves and characters before it.
@@ -433,6 +449,7 @@ class GLUI : public GLUI_Node {
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
   void build_frame(GLUI_FrameState& frame);
+  void show_tooltip(const GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void render_gl();
   void resize_to_contents();
@@ -457,6 +474,10 @@ class GLUI : public GLUI_Node {
   // redraw costs the main loop a GL frame of its own (about 1.5 ms of text under llvmpipe).
   double redraw_interval_ = 1.0 / 10.0;
   double last_frame_time_ = -1;  // glui_clock() at the last frame; -1 before the first
+  const GLUI_Control* hovered_ = nullptr;  // the control whose row the pointer is over
+  double hovered_since_ = 0;               // the frame clock when it got there
+  double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
+  std::string shown_tooltip_;
 };
 
 // ---------------------------------------------------------------------------------------------

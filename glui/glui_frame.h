@@ -20,6 +20,7 @@ struct GLUI_FrameState {
   bool awaiting_focus = false;  // a text box asked for the keyboard; hold typed keys until it has it
   bool focus_arrived = false;   // a text box has the keyboard
   std::vector<std::pair<GLUI_CB, int>> callbacks;  // called in order once the frame is done
+  const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
 };
 
 // The steady clock in seconds, for redraw pacing and spin timing.

@@ -6,6 +6,7 @@
 //  [SECTION] Creation
 //  [SECTION] Input queue
 //  [SECTION] Frames
+//  [SECTION] Tooltips
 //  [SECTION] Program-side redraws and idle work
 #include <GL/freeglut.h>
 
@@ -39,6 +40,7 @@ enum KeyIndex {
 
 const int kFocusWaitFrames = 4; // frames typed keys are held for a text box to take the keyboard
 const float kRelayoutDelta = 1e-4f;  // the clock's advance for the second layout of a frame
+const double kTooltipDelay = 0.5;    // seconds the pointer rests on a row before its tooltip
 
 // Makes a Dear ImGui context current for the life of the scope, then restores the previous one.
 class ContextScope {
@@ -265,7 +267,7 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
                            ImGuiWindowFlags_NoBringToFrontOnFocus;
   if (content_h_ <= max_height_) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::Begin("##glui", nullptr, flags);
-  for (GLUI_Control* c : children()) c->draw(frame);
+  for (GLUI_Control* c : children()) c->draw_row(frame);
   // What the contents would need, however large the window is now. ImGuiWindow, its DC cursor
   // extents and its Scroll are Dear ImGui 1.86 internals (imgui_internal.h).
   ImGuiWindow* w = ImGui::GetCurrentWindow();
@@ -321,6 +323,32 @@ void GLUI::build_frame(GLUI_FrameState& frame) {
   frame.time = ImGui::GetTime();
   layout(frame);
   draw_controls(frame);
+  show_tooltip(frame);
+}
+
+// A tooltip appears once the pointer has rested on a row for a moment with no button down, and
+// goes with the pointer or a press. Waiting for it needs no frames: the idle work posts one
+// redraw when it is due.
+void GLUI::show_tooltip(const GLUI_FrameState& frame) {
+  shown_tooltip_.clear();
+  bool pressed = ImGui::IsAnyMouseDown();
+  if (frame.hovered != hovered_ || pressed) {
+    hovered_ = frame.hovered;
+    hovered_since_ = frame.time;
+  }
+  tooltip_due_ = -1;
+  if (!hovered_ || pressed || !hovered_->tooltip()[0]) return;
+  double waited = frame.time - hovered_since_;
+  if (waited < kTooltipDelay) {
+    tooltip_due_ = glui_clock() + (kTooltipDelay - waited);
+    return;
+  }
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(std::max(static_cast<float>(width_) - ImGui::GetFontSize() * 2, 100.0f));
+  ImGui::TextUnformatted(hovered_->tooltip());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+  shown_tooltip_ = hovered_->tooltip();
 }
 
 // One frame in the panel's own context and window: a step of queued input, layout and controls,
@@ -381,6 +409,22 @@ void GLUI::run_frame(float dt) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// [SECTION] Tooltips
+// ---------------------------------------------------------------------------------------------
+
+bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) {
+  std::string p = parent ? parent : "", l = label ? label : "";
+  for (GLUI_Control* c : controls_) {
+    const GLUI_Control* up = c->parent_control();
+    if (l == c->get_name() && p == (up ? up->get_name() : "")) {
+      c->set_tooltip(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // [SECTION] Program-side redraws and idle work
 // ---------------------------------------------------------------------------------------------
 
@@ -417,5 +461,9 @@ void GLUI::idle_work(float seconds) {
     if (static_cast<GLUI_Rotation*>(c)->advance_spin(seconds) && c->is_shown()) turned_shown = true;
   }
   if (turned_shown) request_program_redraw();
+  if (tooltip_due_ >= 0 && glui_clock() >= tooltip_due_) {
+    tooltip_due_ = -1;
+    post_redraw();
+  }
   if (redraw_deferred_ && glui_clock() - last_frame_time_ >= redraw_interval_) post_redraw();
 }

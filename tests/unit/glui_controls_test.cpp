@@ -424,6 +424,56 @@ TEST(GluiInput, PressAndReleaseBetweenTwoFramesStillClick) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tooltips
+// ---------------------------------------------------------------------------------------------
+
+// The pointer resting on any part of a row (its label too) shows the row's tooltip after about
+// half a second; moving away or pressing hides it; controls without one show none.
+TEST(GluiTooltip, ShowsAfterThePointerRestsOnARowAndGoesWithAPressOrTheMove) {
+  GLUI* g = new_panel();
+  float t = 5, w = 1;
+  GLUI_Spinner* time = new GLUI_Spinner(g, "Time", &t);
+  GLUI_Spinner* plain = new GLUI_Spinner(g, "Plain", &w);
+  GLUI_Button* quit = new GLUI_Button(g, "Quit");
+  EXPECT_TRUE(g->set_tooltip("", "Time", "Time: hour of the scene's day, 0 to 24 h"));
+  EXPECT_TRUE(g->set_tooltip("", "Quit", "Quit: ends the program"));
+  EXPECT_FALSE(g->set_tooltip("Nowhere", "Time", "x")) << "the parent must match too";
+  settle(g);
+  const std::string time_tip = time->tooltip();
+
+  struct Case {
+    const char* what;
+    float x, y;  // where the pointer rests
+    const char* tip;
+  } cases[] = {
+      {"on the label", time->rect().x0 - 20, time->rect().center_y(), time->tooltip()},
+      {"on the field", time->rect().center_x(), time->rect().center_y(), time->tooltip()},
+      {"on a button", quit->rect().center_x(), quit->rect().center_y(), quit->tooltip()},
+      {"on a row without one", plain->rect().center_x(), plain->rect().center_y(), ""},
+  };
+  for (const Case& c : cases) {
+    move_to(g, 1, g->height() - 1.0f);  // a corner of the window, on no row
+    wait_frames(g, 2);
+    move_to(g, c.x, c.y);
+    wait_frames(g, 15);  // a quarter second
+    EXPECT_STREQ(g->shown_tooltip(), "") << c.what << ": too early";
+    wait_frames(g, 30);  // three quarters
+    EXPECT_STREQ(g->shown_tooltip(), c.tip) << c.what;
+  }
+  move_to(g, time->rect().center_x(), time->rect().center_y());
+  wait_frames(g, 40);
+  ASSERT_EQ(g->shown_tooltip(), time_tip);
+  g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(time->rect().center_x()), px(time->rect().center_y()));
+  g->run_frame();
+  EXPECT_STREQ(g->shown_tooltip(), "") << "a press hides it";
+  release(g, time->rect().center_x(), time->rect().center_y());
+  type(g, "\x1b");
+  g->mouse_left();
+  wait_frames(g, 40);
+  EXPECT_STREQ(g->shown_tooltip(), "") << "the pointer left the window";
+}
+
+// ---------------------------------------------------------------------------------------------
 // Rollouts and the panel's size
 // ---------------------------------------------------------------------------------------------
 

@@ -1,9 +1,11 @@
 // panel_test.cpp - the "Control" panel built in a headless panel and used as a user would: its
 // control tree read back as a table, the values it leaves at start-up, typed values clamped or
-// rejected, translation pads, the checkboxes and the two buttons.
+// rejected, translation pads, the checkboxes, the two buttons ("Reset" also stops a spin) and
+// the tooltips.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -516,6 +518,52 @@ TEST_F(Panel, ResetRestoresThePerspectiveViewOnlyAndThePanelShowsIt) {
   EXPECT_EQ(pan->value(0), 0.0f);
   EXPECT_EQ(pan->value(1), 0.0f);
   EXPECT_EQ(find("Zoom", "Front View Control")->value(0), -1.5f);
+}
+
+// "Reset" pressed while "Rotate" spins: the view goes back to the start and stays there.
+TEST_F(Panel, ResetStopsASpinningRotate) {
+  build();
+  GLUI_Control* reset = find("Reset", "Perspective View Control");
+  auto* rotate = static_cast<GLUI_Rotation*>(find("Rotate", "Perspective View Control"));
+  ASSERT_TRUE(reset && rotate);
+  reveal(reset);
+  drag(glui, rotate->rect(), 20, 0);  // let go while moving
+  ASSERT_TRUE(rotate->is_spinning());
+  rotate->advance_spin(0.2f);
+  ASSERT_NE(view_rotate[0], 1.0f) << "the view turns while the ball spins";
+
+  click(glui, reset->rect());
+  for (int pass = 0; pass < 5; ++pass) rotate->advance_spin(0.2f);  // the idle work goes on
+  settle(glui);
+  EXPECT_FALSE(rotate->is_spinning());
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(view_rotate[i], kIdentity[i]) << "view_rotate " << i;
+}
+
+// Every control a person can point at says what it changes; spinners give their limits and pads
+// their speed, as the panel sets them.
+TEST_F(Panel, EveryControlHasATooltipWithItsRangeOrSpeed) {
+  build();
+  EXPECT_EQ(attach_panel_tooltips(), 0) << "every text found its control";
+  auto number = [](float v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", v);
+    return std::string(s);
+  };
+  for (const GLUI_Control* c : glui->controls()) {
+    if (c->kind() == GLUI_KIND_SEPARATOR) continue;
+    std::string text = c->tooltip(), name = c->get_name();
+    const GLUI_Control* parent = c->parent_control();
+    std::string where = name + " in " + (parent ? parent->get_name() : "the window");
+    EXPECT_EQ(text.rfind(name + ": ", 0), 0u) << where << ": \"" << text << "\"";
+    if (c->kind() == GLUI_KIND_SPINNER) {
+      auto* s = static_cast<const GLUI_Spinner*>(c);
+      std::string range = number(s->low_limit()) + " to " + number(s->high_limit());
+      EXPECT_NE(text.find(range), std::string::npos) << where << " lacks \"" << range << "\"";
+    } else if (c->kind() == GLUI_KIND_TRANSLATION) {
+      std::string speed = number(static_cast<const GLUI_Translation*>(c)->get_speed()) + " ";
+      EXPECT_NE(text.find(speed), std::string::npos) << where << " lacks its speed " << speed;
+    }
+  }
 }
 
 TEST_F(Panel, QuitEndsTheProgramWithStatusZero) {
