@@ -14,7 +14,7 @@ struct FilmFigures {
 
 // Renders a film of `frames` frames (0 to 24 h) of the three views at 400 pixels, as
 // `teaparty-snapshot --from 0 --to 24 --frames N` does, into a temporary folder that is
-// removed afterwards, with one timed pass of the viewer (the real frame mode) after each
-// frame: on a shared machine the load drifts, and frames and passes side by side see the
-// same load. False with a message in error if it could not.
+// removed afterwards, with two passes of the viewer (the real frame mode) after each frame,
+// the second timed: on a shared machine the load drifts, and frames and passes side by side
+// see the same load. False with a message in error if it could not.
 bool measure_film(int frames, FilmFigures& figures, std::string& error);

@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
   const double bench_rss = peak_rss_mb();
 
   // 4b. The snapshot tool's film, after the rounds so that its frames change no pass's scene,
-  //     a timed pass of the viewer after each frame: the film's rendering is compared with
-  //     the passes run beside it as well as with pass_ms.
+  //     passes of the viewer between its frames: the film's rendering is compared with the
+  //     passes run beside it as well as with pass_ms.
   FilmFigures film;
   if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
