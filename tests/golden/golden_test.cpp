@@ -9,7 +9,6 @@
 // With TEAPARTY_GOLDEN_UPDATE=1 (scripts/golden.sh --update) the test writes the references
 // instead of checking them and prints which changed and by how much.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,22 +24,18 @@
 #include "scene/state.h"
 #include "snapshot/offscreen_view.h"
 #include "snapshot/png_file.h"
+#include "tests/golden/compare.h"
 #include "tests/scene_state.h"
 
 namespace {
 
 // Each view is drawn at this many pixels square: large enough that the tea set (about a scene
 // unit across, 20 pixels here) shows its shading and a one-slice change of the lamp pole shows,
-// small enough that the references (33 files) stay a few hundred KB together.
+// small enough that the references stay a few hundred KB together. The start scene is drawn at
+// the size of the real windows instead, so that their screenshots are compared with it too
+// (tests/e2e/test_windows_golden.sh).
 constexpr int kSize = 200;
-
-// What the rasteriser may change between two runs and nothing more. Mesa's llvmpipe is exact
-// on one machine; another CPU (another SIMD width) or Mesa build may round an interpolated
-// colour differently by a level or two, and may flip the few pixels whose centres lie exactly
-// on a triangle's edge. A real change of the scene moves whole edges or shades whole surfaces:
-// hundreds of pixels, or differences far above 3 levels.
-constexpr int kChannelTolerance = 3;   // levels of 255, per channel
-constexpr int kMaxDifferingPixels = 20;  // of 40000, per view, beyond kChannelTolerance
+constexpr int kWindowSize = 400;
 
 const char* const kViewNames[3] = {"front", "side", "perspective"};
 
@@ -50,6 +45,7 @@ struct Scene {
   // The scene whose references this one must match, when it draws the same pictures: no file
   // is kept twice, and the two are checked against each other.
   const char* same_as = nullptr;
+  int size = kSize;
 };
 
 // gtest names a failing case by its scene, not by the bytes of the struct.
@@ -64,10 +60,10 @@ void turn_perspective(float deg) {
 
 const Scene kScenes[] = {
     // 6 h: black sky, a sun light of no strength, the lamp lit.
-    {"start", [] {}},
+    {"start", [] {}, nullptr, kWindowSize},
     // Late at night the frame draws exactly what it draws at 6 h: the sun under the ground, no
     // sun light, a black sky and the lamp lit.
-    {"night", [] { sun_time = 23; }, "start"},
+    {"night", [] { sun_time = 23; }, "start", kWindowSize},
     {"dawn", [] { sun_time = 8.5f; }},
     {"noon", [] { sun_time = 14; }},
     {"dusk", [] { sun_time = 19.5f; }},
@@ -152,39 +148,6 @@ const SceneState& start_state() {
   return start;
 }
 
-bool read_png(const std::string& path, std::vector<unsigned char>& rgb) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-  if (!data) return false;
-  bool fits = w == kSize && h == kSize;
-  if (fits) rgb.assign(data, data + size_t(w) * h * 3);
-  stbi_image_free(data);
-  return fits;
-}
-
-struct Comparison {
-  int differing = 0;    // pixels with a channel beyond kChannelTolerance
-  int largest = 0;      // largest channel difference anywhere
-  std::vector<unsigned char> diff;  // the reference dimmed, differing pixels in red
-};
-
-Comparison compare(const std::vector<unsigned char>& want, const std::vector<unsigned char>& got) {
-  Comparison c;
-  c.diff.resize(want.size());
-  for (size_t p = 0; p < want.size(); p += 3) {
-    int worst = 0;
-    for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(want[p + k]) - int(got[p + k])));
-    c.largest = std::max(c.largest, worst);
-    const bool beyond = worst > kChannelTolerance;
-    c.differing += beyond;
-    const unsigned char grey = static_cast<unsigned char>((want[p] + want[p + 1] + want[p + 2]) / 9);
-    c.diff[p] = beyond ? 255 : grey;
-    c.diff[p + 1] = beyond ? 0 : grey;
-    c.diff[p + 2] = beyond ? 0 : grey;
-  }
-  return c;
-}
-
 bool updating() {
   const char* v = std::getenv("TEAPARTY_GOLDEN_UPDATE");
   return v && std::string(v) == "1";
@@ -197,47 +160,46 @@ TEST_P(Golden, ViewsMatchTheirReferences) {
   start_state().restore();
   scene.set();
 
+  const int size = scene.size;
   for (int view = 0; view < 3; ++view) {
     SCOPED_TRACE(std::string(scene.name) + " " + kViewNames[view]);
     std::vector<unsigned char> got;
     std::string error;
-    ASSERT_TRUE(render_view_offscreen(view, kSize, got, error)) << error;
+    ASSERT_TRUE(render_view_offscreen(view, size, got, error)) << error;
 
     const std::string ref = reference_path(scene, view);
-    std::vector<unsigned char> want;
-    const bool have = read_png(ref, want);
-    const Comparison c = have ? compare(want, got) : Comparison{};
+    golden::Picture want;
+    const bool have = golden::read_png(ref, want) && want.width == size && want.height == size;
+    const golden::Comparison c = have ? golden::compare(want.rgb, got) : golden::Comparison{};
 
     if (updating() && !scene.same_as) {
       const std::string name = std::filesystem::path(ref).filename().string();
-      if (have && c.differing <= kMaxDifferingPixels) {
+      if (have && c.passes(size, size)) {
         std::printf("golden: %-36s %s\n", name.c_str(),
                     c.largest == 0 ? "unchanged" : "within the noise, kept");
         continue;
       }
-      ASSERT_TRUE(write_png(ref, kSize, got, error)) << error;
+      ASSERT_TRUE(write_png(ref, size, got, error)) << error;
       if (have)
         std::printf("golden: %-36s CHANGED: %d pixels beyond %d levels, largest difference %d\n",
-                    name.c_str(), c.differing, kChannelTolerance, c.largest);
+                    name.c_str(), c.differing, golden::kChannelTolerance, c.largest);
       else
         std::printf("golden: %-36s NEW\n", name.c_str());
       continue;
     }
 
-    ASSERT_TRUE(have) << "no reference picture of " << kSize << " pixels at " << ref
+    ASSERT_TRUE(have) << "no reference picture of " << size << " pixels at " << ref
                       << " (scripts/golden.sh --update makes it)";
-    if (c.differing <= kMaxDifferingPixels) continue;
+    if (c.passes(size, size)) continue;
 
     const std::filesystem::path out = TEAPARTY_GOLDEN_FAILURES;
     std::filesystem::create_directories(out);
     const std::string stem = (out / (std::string(scene.name) + "-" + kViewNames[view])).string();
     const std::string actual = stem + ".actual.png", diff = stem + ".diff.png";
     std::string e1, e2;
-    write_png(actual, kSize, got, e1);
-    write_png(diff, kSize, c.diff, e2);
-    ADD_FAILURE() << c.differing << " pixels differ from " << ref << " by more than "
-                  << kChannelTolerance << " levels (at most " << kMaxDifferingPixels
-                  << " may), largest difference " << c.largest << "\n  actual: " << actual
+    write_png(actual, size, got, e1);
+    write_png(diff, size, c.diff, e2);
+    ADD_FAILURE() << golden::describe(c, ref, size, size) << "\n  actual: " << actual
                   << "\n  diff (red = differs): " << diff << e1 << e2;
   }
 }
