@@ -25,11 +25,32 @@ wait_height_change() {
   fail "the Control window stayed $old pixels tall"
 }
 
+# Waits up to 20 s for the window's size to hold still for a second (the panel sizes itself to
+# its contents over its first frames, and again after a rollout opens); prints "WIDTH HEIGHT".
+# A resize still to come would otherwise pass for the click's effect.
+wait_settled() {
+  local id=$1 deadline since last now
+  deadline=$((SECONDS + 20))
+  last=""
+  since=$SECONDS
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    now=$(window_geometry "$id" | awk '{print $3, $4}')
+    if [ "$now" != "$last" ]; then
+      last=$now
+      since=$SECONDS
+    elif [ $((SECONDS - since)) -ge 2 ]; then
+      echo "$now"
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "the Control window kept changing size for 20s (last $last)"
+}
+
 start_teaparty
 wait_all_windows
 id=$(wait_window Control)
-sleep 1  # let the panel settle at its first size
-read -r _ _ width height < <(window_geometry "$id")
+read -r width height < <(wait_settled "$id")
 
 # The first control is the "View Controls" header, one row below the window's top edge.
 fast_click "$id" 40 17
@@ -37,8 +58,7 @@ grown=$(wait_height_change "$id" "$height")
 [ "$grown" -gt "$height" ] || fail "opening a rollout shrank the window ($height -> $grown)"
 echo "ok: a fast click opened \"View Controls\"; the window grew from $height to $grown"
 
-sleep 1
-read -r _ _ width height < <(window_geometry "$id")
+read -r width height < <(wait_settled "$id")
 # "Quit" is the last control: the bottom row, above the window's padding.
 fast_click "$id" $((width / 2)) $((height - 18))
 expect_exit 0

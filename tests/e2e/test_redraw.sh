@@ -7,9 +7,16 @@ start_teaparty
 wait_all_windows
 id=$(wait_window Front)
 
+# A window not drawn yet is black too, so the black sky counts only once the view shows the
+# scene: the middle of the tree's crown (160, 150), green in the lamp's light.
+deadline=$((SECONDS + 20))
+until read -r r g b <<<"$(pixel_at "$id" 160 150)" && [ "$g" -gt $((r + 50)) ] && [ "$g" -gt "$b" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the Front window shows no crown at (160, 150) after 20s: \"$r $g $b\""
+  is_running || fail "teaparty ended"
+  sleep 0.2
+done
 # The top-left corner of the Front view is sky that neither the sun's path nor any object
 # reaches. At the start time (6 h) the sky is black; light comes at dawn, after 7.2 h.
-sleep 1
 first=$(pixel_at "$id" 4 4)
 [ "$first" = "0 0 0" ] || fail "the night sky at start-up is \"$first\", expected black"
 deadline=$((SECONDS + 120))

@@ -37,8 +37,10 @@ close_to() {
 # time | expected sky, 8-bit: (0.72, 0.7, 1) at 14 h, black at 2 h
 while read -r time r g b; do
   out="$work/sky-$time"
-  if ! snap --view front --time "$time" --size 100 --out "$out"; then
-    fail "--time $time: exit status $?: $(cat "$work/err.txt")"
+  status=0
+  snap --view front --time "$time" --size 100 --out "$out" || status=$?
+  if [ "$status" -ne 0 ]; then
+    fail "--time $time: exit status $status: $(cat "$work/err.txt")"
     continue
   fi
   [ -f "$out/front.png" ] || { fail "--time $time wrote no front.png"; continue; }
