@@ -68,7 +68,10 @@ stop() {
 }
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
-# A hang-up (the terminal or its ssh connection gone) ends bash through the EXIT trap.
+# A hang-up: the terminal or its ssh connection gone. Left to the EXIT trap alone, bash runs
+# stop from its fatal-signal handler, where waiting for the servers could hang for good (seen:
+# 2 of 3 runs stuck in 'wait' with the virtual display still up).
+trap 'stop; exit 129' HUP
 trap stop EXIT
 start_xvfb
 "$bin" "$@" &

@@ -20,9 +20,23 @@ log="$work/run.log"
 run_pid=
 
 tagged() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+# A failed check leaves run.sh running: it is asked to stop first (SIGTERM, so that it removes
+# its password folder itself), then whatever outlives that is killed and the folder removed.
 cleanup() {
-  local pid
+  local pid dir dirs=() deadline
+  for pid in $(tagged); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = x11vnc ] || continue
+    dirs+=("$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -A1 -x -- -passwdfile | tail -n 1 || true)")
+  done
+  if [ -n "$run_pid" ] && kill -TERM "$run_pid" 2>/dev/null; then
+    deadline=$((SECONDS + 10))
+    while kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
+  fi
   for pid in $(tagged); do kill -KILL "$pid" 2>/dev/null || true; done
+  for dir in "${dirs[@]}"; do
+    dir=${dir%/*}
+    if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
