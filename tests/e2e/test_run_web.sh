@@ -139,27 +139,32 @@ cd "$TEAPARTY_SOURCE_DIR"
 mkdir -p "$artifacts"
 
 # --- Port 6080 taken: the next free one, and said so ---------------------------------------------
-# Held by a listener of the test's own, unless something else on the machine holds it already.
+# The test holds 6080 itself. When another program on the machine has it, it may let it go at any
+# moment: the test then holds the first port after it that it can, and starts run.sh from there.
 env TEAPARTY_TEST_TAG="$tag" /usr/bin/python3 -c '
-import socket, sys, time
+import socket, time
 s = socket.socket()
-# A connection to 6080 that just ended (TIME_WAIT) must not keep the port from the test.
+# A connection that just ended (TIME_WAIT) must not keep a port from the test.
 s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-try:
-    s.bind(("127.0.0.1", 6080)); s.listen(1)
-except OSError:
-    pass
-print("ready", flush=True)
+for port in range(6080, 6180):
+    try:
+        s.bind(("127.0.0.1", port))
+        break
+    except OSError:
+        continue
+s.listen(1)
+print(port, flush=True)
 time.sleep(900)' >"$work/holder.txt" 2>&1 &
 holder=$!
-for _ in $(seq 1 50); do grep -q ready "$work/holder.txt" && break; sleep 0.1; done
-[ -n "$(ss -Hltn 'sport = :6080')" ] || fail "port 6080 is not taken for the test"
+for _ in $(seq 1 50); do [ -s "$work/holder.txt" ] && break; sleep 0.1; done
+held=$(head -n 1 "$work/holder.txt")
+[[ "$held" =~ ^[0-9]+$ ]] && [ -n "$(ss -Hltn "sport = :$held")" ] || fail "the test could not hold a port: $held"
 
-start_run
-[ "$port" != 6080 ] || fail "run.sh serves on port 6080, which was taken"
-grep -qx "run.sh: port 6080 is taken; the browser page is on port $port" "$log" ||
-  fail "run.sh did not say that 6080 is taken and it uses $port"
-echo "ok: 6080 taken, run.sh serves on $port and says so"
+if [ "$held" = 6080 ]; then start_run; else start_run --port "$held"; fi
+[ "$port" -gt "$held" ] || fail "run.sh serves on port $port, and $held was taken"
+grep -qx "run.sh: port $held is taken; the browser page is on port $port" "$log" ||
+  fail "run.sh did not say that $held is taken and it uses $port"
+echo "ok: $held taken, run.sh serves on $port and says so"
 
 # --- Sockets, command lines, the password file ------------------------------------------------
 websockify=$(tagged_named websockify)
@@ -231,7 +236,10 @@ sed 's/^/browser: /' "$work/browser.log"
 [ "$status" -eq 0 ] || fail "the browser's checks failed (status $status; screenshot: $browser_shot)"
 echo "ok: the browser's screenshot: $browser_shot"
 [ ! -e "$web_dir" ] || fail "the password folder $web_dir is left after Ctrl-C"
-[ -z "$(ss -Hltn "sport = :$port")" ] || fail "port $port still has a listener after Ctrl-C: $(ss -Hltnp "sport = :$port")"
+# Other programs on the machine may take the freed port at once: only a listener of the run counts.
+for pid in $(ss -Hltnp "sport = :$port" | grep -o 'pid=[0-9]*' | cut -d= -f2); do
+  ! grep -qsz "^TEAPARTY_TEST_TAG=$tag\$" "/proc/$pid/environ" || fail "port $port still has a listener of the run after Ctrl-C: pid $pid"
+done
 echo "ok: after Ctrl-C no process of the run, no password folder, nothing on port $port"
 kill "$holder" 2>/dev/null || true
 wait "$holder" 2>/dev/null || true

@@ -174,6 +174,14 @@ class Page:
         data = self.driver.execute_script(READ_PIXELS_JS, x, y, w, h)
         return Image(w, h, base64.b64decode(data)) if data else None
 
+    def move(self, x, y):
+        """The pointer to (x, y) of the remote screen, through the canvas, with no button."""
+        fb_w, fb_h, left, top, css_w, css_h = self.state()["canvas"]
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(left + (x + 0.5) * css_w / fb_w),
+                                                round(top + (y + 0.5) * css_h / fb_h))
+        actions.perform()
+
     def click(self, x, y):
         """A click at (x, y) of the remote screen, through the canvas as it is scaled on the page:
         press, a short pause, release, as a person clicks."""
@@ -310,7 +318,9 @@ def watch(page, args):
         share = on_display.share_of_colour(on_display.pixel(2, 2), SKY_TOLERANCE)
         if share < solid[view] + OUTLINE_GAIN:
             raise Failure("\"%s\" on the display shows %.3f sky after the click, solid %.3f" % (view, share, solid[view]))
-    time.sleep(1)
+    # The pointer leaves the panel, taking the checkbox's tooltip with it, before the picture.
+    page.move(fb_w - 20, fb_h - 20)
+    time.sleep(1.5)
     if not page.driver.save_screenshot(args.screenshot):
         raise Failure("could not save the browser's screenshot to %s" % args.screenshot)
     print("browser screenshot: %s" % args.screenshot)
