@@ -5,15 +5,22 @@
 // view_rotate a proper rotation, each checkbox 0 or 1. The fuzz must reach every live control and
 // open every rollout, or it proves nothing.
 //
-// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: a fresh one). A failure
-// prints its seed and frame; run with PANEL_FUZZ_SEED set to replay it exactly.
+// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: a fresh one),
+// PANEL_FUZZ_COVERAGE=0 to skip the coverage check (short runs cannot reach every control),
+// PANEL_FUZZ_TRACE=1 to print every action with its first frame. A failure, an exit or an abort
+// (a Dear ImGui assertion) prints its seed, frame and last actions on stderr; run with
+// PANEL_FUZZ_SEED set to replay it exactly. scripts/fuzz_many.sh runs many short fuzzes.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <random>
@@ -94,11 +101,38 @@ std::string violations(const GLUI* g) {
 // The fuzzer: one random action at a time, each a short script of input steps; one step is
 // queued whenever the panel has eaten the previous one, so multi-frame drags really move.
 
-std::string fuzz_report;  // seed and frame, for an exit in the middle of the fuzz
+// Seed, frame and the last actions, for an exit or an abort in the middle of the fuzz. Plain
+// buffers, kept up to date as the fuzz goes, so that the abort handler only has to write them.
+char fuzz_report[96];
+char fuzz_recent[2048];
 void fail_on_exit() {
-  if (fuzz_report.empty()) return;
-  std::fprintf(stderr, "FAIL: the program exited during the panel fuzz (%s)\n", fuzz_report.c_str());
+  if (!fuzz_report[0]) return;
+  std::fprintf(stderr, "FAIL: the program exited during the panel fuzz (%s)\nlast actions:\n%s",
+               fuzz_report, fuzz_recent);
   std::_Exit(1);
+}
+
+void write_stderr(const char* s) {
+  size_t n = std::strlen(s);
+  while (n > 0) {
+    const ssize_t w = write(STDERR_FILENO, s, n);
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+// A failed assertion inside Dear ImGui aborts: say where, then abort as before, so the exit
+// status and any core stay what they were.
+extern "C" void report_abort(int sig) {
+  if (fuzz_report[0]) {
+    write_stderr("ABORT during the panel fuzz (");
+    write_stderr(fuzz_report);
+    write_stderr(")\nlast actions:\n");
+    write_stderr(fuzz_recent);
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
 // Typed into spinners: numbers, hostile numbers, and things that are no numbers at all.
@@ -113,14 +147,16 @@ const char* const kTokens[] = {
 class Fuzzer {
  public:
   // reached: per control of g, whether the input has changed its live variable yet.
-  Fuzzer(GLUI* g, unsigned seed, const std::vector<bool>* reached)
-      : g_(g), rng_(seed), reached_(reached) {
+  Fuzzer(GLUI* g, unsigned seed, const std::vector<bool>* reached, bool trace)
+      : g_(g), rng_(seed), reached_(reached), trace_(trace) {
     for (GLUI_Control* c : g->controls())
       if (c->kind() == GLUI_KIND_BUTTON && std::string(c->get_name()) == "Quit") quit_ = c;
   }
 
   // Queues the next step of the current action (starting a new action when none is left).
-  void feed() {
+  // frame: the frame about to run, for the trace.
+  void feed(long frame) {
+    frame_ = frame;
     if (g_->pending_input() > 0) return;
     if (steps_.empty()) plan();
     if (steps_.empty()) return;
@@ -140,8 +176,11 @@ class Fuzzer {
 
  private:
   void note(const std::string& what) {
-    log_.push_back(what);
+    const std::string line = "frame " + std::to_string(frame_) + ": " + what;
+    if (trace_) std::fprintf(stderr, "%s\n", line.c_str());
+    log_.push_back(line);
     if (log_.size() > 12) log_.pop_front();
+    std::snprintf(fuzz_recent, sizeof fuzz_recent, "%s", recent().c_str());
   }
 
   // "Quit" would end the process; presses keep a margin around it.
@@ -269,26 +308,32 @@ class Fuzzer {
       std::string text = chance(0.8) ? kTokens[uniform(0, std::size(kTokens) - 1)] : random_text();
       const char* ends[] = {"\r", "\r", "\r", "\x1b", "\t", "", "\b\r"};
       text += ends[uniform(0, std::size(ends) - 1)];
-      note(std::string("type \"") + text + "\" into " + (c ? c->get_name() : "nothing"));
+      note("type \"" + printable(text) + "\" into " + (c ? c->get_name() : "nothing") + " at " +
+           std::to_string(x) + "," + std::to_string(y));
       move(x, y);
       press(x, y);
       release(x, y);
       type(text);
     } else if (pick < 80) {  // keys wherever the focus is
       const int n = uniform(1, 6);
-      note("keys x" + std::to_string(n));
+      std::string keys;
       for (int i = 0; i < n; ++i) {
         const int kind = uniform(0, 3);
         if (kind == 0) {
           const int key = uniform(GLUT_KEY_LEFT, GLUT_KEY_INSERT);
+          keys += " special " + std::to_string(key);
           steps_.push_back([=] { g_->special(key); });
         } else if (kind == 1) {
           const unsigned char ctrl = static_cast<unsigned char>(uniform(1, 26));
+          keys += std::string(" Ctrl+") + static_cast<char>('A' + ctrl - 1);
           steps_.push_back([=] { g_->keyboard(ctrl, GLUT_ACTIVE_CTRL); });
         } else {
-          type(random_text());
+          const std::string text = random_text();
+          keys += " \"" + printable(text) + "\"";
+          type(text);
         }
       }
+      note("keys" + keys);
     } else if (pick < 92) {  // any button anywhere, in and out of the window, unpaired
       x = uniform(-100, g_->width() + 100);
       y = uniform(-100, g_->height() + 100);
@@ -312,6 +357,21 @@ class Fuzzer {
     }
   }
 
+  // Typed text with its control keys spelled out, for the log.
+  static std::string printable(const std::string& text) {
+    std::string s;
+    for (char ch : text) {
+      switch (ch) {
+        case '\r': s += "\\r"; break;
+        case '\b': s += "\\b"; break;
+        case '\t': s += "\\t"; break;
+        case '\x1b': s += "\\e"; break;
+        default: s += ch;
+      }
+    }
+    return s;
+  }
+
   std::string random_text() {
     static const char kChars[] = "0123456789.-+eEnaifx ,abz\b";
     std::string s;
@@ -323,6 +383,8 @@ class Fuzzer {
   GLUI* g_;
   std::mt19937 rng_;
   const std::vector<bool>* reached_;
+  const bool trace_;
+  long frame_ = 0;
   const GLUI_Control* quit_ = nullptr;
   std::deque<std::function<void()>> steps_;
   std::deque<std::string> log_;
@@ -353,13 +415,16 @@ bool is_reset_view() {
 TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
   const long frames = env_number("PANEL_FUZZ_FRAMES", 100000);
   const unsigned seed = static_cast<unsigned>(env_number("PANEL_FUZZ_SEED", std::random_device{}()));
-  std::printf("panel fuzz: %ld frames, seed %u (replay: PANEL_FUZZ_SEED=%u)\n", frames, seed, seed);
+  // On stderr, unbuffered: a pipe's buffered stdout is lost when the process aborts.
+  std::fprintf(stderr, "panel fuzz: %ld frames, seed %u (replay: PANEL_FUZZ_SEED=%u)\n", frames,
+               seed, seed);
 
   glui = GLUI_Master.create_headless_glui("Control");
   build_control_panel();
   glui_testing::settle(glui);
   ASSERT_EQ(violations(glui), "") << "before any input";
   std::atexit(fail_on_exit);
+  std::signal(SIGABRT, report_abort);
 
   const std::vector<GLUI_Control*>& controls = glui->controls();
   std::vector<bool> reached(controls.size(), false), opened(controls.size(), false);
@@ -371,19 +436,19 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
       reached[reset_button = i] = false;
   }
   ASSERT_LT(reset_button, controls.size()) << "no \"Reset\" button";
-  Fuzzer fuzz(glui, seed, &reached);
+  Fuzzer fuzz(glui, seed, &reached, env_number("PANEL_FUZZ_TRACE", 0) != 0);
   int resets_seen = 0;
 
   long frame = 0;
   for (; frame < frames; ++frame) {
-    fuzz_report = "seed " + std::to_string(seed) + ", frame " + std::to_string(frame);
+    std::snprintf(fuzz_report, sizeof fuzz_report, "seed %u, frame %ld", seed, frame);
     // The program's side of a pass: the toolkit's idle work (spins), the idle callback's time
     // step, now and then a write of its own, and the display callbacks' sync_live.
     glui->idle_work(kDt);
     sun_time = advance_sun_time(sun_time, sun_increment, moving_sun);
     if (fuzz.chance(0.002)) sun_time = static_cast<float>(fuzz.uniform(0, 2400)) / 100;
     glui->sync_live();
-    fuzz.feed();
+    fuzz.feed(frame);
 
     const std::vector<std::vector<float>> before = live_values(glui);
     const bool was_reset = is_reset_view();
@@ -402,15 +467,16 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
 
     const std::string wrong = violations(glui);
     if (!wrong.empty()) {
-      fuzz_report.clear();
+      fuzz_report[0] = '\0';
       FAIL() << "frame " << frame << " of seed " << seed << " (replay with PANEL_FUZZ_SEED="
              << seed << "): " << wrong << "\nlast actions:\n" << fuzz.recent();
     }
   }
-  fuzz_report.clear();
+  fuzz_report[0] = '\0';
   std::printf("panel fuzz: %ld frames run, %d resets seen\n", frame, resets_seen);
   EXPECT_TRUE(glui_testing::stop_spinning(glui))
       << "\"Rotate\" turns view_rotate while it spins (seed " << seed << ")";
+  if (env_number("PANEL_FUZZ_COVERAGE", 1) == 0) return;
 
   // Coverage: every live control was changed by the input, every rollout was opened, and
   // "Reset" put a turned, zoomed or panned view back.
