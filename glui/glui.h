@@ -248,6 +248,7 @@ class GLUI_Spinner : public GLUI_Control {
   bool typing_ = false;
   bool typing_started_ = false;  // the text box has had the keyboard
   bool focus_requested_ = false;
+  int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_;
   int hold_direction_ = 0;   // the arrow last pressed

@@ -61,9 +61,15 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       ImGui::SetKeyboardFocusHere();
       focus_requested_ = false;
     }
+    // Each typing is a text box of its own id. Dear ImGui keeps a field's edit state (cursor,
+    // undo and redo) by id and takes it up again when the same id is edited anew; the text the
+    // old edits point into is gone by then, so Ctrl+Z or Ctrl+Y would replay them past the end
+    // of the new text and fail Dear ImGui's assertions, ending the program.
+    ImGui::PushID(typing_count_);
     bool enter = ImGui::InputText("##text", text_, sizeof text_,
                                   ImGuiInputTextFlags_EnterReturnsTrue |
                                       ImGuiInputTextFlags_AutoSelectAll);
+    ImGui::PopID();
     set_rect_from_item();
     set_shown(text_);
     if (ImGui::IsItemActive()) {
@@ -102,6 +108,7 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
         io.MouseDragMaxDistanceSqr[0] < threshold * threshold) {
       typing_ = true;  // a click without a drag: type a value instead
       typing_started_ = false;
+      ++typing_count_;
       focus_requested_ = true;
       std::snprintf(text_, sizeof text_, "%g", value_);
       frame.awaiting_focus = true;  // keys typed from now on are for the text box

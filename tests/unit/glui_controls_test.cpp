@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "glui/glui.h"
@@ -81,6 +82,48 @@ TEST(GluiSpinner, KeysTypedRightAfterTheClickAreNotLost) {
   for (const char* c = "17.25\r"; *c; ++c) p.g->keyboard(static_cast<unsigned char>(*c));
   settle(p.g);
   EXPECT_FLOAT_EQ(p.live, 17.25f);
+}
+
+// Keys as GLUT hands them over: Ctrl+letter arrives as its control character (Ctrl+Z as 26)
+// with the Ctrl modifier; Enter, Backspace, Tab and Escape come without it.
+void keys(GLUI* g, const char* text) {
+  for (const char* c = text; *c; ++c) {
+    const unsigned char key = static_cast<unsigned char>(*c);
+    const bool ctrl = key >= 1 && key <= 26 && !std::strchr("\r\n\b\t", *c);
+    g->keyboard(key, ctrl ? GLUT_ACTIVE_CTRL : 0);
+  }
+  settle(g);
+}
+
+// Each click on the field starts a new typing of the value as it is now. Undo and redo (Ctrl+Z,
+// Ctrl+Y) work within one typing but cannot reach back into an earlier typing of the same
+// field, whose text is gone: its edits point past the end of the new text, and replaying them
+// used to end the program on a Dear ImGui assertion (the first case is the road the panel fuzz
+// found: a Backspace, Enter, a new click, Ctrl+Z).
+TEST(GluiSpinner, UndoAndRedoStayWithinOneTyping) {
+  struct Case {
+    const char* first;   // typed after the first click on the field (the value is 5); a click
+                         // elsewhere ends the typing if the keys did not
+    const char* second;  // typed after a second click
+    float expected;
+  } cases[] = {
+      {"-inf\b\r", "\x1a\r", 5},            // Backspace re-inserted past the end of "5"
+      {"12345\r", "\x1a\x1a\x1a\x1a\x1a\r", 24},  // digits deleted past the end of "24"
+      {"9999\x1a", "\x19\r", 5},            // a redo left over from an undone digit
+      {"3\r", "8\b\x1a\r", 8},              // within one typing, Ctrl+Z brings the 8 back
+      {"3\r", "81\x1a\x1a\x1a\r", 3},       // ... and undoes as far as the typing's start
+  };
+  for (const Case& c : cases) {
+    SpinnerPanel p;
+    click(p.g, p.s->rect());
+    keys(p.g, c.first);
+    if (p.s->is_typing()) click(p.g, 2, 2);  // the window's corner, away from the field
+    ASSERT_FALSE(p.s->is_typing()) << c.first;
+    click(p.g, p.s->rect());
+    keys(p.g, c.second);
+    EXPECT_FALSE(p.s->is_typing());
+    EXPECT_FLOAT_EQ(p.live, c.expected) << "first typing \"" << c.first << "\"";
+  }
 }
 
 TEST(GluiSpinner, DraggingTheFieldChangesTheValueBySpeedTimesPixels) {
