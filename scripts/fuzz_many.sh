@@ -92,18 +92,19 @@ run_mode() {
     done
   done
   [ "${#pids[@]}" -eq 0 ] || wait "${pids[@]}" || true
-  local ok=0 aborts=0 crashes=0 hangs=0 fails=0 bad=()
+  local ok=0 aborts=0 crashes=0 hangs=0 fails=0 bad=() f verdict
   for f in "$work/$tag".*; do
     case "$f" in *.log) continue ;; esac
     seed=${f##*.}
-    case "$(cat "$f")" in
+    read -r verdict <"$f"
+    case "$verdict" in
       ok) ok=$((ok + 1)); continue ;;
       abort) aborts=$((aborts + 1)) ;;
       crash*) crashes=$((crashes + 1)) ;;
       hang) hangs=$((hangs + 1)) ;;
       *) fails=$((fails + 1)) ;;
     esac
-    bad+=("$seed: $(cat "$f") (log $out/$tag.$seed.log)")
+    bad+=("$seed: $verdict (log $out/$tag.$seed.log)")
   done
   n=$((ok + aborts + crashes + hangs + fails))
   echo "$tag: $n runs of $frames frames ($((n * frames)) frames): $ok passed, $aborts aborts," \
