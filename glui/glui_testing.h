@@ -112,7 +112,10 @@ inline GLUI_Control* find_control(const GLUI* g, const char* label, const char* 
 inline bool stop_spinning(GLUI* g) {
   for (GLUI_Control* c : g->controls()) {
     if (c->kind() != GLUI_KIND_ROTATION || !static_cast<GLUI_Rotation*>(c)->is_spinning()) continue;
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
+    // Every button: one held down since a press outside the panel keeps Dear ImGui from
+    // hovering anything, so the click below would not reach the ball.
+    for (int button : {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON})
+      g->mouse(button, GLUT_UP, 0, 0);
     std::vector<GLUI_Rollout*> opened;
     for (GLUI_Control* p = c->parent_control(); p; p = p->parent_control()) {
       auto* r = static_cast<GLUI_Rollout*>(p);
