@@ -15,11 +15,8 @@
 // at its foot, (light_position[0], 0, light_position[2]).
 void pole() {
   glTranslatef(light_position[0], 0, light_position[2]);
-  glPushMatrix();
-  glRotatef(-90, 1, 0, 0);
   glColor3fv(palette::kMetal);
-  gluCylinder(t, pole_width / 2, pole_width / 2.5, pole_height, 7, 10);
-  glPopMatrix();
+  shapes::upright_cylinder(t, pole_width / 2, pole_width / 2.5, pole_height, 7, 10);
 }
 
 // Pole frame in; draws the globe on the pole's top, lit or unlit colour by light_on.

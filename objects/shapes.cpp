@@ -31,4 +31,12 @@ void torus(double tube_radius, double ring_radius, int sides, int rings) {
     glutSolidTorus(tube_radius, ring_radius, sides, rings);
 }
 
+void upright_cylinder(GLUquadricObj* q, double base_radius, double top_radius, double height,
+                      int slices, int stacks) {
+  glPushMatrix();
+  glRotatef(-90, 1, 0, 0);  // GLU builds it along +z
+  gluCylinder(q, base_radius, top_radius, height, slices, stacks);
+  glPopMatrix();
+}
+
 }  // namespace shapes

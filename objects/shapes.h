@@ -1,10 +1,12 @@
 // shapes.h - the drawing pieces several objects share: GLUT's solids in the current drawing
-// mode, the quadric style for that mode, and the colours more than one object is painted in.
+// mode, the quadric style for that mode, GLU's cylinder stood up, and the colours more than one
+// object is painted in.
 // Reads wireframe; the solids are centred on the origin of the current frame and leave the
 // matrix as they found it.
 #pragma once
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 namespace shapes {
 
@@ -19,6 +21,10 @@ void sphere(double radius, int slices, int stacks);
 
 // A torus in the xy plane around the z axis.
 void torus(double tube_radius, double ring_radius, int sides, int rings);
+
+// GLU's cylinder stood up: its base on the origin, rising along +y, in the quadric's own style.
+void upright_cylinder(GLUquadricObj* q, double base_radius, double top_radius, double height,
+                      int slices, int stacks);
 
 }  // namespace shapes
 

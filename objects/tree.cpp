@@ -32,11 +32,8 @@ void sprout_at_tip() {
 // Ground frame in; draws the tapering trunk and leaves the trunk frame at (trunk_x, 0, -trunk_z).
 void trunk() {
   glTranslatef(trunk_x, 0, -trunk_z);
-  glPushMatrix();
-  glRotatef(-90, 1, 0, 0);
   glColor3fv(palette::kWood);
-  gluCylinder(t, trunk_width / 2, trunk_width / 3, trunk_height, 20, 20);
-  glPopMatrix();
+  shapes::upright_cylinder(t, trunk_width / 2, trunk_width / 3, trunk_height, 20, 20);
 }
 
 // Trunk frame in; draws the first branch (toward +z) and leaves its frame for sprout.
