@@ -19,19 +19,12 @@ fi
 snapshot="$build/teaparty-snapshot"
 viewer="$build/teaparty"
 docs="$PWD/docs"
-work=$(mktemp -d "${TMPDIR:-/tmp}/gallery.XXXXXX")
 mkdir -p "$docs"
 
-viewer_pid=
-cleanup() {
-  if [ -n "$viewer_pid" ]; then
-    kill "$viewer_pid" 2>/dev/null || true
-    wait "$viewer_pid" 2>/dev/null || true
-  fi
-  stop_xvfb 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/e2e/lib.sh
+. ./tests/e2e/lib.sh
+e2e_begin --no-display
+work=$E2E_WORK
 
 # Whether the picture called $1 is to be remade.
 wanted() {
@@ -78,16 +71,8 @@ fi
 wanted panel || exit 0
 
 # --- The running viewer with the panel's rollouts open, on a virtual display.
-# shellcheck source=scripts/xvfb.sh
-. ./scripts/xvfb.sh
-XVFB_SCREEN=1400x1000x24 start_xvfb
-"$viewer" >/dev/null 2>&1 &
-viewer_pid=$!
-
-# shellcheck source=scripts/panel_ui.sh
-. ./scripts/panel_ui.sh
-PANEL_UI_WORK=$work
-PANEL_UI_NAME=gallery.sh
+XVFB_SCREEN=1400x1000x24 start_xvfb || fail "no virtual display"
+TEAPARTY_BIN=$viewer start_teaparty
 panel_find
 
 # Daylight and a still sun: "Toggle Moving Sun", the row below the "Time" spinner, is
@@ -97,11 +82,12 @@ panel_find
 set_time() {
   local x y w h
   mapfile -t spinners < <(arrow_rows)
+  [ "${#spinners[@]}" -ge 2 ] || fail "no \"Sun Speed\" and \"Time\" arrows on the panel"
   read -r x y w h <<<"$(panel_geometry)"
   click $((x + 60)) $((y + 2 * spinners[1] - spinners[0]))
   press $((x + w - 80)) $((y + spinners[1]))
-  xdotool type --delay 80 "13"
-  xdotool key Return
+  timeout 10 xdotool type --delay 80 "13" || fail "could not type into \"Time\""
+  timeout 5 xdotool key Return || fail "could not press Return"
   park
 }
 
@@ -115,6 +101,5 @@ sleep 1
 # The screen down to the lowest window and across to the panel's right edge.
 read -r x y w h <<<"$(panel_geometry)"
 bottom=$((y + h > 870 ? y + h : 870))
-import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "$((x + w + 10))x$((bottom + 10))+0+0" +repage "$docs/panel.png"
+window_png root | convert png:- -crop "$((x + w + 10))x$((bottom + 10))+0+0" +repage "$docs/panel.png"
 echo "$docs/panel.png"

@@ -47,34 +47,24 @@ mkdir -p "$out"
 log="$out/valgrind.log"
 rm -f "$log" "$out"/leak-*.txt
 
-# shellcheck source=scripts/xvfb.sh
-. ./scripts/xvfb.sh
-vg_pid=
-cleanup() {
-  if [ -n "$vg_pid" ]; then
-    kill "$vg_pid" 2>/dev/null || true
-    wait "$vg_pid" 2>/dev/null || true
-  fi
-  stop_xvfb
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-start_xvfb
+# shellcheck source=tests/e2e/lib.sh
+. ./tests/e2e/lib.sh
+e2e_begin
 
 export LP_NUM_THREADS=0
 # --keep-debuginfo names the frames of the Mesa driver that is unloaded before the final leak
 # search; --fullpath-after makes our frames read "(objects/park.cpp:58)".
 # shellcheck disable=SC2086  # the extra options are split on purpose
-valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
+start_program valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
   --errors-for-leak-kinds=definite,indirect --error-exitcode=$error_status \
   --suppressions="$root/scripts/valgrind.supp" --show-error-list=yes \
   --num-callers=50 --keep-debuginfo=yes --fullpath-after="$root/" --vgdb=yes \
-  --log-file="$log" ${MEMCHECK_VALGRIND_ARGS:-} "$bin" &
-vg_pid=$!
+  --log-file="$log" ${MEMCHECK_VALGRIND_ARGS:-} "$bin"
+vg_pid=$TP_PID
 started=$SECONDS
 echo "memcheck: valgrind pid $vg_pid on display $DISPLAY, log $log"
 
-alive() { kill -0 "$vg_pid" 2>/dev/null; }
+alive() { is_running; }
 
 # The address of a global of the program in the running process: its symbol's value plus the
 # address the position-independent executable was loaded at.
@@ -91,14 +81,7 @@ read_float() {
 }
 
 # The program is slow to start under valgrind: up to five minutes for its windows.
-front=
-deadline=$((SECONDS + 300))
-while [ -z "$front" ]; do
-  alive || { echo "memcheck: teaparty ended before its windows appeared (see $log)" >&2; exit 1; }
-  [ "$SECONDS" -lt "$deadline" ] || { echo "memcheck: no \"Front\" window after 300 s" >&2; exit 1; }
-  sleep 2
-  front=$(timeout 10 xdotool search --onlyvisible --name '^Front$' 2>/dev/null | head -n 1 || true)
-done
+front=$(wait_window Front 300)
 base=$(load_base)
 [ -n "$base" ] || { echo "memcheck: $bin is not mapped in process $vg_pid" >&2; exit 1; }
 echo "memcheck: windows up after $((SECONDS - started)) s"
@@ -151,19 +134,15 @@ count_passes || true
 echo "memcheck: $done_passes passes (time $speed h a pass, now $last_time h)," \
   "$(awk -v p=$((last_p - rate_p)) -v t=$((last_t - rate_t)) 'BEGIN { printf "%.2f", p / (t > 0 ? t : 1) }') passes/s under valgrind"
 
-# Escape in the "Front" window: keys go to the window under the pointer (no window manager).
-read -r fx fy fw fh <<<"$(timeout 10 xwininfo -id "$front" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')"
-timeout 10 xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2))
-sleep 1
-timeout 10 xdotool key Escape
+# Escape in the "Front" window, as a user ends the program.
+type_keys "$front" Escape
 echo "memcheck: Escape sent to \"Front\"; waiting for the final leak search"
 deadline=$((SECONDS + 600))
 while alive && [ "$SECONDS" -lt "$deadline" ]; do sleep 1; done
 alive && { echo "memcheck: teaparty still runs 600 s after Escape" >&2; exit 1; }
 status=0
 wait "$vg_pid" || status=$?
-vg_pid=
+TP_PID=
 
 # --- The summary ------------------------------------------------------------------------------
 # The records of the log up to the leak summary (error records, then loss records after "HEAP

@@ -70,83 +70,26 @@ duration=$((minutes * 60))
 warmup=60
 echo "soak: $bin for $minutes minutes, seed $seed (replay the input: $0 $minutes --seed $seed)"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/soak.XXXXXX")
-samples="$work/samples"
-tp_pid=
-cleanup() {
-  if [ -n "$tp_pid" ]; then
-    if ! kill -0 "$tp_pid" 2>/dev/null; then
-      # Gone, and no check has said so yet (a helper failed in a subshell first).
-      local status=0
-      wait "$tp_pid" 2>/dev/null || status=$?
-      echo "FAIL: teaparty ended during the soak with status $status$([ "$status" -gt 128 ] &&
-        echo " (signal $((status - 128)))")" >&2
-    fi
-    kill "$tp_pid" 2>/dev/null || true
-    wait "$tp_pid" 2>/dev/null || true
-  fi
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# shellcheck source=scripts/xvfb.sh
-. ./scripts/xvfb.sh
-# shellcheck source=scripts/panel_ui.sh
-. ./scripts/panel_ui.sh
-PANEL_UI_WORK=$work
-PANEL_UI_NAME=soak.sh
-start_xvfb
+# shellcheck source=tests/e2e/lib.sh
+. ./tests/e2e/lib.sh
+e2e_begin
+# Resident memory samples, "seconds KB" each.
+samples=()
 
 # glibc's allocator hands freed pages at the top of its heap back to the system and takes them
 # again a moment later, and serves large blocks from maps it drops on free: resident memory then
 # jumps between two levels a megabyte apart with no leak at all. With trimming off and a fixed
 # map threshold, resident memory follows the heap's high-water mark, which only a leak (or a
 # larger peak of real use) raises.
-GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432 \
-  "$bin" >"$work/teaparty.log" 2>&1 &
-tp_pid=$!
+TEAPARTY_BIN=$bin GLIBC_TUNABLES=glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432 \
+  start_teaparty
 
-# Fails with the message; when the program is gone, that is the failure, with its status.
-fail() {
-  local why=$* status=0
-  if [ -n "$tp_pid" ] && ! kill -0 "$tp_pid" 2>/dev/null; then
-    if [ "$BASHPID" != "$$" ]; then
-      why="teaparty is gone ($why)"  # in a subshell: the main shell reports its status
-    else
-      wait "$tp_pid" || status=$?
-      tp_pid=
-      if [ "$status" -gt 128 ]; then
-        why="teaparty died of signal $((status - 128)) during the soak ($why)"
-      else
-        why="teaparty exited with status $status during the soak ($why)"
-      fi
-    fi
-  fi
-  echo "FAIL: $why" >&2
-  if [ -s "$work/teaparty.log" ]; then
-    echo "--- teaparty output ---" >&2
-    tail -n 20 "$work/teaparty.log" >&2
-  fi
-  exit 1
-}
-# The panel helpers fail through here too.
-panel_fail() { fail "$*"; }
-
-check_alive() { kill -0 "$tp_pid" 2>/dev/null || fail "$1"; }
+# A failure says how the program ended, if it did (fail in tests/e2e/lib.sh).
+check_alive() { is_running || fail "$1"; }
 
 panel_find
 declare -A view_id
-for v in Front Side Perspective; do
-  view_id[$v]=
-  for _ in $(seq 1 100); do
-    view_id[$v]=$(timeout 5 xdotool search --onlyvisible --name "^$v\$" 2>/dev/null | head -n 1 || true)
-    [ -n "${view_id[$v]}" ] && break
-    sleep 0.2
-  done
-  [ -n "${view_id[$v]}" ] || fail "the \"$v\" window did not appear"
-done
+for v in Front Side Perspective; do view_id[$v]=$(wait_window "$v"); done
 sleep 1  # the panel sizes itself to its contents
 
 now_s() { awk -v t="$EPOCHREALTIME" -v s="$start" 'BEGIN { printf "%.1f", t - s }'; }
@@ -160,9 +103,9 @@ start=$EPOCHREALTIME
 next_sample=0
 take_sample() {
   local rss
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$tp_pid/status" 2>/dev/null || true)
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$TP_PID/status" 2>/dev/null || true)
   [ -n "$rss" ] || fail "teaparty was gone at the sample at $(now_s) s"
-  echo "$(awk -v t="$(now_s)" 'BEGIN { printf "%d", t }') $rss" >>"$samples"
+  samples+=("$(awk -v t="$(now_s)" 'BEGIN { printf "%d", t }') $rss")
 }
 # Takes the sample that is due, if one is, and schedules the next on the 10 s grid.
 sample_if_due() {
@@ -172,7 +115,6 @@ sample_if_due() {
   take_sample
   next_sample=$(awk -v t="$t" 'BEGIN { printf "%d", (int(t / 10) + 1) * 10 }')
 }
-: >"$samples"
 
 # --- The panel's layout ---------------------------------------------------------------------------
 # PX PY PW PH: the panel on the screen. HEADERS and ROWS: centres of the rollout headers and of the
@@ -180,13 +122,11 @@ sample_if_due() {
 # rows before "Quit" are "Sun Speed" and "Time"; "Toggle Moving Sun" and "Toggle Wireframe" lie
 # one and two header pitches below "Time".
 read_layout() {
-  local colour bands
   read -r PX PY PW PH <<<"$(panel_geometry)"
-  mapfile -t bands < <(edge_bands)
-  [ "${#bands[@]}" -gt 0 ] || fail "no bands at the panel's right edge"
-  colour=${bands[0]%% *}
-  mapfile -t HEADERS < <(printf '%s\n' "${bands[@]}" | awk -v c="$colour" '$1 == c {print $2}')
-  mapfile -t ROWS < <(printf '%s\n' "${bands[@]}" | awk -v c="$colour" '$1 != c {print $2}')
+  read_panel_rows
+  HEADERS=("${PANEL_HEADERS[@]}")
+  ROWS=("${PANEL_ROWS[@]}")
+  [ "${#ROWS[@]}" -gt 0 ] || fail "no \"Quit\" at the panel's right edge"
   QUIT_ROW=${ROWS[-1]}
   SUN_ROW= TIME_ROW= SPEED_ROW= WIRE_ROW=
   if [ "$(rollout_open Environment)" -eq 1 ]; then
@@ -221,28 +161,26 @@ read_layout
 PITCH=$((HEADERS[1] - HEADERS[0]))
 read_layout
 START_LAYOUT=$LAYOUT
+# The panel's metrics as glui/style.h sets them (kFieldWidth, kSpinnerArrowGap, kBallSize,
+# kPadInFrameHeights); the rest is read from the panel.
+FIELD=80                        # a spinner's value field
+GAP=2                           # between the field and each arrow button
+BALL=72                         # the rotation ball's diameter
 FH=$((PITCH - 4))               # a control's height: rows are spaced 4 pixels apart
 PAD=$((FH * 3 / 2))             # a translation pad's side
-BALL=72                         # the rotation ball's diameter
 # The value fields start at one x for the whole panel: the first pixel of the "Time" row, from
 # the left, in a run of one colour (not the background) at least 10 pixels long.
-VALUE_X=$(convert "$work/screen.png" -crop "${PW}x1+$PX+$((PY + TIME_ROW))" +repage txt:- |
-  awk 'NR == 2 { bg = $3 }
-       NR > 1 { split($1, p, /[,:]/); c = $3
-                if (c != run) { if (n >= 10 && run != bg && !found) { print start; found = 1 }
-                                run = c; start = p[1]; n = 0 }
-                n++ }')
+VALUE_X=$(window_png "$PANEL_ID" | image_bands png:- row "$TIME_ROW" | awk 'NR == 1 { print $2 }')
 [ -n "$VALUE_X" ] || fail "no value field in the \"Time\" row"
-DOWN_X=$((VALUE_X + 80 + 2 + FH / 2))   # the arrows follow the 80-pixel field, 2 pixels apart
-UP_X=$((DOWN_X + FH + 2))
+DOWN_X=$((VALUE_X + FIELD + GAP + FH / 2))   # the arrows, each FH wide, follow the field
+UP_X=$((DOWN_X + FH + GAP))
 echo "soak: panel at $PX,$PY ${PW}x$PH; header pitch $PITCH; Sun Speed row $SPEED_ROW, Time $TIME_ROW," \
   "Toggle Moving Sun $SUN_ROW (never pressed), Toggle Wireframe $WIRE_ROW, Quit $QUIT_ROW (never pressed);" \
   "value fields at x $VALUE_X, arrows at $DOWN_X and $UP_X"
 
 # The "Time" field of a fresh screenshot, as a digest of its pixels.
 time_field() {
-  timeout 20 import -window root "$work/time.png" || fail "no screenshot"
-  convert "$work/time.png" -crop "80x$((FH - 4))+$((PX + VALUE_X))+$((PY + TIME_ROW - FH / 2 + 2))" +repage \
+  window_png "$PANEL_ID" | convert png:- -crop "${FIELD}x$((FH - 4))+$VALUE_X+$((TIME_ROW - FH / 2 + 2))" +repage \
     -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 # True when the "Time" field shows another value within 3 seconds: the sun still moves.
@@ -435,8 +373,7 @@ act_view_controls() {
 act_view_click() {
   local v x y w h button
   pick v Front Side Perspective
-  read -r x y w h <<<"$(timeout 5 xwininfo -id "${view_id[$v]}" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')"
+  read -r x y w h <<<"$(window_geometry "${view_id[$v]}")"
   pick button 1 1 2 3
   log_action "button $button clicked in \"$v\""
   timeout 10 xdotool mousemove $((x + RANDOM % w)) $((y + RANDOM % h)) mousedown "$button" sleep 0.1 mouseup "$button" ||
@@ -489,29 +426,23 @@ sun_moves || fail "the \"Time\" field no longer moves: \"Toggle Moving Sun\" was
 echo "soak: at the end the panel has its start layout and the \"Time\" field still moves"
 
 echo "soak: resident memory (VmRSS) every 10 s between actions; the first $warmup s are the warm-up:"
-awk -v w="$warmup" '{ printf "  %5d s  %8.1f MB%s\n", $1, $2 / 1024, ($1 < w ? "  (warm-up)" : "") }' "$samples"
+printf '%s\n' "${samples[@]}" |
+  awk -v w="$warmup" '{ printf "  %5d s  %8.1f MB%s\n", $1, $2 / 1024, ($1 < w ? "  (warm-up)" : "") }'
 read -r growth slope base last n <<<"$(awk -v w="$warmup" '
   function median3(a, b, c) { return a > b ? (b > c ? b : (a > c ? c : a)) : (a > c ? a : (b > c ? c : b)) }
   $1 >= w { n++; t = $1 / 3600; m[n] = $2 / 1024; st += t; sm += m[n]; stt += t * t; stm += t * m[n] }
   END { d = n * stt - st * st; slope = (d > 0 ? (n * stm - st * sm) / d : 0)
         if (n < 6) { printf "0 0 0 0 %d\n", n; exit }
         base = median3(m[1], m[2], m[3]); last = median3(m[n - 2], m[n - 1], m[n])
-        printf "%.2f %.2f %.2f %.2f %d\n", last - base, slope, base, last, n }' "$samples")"
+        printf "%.2f %.2f %.2f %.2f %d\n", last - base, slope, base, last, n }' < <(printf '%s\n' "${samples[@]}"))"
 [ "$n" -ge 6 ] || fail "only $n samples after the warm-up, too few for a growth"
 echo "soak: growth after the warm-up: $growth MB (median of the first three samples after it $base MB," \
   "of the last three $last MB)"
 echo "soak: slope after the warm-up: $slope MB per hour (least squares over $n samples)"
 
 # The end, as a user ends it: Escape in the "Front" window, which must exit with status 0.
-read -r x y w h <<<"$(timeout 5 xwininfo -id "${view_id[Front]}" | awk '/Absolute upper-left X/ {x=$NF}
-  /Absolute upper-left Y/ {y=$NF} /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')"
-timeout 10 xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 key Escape || fail "could not press Escape"
-for _ in $(seq 1 100); do kill -0 "$tp_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$tp_pid" 2>/dev/null && fail "teaparty still runs 10 s after Escape in \"Front\""
-status=0
-wait "$tp_pid" || status=$?
-tp_pid=
-[ "$status" -eq 0 ] || fail "Escape ended teaparty with status $status, not 0"
+type_keys "${view_id[Front]}" Escape
+expect_exit 0 10
 echo "soak: Escape in \"Front\" ended teaparty with status 0"
 
 if [ -n "$max_growth" ]; then

@@ -1,53 +1,166 @@
-# lib.sh - shared helpers for the end-to-end tests: a private X display, the real teaparty
-# started on it, windows found by title, user input, and bounded waits for the exit status.
-# Source it from a test_*.sh script; it expects TEAPARTY_BIN (and TEAPARTY_CLOSE_WINDOW for
-# close_window) in the environment, as ctest provides them.
+# lib.sh - the end-to-end helpers, one copy for every test in tests/e2e/ and for the scripts
+# that drive the real viewer (scripts/soak.sh, gallery.sh, memcheck.sh): a private X display,
+# the program started and ended by its pid, windows found by title and their places, input as
+# a user gives it, pictures of windows read as pixels and bands of colour, the "Control"
+# panel's rows and rollouts, and bounded waits.
 #
-# Every wait is bounded; every process started here is ended by its pid in e2e_cleanup,
-# which runs on exit.
+# Use: `. tests/e2e/lib.sh`, then e2e_begin (the display, the work folder, the clean-up at
+# exit). start_teaparty needs TEAPARTY_BIN; close_window needs TEAPARTY_CLOSE_WINDOW (ctest
+# provides both). A script with more to clean up at exit defines e2e_cleanup_hook.
+#
+# A helper that cannot do its job calls fail, and fail ends the script that sourced this file,
+# from wherever it is called. In the script's own shell it prints the message (and the
+# program's last output) and exits 1; the EXIT trap cleans up. Inside $(...), a pipeline or
+# <(...) an exit would end only that subshell, and the caller would go on with an empty value.
+# So there fail first sends SIGUSR1 to every shell from its parent up to the script's ($$,
+# which every subshell keeps): a subshell starts with the signal's default action and ends at
+# once; the script's shell has the USR1 trap set below, which bash runs as soon as the command
+# under way returns, before the next one, and which exits 1. The order matters: the script is
+# signalled before any subshell ends, so the command that is waiting on them cannot complete
+# without the trap. Callers need no check of their own after a helper.
+#
+# Helpers hand results over only as their output or in the variables named at each; no file
+# passes from one helper to another (window pictures go from import to convert in a pipe).
+#
+# Index: failing and cleaning up; the program; windows; input; pictures; the "Control" panel.
 
+# shellcheck shell=bash
 set -euo pipefail
 
-: "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
 : "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
-
 # shellcheck source=../../scripts/xvfb.sh
 . "$TEAPARTY_SOURCE_DIR/scripts/xvfb.sh"
 
-TP_PID=
-TP_LOG=$(mktemp "${TMPDIR:-/tmp}/teaparty-e2e.XXXXXX")
+E2E_PROGRAM=${E2E_PROGRAM:-teaparty}  # the program's name in messages
+TP_PID=                               # the program started by start_program
+TP_LOG=                               # its output (in E2E_WORK)
+E2E_WORK=                             # a folder of the script's, removed at exit
+E2E_END=                              # set by program_end
+E2E_FAILURES=0                        # counted by record_failure
 
+# ---- Failing and cleaning up -----------------------------------------------------------------
+
+# Sets E2E_END to how the program ended ("teaparty exited with status 3", "... died of signal
+# 11"), or empty while it runs or when none was started. In the script's own shell it collects
+# the exit status, so that expect_exit and the clean-up know the program is gone.
+program_end() {
+  E2E_END=
+  [ -n "${TP_PID:-}" ] && ! kill -0 "$TP_PID" 2>/dev/null || return 0
+  if [ "$BASHPID" != "$$" ]; then
+    E2E_END="$E2E_PROGRAM is gone"
+    return 0
+  fi
+  local status=0
+  wait "$TP_PID" 2>/dev/null || status=$?
+  TP_PID=
+  if [ "$status" -gt 128 ]; then
+    E2E_END="$E2E_PROGRAM died of signal $((status - 128))"
+  else
+    E2E_END="$E2E_PROGRAM exited with status $status"
+  fi
+}
+
+# Ends the script with "FAIL: message" (and how the program ended, if it did, and its last
+# output), from the script's shell or any subshell of it.
 fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$TP_LOG" ]; then
-    echo "--- teaparty output ---" >&2
+  local why=$*
+  program_end
+  [ -z "$E2E_END" ] || why="$why ($E2E_END)"
+  echo "FAIL: $why" >&2
+  if [ -n "${TP_LOG:-}" ] && [ -s "$TP_LOG" ]; then
+    echo "--- $E2E_PROGRAM output ---" >&2
     tail -n 40 "$TP_LOG" >&2
   fi
+  [ "$BASHPID" = "$$" ] || e2e_signal_script
   exit 1
 }
 
-# Ends the program if it still runs, then the display; runs on every exit of the script.
-e2e_cleanup() {
-  stop_teaparty
-  stop_xvfb
-  rm -f "$TP_LOG"
+# SIGUSR1 to the script's shell, then to every subshell between it and this one.
+e2e_signal_script() {
+  local pid next
+  kill -USR1 "$$" 2>/dev/null || true
+  pid=$(awk '/^PPid:/ { print $2 }' "/proc/$BASHPID/status")
+  while [ -n "$pid" ] && [ "$pid" -gt 1 ] && [ "$pid" != "$$" ]; do
+    next=$(awk '/^PPid:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
+    kill -USR1 "$pid" 2>/dev/null || true
+    pid=$next
+  done
 }
 
-# Starts a private X server (no window manager, so only our windows are there).
+# The script's side of a failure in a subshell: the message is out; say whether the program
+# ended on the way, and exit.
+e2e_subshell_failed() {
+  program_end
+  [ -z "$E2E_END" ] || echo "FAIL: $E2E_END" >&2
+  exit 1
+}
+trap e2e_subshell_failed USR1
+
+# For a script that goes on after a failed check to report every one: prints the failure and
+# counts it in E2E_FAILURES; e2e_verdict ends the script.
+record_failure() {
+  echo "FAIL: $*" >&2
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+e2e_verdict() {
+  [ "$E2E_FAILURES" -eq 0 ] || { echo "$E2E_FAILURES failure(s)" >&2; exit 1; }
+  echo "PASS"
+}
+
+# Runs at every exit of the script: the script's own hook, the program, the display, the folder.
+e2e_cleanup() {
+  if declare -F e2e_cleanup_hook >/dev/null; then e2e_cleanup_hook || true; fi
+  stop_teaparty
+  stop_xvfb
+  [ -z "${E2E_WORK:-}" ] || rm -rf "$E2E_WORK"
+}
+
+# Sets up the script: clean-up at exit, E2E_WORK, and (without --no-display) a private X
+# server with no window manager, so that only our windows are there and DISPLAY names it.
 e2e_begin() {
   trap e2e_cleanup EXIT
   trap 'exit 130' INT TERM
-  start_xvfb || fail "no virtual display"
+  E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-e2e.XXXXXX")
+  TP_LOG="$E2E_WORK/program.log"
+  : >"$TP_LOG"
+  [ "${1:-}" = --no-display ] || start_xvfb || fail "no virtual display"
 }
 
-# Starts teaparty in the background with the given arguments; sets TP_PID.
-start_teaparty() {
+# Runs CHECK (a command and its arguments) until it succeeds, at most LIMIT seconds; fails with
+# MESSAGE after that, or at once if the program ends meanwhile.
+eventually() {
+  local limit=$1 message=$2 deadline
+  shift 2
+  deadline=$((SECONDS + limit))
+  until "$@"; do
+    [ -z "${TP_PID:-}" ] || is_running || fail "$E2E_PROGRAM ended while waiting: $message"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message (waited ${limit}s)"
+    sleep 0.3
+  done
+}
+
+# The pids of the processes whose environment holds TEAPARTY_TEST_TAG=TAG.
+tagged_pids() {
+  grep -lsz "^TEAPARTY_TEST_TAG=$1\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+}
+
+# ---- The program -----------------------------------------------------------------------------
+
+# Starts the command in the background, its output in TP_LOG; sets TP_PID.
+start_program() {
+  [ -n "${TP_LOG:-}" ] || fail "start_program before e2e_begin"
   : >"$TP_LOG"
-  "$TEAPARTY_BIN" "$@" >>"$TP_LOG" 2>&1 &
+  "$@" >>"$TP_LOG" 2>&1 &
   TP_PID=$!
 }
 
-# Kills the program started by start_teaparty, if it still runs.
+# Starts teaparty with the given arguments (variables set before the call reach it too).
+start_teaparty() {
+  : "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
+  start_program "$TEAPARTY_BIN" "$@"
+}
+
+# Kills the program started by start_program, if it still runs.
 stop_teaparty() {
   if [ -n "${TP_PID:-}" ]; then
     kill "$TP_PID" 2>/dev/null || true
@@ -58,13 +171,33 @@ stop_teaparty() {
 
 is_running() { [ -n "${TP_PID:-}" ] && kill -0 "$TP_PID" 2>/dev/null; }
 
-# Prints the id of the window titled exactly TITLE once it is viewable; fails after
-# TIMEOUT seconds (default 20) or if the program ends first.
+# Waits up to LIMIT seconds (default 20) for the program to end with status WANT.
+expect_exit() {
+  local want=$1 limit=${2:-20} deadline status
+  deadline=$((SECONDS + limit))
+  while is_running && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+  is_running && fail "$E2E_PROGRAM still runs ${limit}s after it should have ended"
+  status=0
+  wait "$TP_PID" || status=$?
+  TP_PID=
+  [ "$status" -eq "$want" ] || fail "$E2E_PROGRAM ended with status $status, expected $want"
+}
+
+# Checks that the program is still running SECONDS (default 1) from now.
+expect_running() {
+  sleep "${1:-1}"
+  is_running || fail "$E2E_PROGRAM ended unexpectedly"
+}
+
+# ---- Windows ---------------------------------------------------------------------------------
+
+# Prints the id of the window titled exactly TITLE once it is viewable; fails after LIMIT
+# seconds (default 20) or when the program ends first.
 wait_window() {
   local title=$1 limit=${2:-20} deadline id
   deadline=$((SECONDS + limit))
   while [ "$SECONDS" -lt "$deadline" ]; do
-    is_running || fail "teaparty ended before window \"$title\" appeared"
+    is_running || fail "$E2E_PROGRAM ended before window \"$title\" appeared"
     id=$(timeout 5 xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
@@ -81,13 +214,30 @@ wait_all_windows() {
   for title in Front Side Perspective Control; do wait_window "$title" >/dev/null; done
 }
 
-# Prints "X Y WIDTH HEIGHT" of a window: its absolute upper-left corner and its size.
-window_geometry() {
-  timeout 5 xwininfo -id "$1" | awk '
+# "X Y WIDTH HEIGHT" of the window xwininfo picks with these options (e.g. -id ID, or -display
+# D -name TITLE): its absolute upper-left corner and its size. Prints nothing when there is none.
+xwininfo_geometry() {
+  { timeout 10 xwininfo "$@" 2>/dev/null || true; } | awk '
     /Absolute upper-left X:/ {x=$NF} /Absolute upper-left Y:/ {y=$NF}
     /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
-    END {print x, y, w, h}'
+    END {if (w != "") print x, y, w, h}'
 }
+
+# "X Y WIDTH HEIGHT" of the window with this id; fails when it cannot be read.
+window_geometry() {
+  local g
+  g=$(xwininfo_geometry -id "$1")
+  [[ $g =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "could not read the place of window $1"
+  echo "$g"
+}
+
+# Asks the window to close, as a window manager's close button does.
+close_window() {
+  : "${TEAPARTY_CLOSE_WINDOW:?TEAPARTY_CLOSE_WINDOW must name the close_window helper}"
+  timeout 5 "$TEAPARTY_CLOSE_WINDOW" "$1" || fail "could not send WM_DELETE_WINDOW to $1"
+}
+
+# ---- Input -----------------------------------------------------------------------------------
 
 # Gives the window the keyboard focus and types the keys (xdotool key names) through XTEST,
 # as a user at the keyboard would.
@@ -98,35 +248,184 @@ type_keys() {
   timeout 10 xdotool key --delay 50 "$@" || fail "could not type $* into window $id"
 }
 
-# Asks the window to close, as a window manager's close button does.
-close_window() {
-  : "${TEAPARTY_CLOSE_WINDOW:?TEAPARTY_CLOSE_WINDOW must name the close_window helper}"
-  timeout 5 "$TEAPARTY_CLOSE_WINDOW" "$1" || fail "could not send WM_DELETE_WINDOW to $1"
+# A click at (X, Y) of the screen as a user makes it: press, a short pause, release. A script
+# may define press_guard X Y to refuse places it must never press (it fails there).
+press() {
+  if declare -F press_guard >/dev/null; then press_guard "$1" "$2"; fi
+  timeout 10 xdotool mousemove "$1" "$2" mousedown 1 sleep 0.15 mouseup 1 ||
+    fail "could not click at ($1, $2)"
+  sleep 0.3
 }
 
-# Prints the colour of one pixel of a window as "R G B" (0-255), read from a screenshot.
-pixel_at() {
-  local id=$1 x=$2 y=$3 hex
-  hex=$(timeout 10 import -window "$id" -crop "1x1+${x}+${y}" +repage -depth 8 txt:- 2>/dev/null |
-    grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1) || true
-  [ -n "$hex" ] || fail "could not read pixel ($x, $y) of window $id"
+# The pointer parked in the screen's bottom right corner, off every window, so that no control
+# is drawn highlighted, and time for the panel to redraw and resize.
+park() {
+  local w h
+  read -r w h <<<"$(timeout 5 xdotool getdisplaygeometry || fail "could not read the screen's size")"
+  timeout 5 xdotool mousemove $((w - 10)) $((h - 10)) || fail "could not move the pointer"
+  sleep 0.6
+}
+
+click() {
+  press "$1" "$2"
+  park
+}
+
+# ---- Pictures --------------------------------------------------------------------------------
+
+# Writes a PNG picture of the window (an id, or root for the whole screen) to standard output.
+window_png() {
+  timeout 20 import -window "$1" png:- 2>/dev/null || fail "no picture of window $1"
+}
+
+# Prints "R G B" (0-255) of the pixel at (X, Y) of an image (a file, or png:- for standard input).
+image_pixel() {
+  local hex
+  hex=$(convert "$1" +repage -crop "1x1+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 || true)
+  [ -n "$hex" ] || fail "could not read pixel ($2, $3) of $1"
   printf '%d %d %d\n' "0x${hex:1:2}" "0x${hex:3:2}" "0x${hex:5:2}"
 }
 
-# Waits up to TIMEOUT seconds (default 20) for the program to end and checks its status.
-expect_exit() {
-  local want=$1 limit=${2:-20} deadline status
-  deadline=$((SECONDS + limit))
-  while is_running && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-  is_running && fail "teaparty still runs ${limit}s after it should have ended"
-  status=0
-  wait "$TP_PID" || status=$?
-  TP_PID=
-  [ "$status" -eq "$want" ] || fail "teaparty ended with status $status, expected $want"
+# Prints the colour of one pixel of a window as "R G B" (0-255).
+pixel_at() { window_png "$1" | image_pixel png:- "$2" "$3"; }
+
+# The runs of one colour at least 10 pixels long along a line of an image (a file, or png:- for
+# standard input), other than the colour of the line's first pixel (the background): the line
+# is column N (top to bottom) or row N (left to right). Prints "colour first last" per run, in
+# order, positions counted from the image's edge.
+image_bands() {
+  local image=$1 axis=$2 n=$3 crop txt
+  case $axis in
+    column) crop="1x100000+$n+0" ;;
+    row) crop="100000x1+0+$n" ;;
+    *) fail "image_bands: the line is a column or a row, not '$axis'" ;;
+  esac
+  txt=$(convert "$image" +repage -depth 8 -crop "$crop" +repage txt:- 2>/dev/null) ||
+    fail "could not read $axis $n of $image"
+  awk -v axis="$axis" '
+    function flush() { if (run != "" && run != bg && last - first + 1 >= 10) print run, first, last }
+    NR == 1 { next }
+    { split($1, p, /[,:]/); at = axis == "row" ? p[1] : p[2]; c = $3
+      if (NR == 2) bg = c
+      if (c != run) { flush(); run = c; first = at }
+      last = at }
+    END { flush() }' <<<"$txt"
 }
 
-# Checks that the program is still running SECONDS (default 1) from now.
-expect_running() {
-  sleep "${1:-1}"
-  is_running || fail "teaparty ended unexpectedly"
+# "colour first last" lines in, "colour centre" lines out.
+band_centres() { awk '{ print $1, int(($2 + $3) / 2) }'; }
+
+# ---- The "Control" panel ---------------------------------------------------------------------
+# Down the panel's right edge every rollout header and every spinner's arrow buttons reach, and
+# no label does: there the controls show as bands of colour, the headers in the colour of the
+# first band. ROLLOUTS follows which rollouts are open as toggle_rollout opens and closes them.
+
+PANEL_ID=
+PANEL_HEADERS=() PANEL_ROWS=() PANEL_HEADER_COLOUR=
+
+# Waits up to LIMIT seconds (default 20) for the "Control" window; sets PANEL_ID.
+panel_find() { PANEL_ID=$(wait_window Control "${1:-20}"); }
+
+# The panel's x y width height on the screen.
+panel_geometry() { window_geometry "$PANEL_ID"; }
+
+# A click at (DX, DY) from the panel's top left corner, then the pointer parked.
+panel_click() {
+  local x y
+  read -r x y _ _ <<<"$(panel_geometry)"
+  click $((x + $1)) $((y + $2))
 }
+
+# Bands in column X of a fresh picture of the panel: "colour first last" per band, y from the
+# panel's top.
+panel_bands() { window_png "$PANEL_ID" | image_bands png:- column "$1"; }
+
+# The bands at the panel's right edge, 12 pixels in: "colour centre_y" per band, top to bottom.
+edge_bands() {
+  local w
+  read -r _ _ w _ <<<"$(panel_geometry)"
+  panel_bands $((w - 12)) | band_centres
+}
+
+# Reads the bands at the right edge from one fresh picture of the panel into PANEL_HEADERS,
+# the centres of the rollout headers (the first band is always one), and PANEL_ROWS, those of
+# the other bands: every shown spinner's arrow buttons and button ("Reset"), and last "Quit".
+# Sets PANEL_HEADER_COLOUR too.
+read_panel_rows() {
+  local bands
+  mapfile -t bands < <(edge_bands)
+  [ "${#bands[@]}" -gt 0 ] || fail "no band at the panel's right edge"
+  PANEL_HEADER_COLOUR=${bands[0]%% *}
+  mapfile -t PANEL_HEADERS < <(printf '%s\n' "${bands[@]}" | awk -v c="$PANEL_HEADER_COLOUR" '$1 == c {print $2}')
+  mapfile -t PANEL_ROWS < <(printf '%s\n' "${bands[@]}" | awk -v c="$PANEL_HEADER_COLOUR" '$1 != c {print $2}')
+}
+
+# The colour of the rollout headers.
+header_colour() {
+  read_panel_rows
+  echo "$PANEL_HEADER_COLOUR"
+}
+
+# Centres of the bands at the right edge that are not headers, top to bottom.
+arrow_rows() {
+  read_panel_rows
+  [ "${#PANEL_ROWS[@]}" -eq 0 ] || printf '%s\n' "${PANEL_ROWS[@]}"
+}
+
+# The rollouts in layout order: depth, label, open (1) or closed (0), as the panel builds them.
+ROLLOUTS=(
+  "0|View Controls|0" "1|Perspective View Control|0" "1|Front View Control|0" "1|Side View Control|0"
+  "0|Environment|1" "1|Park|0" "2|Tree|0" "2|Lamp|0" "2|Sun|0"
+  "1|Tea party|0" "2|Teapot|0" "2|Teacup|0" "2|Teaspoon|0"
+)
+
+# Labels of the rollout headers now on the panel, top to bottom: those whose parents are open.
+visible_rollouts() {
+  local entry depth label open hidden_below=99
+  for entry in "${ROLLOUTS[@]}"; do
+    IFS='|' read -r depth label open <<<"$entry"
+    [ "$depth" -gt "$hidden_below" ] && continue
+    hidden_below=99
+    echo "$label"
+    [ "$open" -eq 1 ] || hidden_below=$depth
+  done
+}
+
+# 1 if the rollout with this label is open, else 0.
+rollout_open() {
+  local entry
+  for entry in "${ROLLOUTS[@]}"; do
+    [[ "$entry" == *"|$1|"* ]] && { echo "${entry##*|}"; return 0; }
+  done
+  fail "no rollout \"$1\""
+}
+
+# Prints the y (from the panel's top) of the header of the shown rollout with this label.
+rollout_row() {
+  local label=$1 index expected
+  index=$(visible_rollouts | grep -nx "$label" | cut -d: -f1 || true)
+  [ -n "$index" ] || fail "rollout \"$label\" is not shown"
+  read_panel_rows
+  expected=$(visible_rollouts | wc -l)
+  [ "${#PANEL_HEADERS[@]}" -eq "$expected" ] ||
+    fail "found ${#PANEL_HEADERS[@]} rollout headers, expected $expected"
+  echo "${PANEL_HEADERS[index - 1]}"
+}
+
+# Opens or closes the rollout with this label by clicking its header.
+toggle_rollout() {
+  local label=$1 row w i
+  row=$(rollout_row "$label")
+  read -r _ _ w _ <<<"$(panel_geometry)"
+  panel_click $((w / 2)) "$row"
+  for i in "${!ROLLOUTS[@]}"; do
+    case "${ROLLOUTS[i]}" in
+      *"|$label|0") ROLLOUTS[i]="${ROLLOUTS[i]%|0}|1" ;;
+      *"|$label|1") ROLLOUTS[i]="${ROLLOUTS[i]%|1}|0" ;;
+    esac
+  done
+}
+
+open_rollout() { [ "$(rollout_open "$1")" -eq 1 ] || toggle_rollout "$1"; }
+close_rollout() { [ "$(rollout_open "$1")" -eq 0 ] || toggle_rollout "$1"; }

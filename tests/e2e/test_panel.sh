@@ -13,19 +13,15 @@
 # and "Time", the last rows of "Environment", are one and two pitches above "Toggle Wireframe".
 . "$(dirname "$0")/lib.sh"
 e2e_begin
-work=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-panel.XXXXXX")
-trap 'e2e_cleanup; rm -rf "$work"' EXIT
+work=$E2E_WORK
 
 start_teaparty
 wait_all_windows
-panel=$(wait_window Control)
-read -r screen_w screen_h <<<"$(timeout 5 xdotool getdisplaygeometry)"
+panel_find
 
 # --- Looking at the windows -------------------------------------------------------------------
 
-shot() {
-  timeout 10 import -window "$1" "$2" 2>/dev/null || fail "no screenshot of window $1"
-}
+shot() { window_png "$1" >"$2"; }
 
 # A digest of an image's pixels, to tell two screenshots apart.
 pixels() { convert "$1" -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
@@ -38,58 +34,16 @@ sky_share() {
 
 # The panel's width and height now.
 panel_size() {
-  local x y w h
-  read -r x y w h <<<"$(window_geometry "$panel")"
+  local w h
+  read -r _ _ w h <<<"$(panel_geometry)"
   echo "$w $h"
 }
 
-# Bands at least 10 pixels tall of one colour, other than the background, in column X of a
-# fresh screenshot of the panel: "colour top bottom" per band, top to bottom.
-bands() {
-  shot "$panel" "$work/panel.png"
-  convert "$work/panel.png" -depth 8 -crop "1x100000+$1+0" +repage txt:- |
-    awk 'function flush() { if (run != "" && run != bg && bottom - top + 1 >= 10) print run, top, bottom }
-         NR == 1 { next }
-         { split($1, p, /[,:]/); y = p[2]; c = $3
-           if (NR == 2) bg = c
-           if (c != run) { flush(); run = c; top = y }
-           bottom = y }
-         END { flush() }'
-}
-
-centre() { awk '{ print int(($2 + $3) / 2) }'; }
+# The centres of bands ("colour top bottom" in, numbers out).
+centre() { band_centres | cut -d' ' -f2; }
 
 # Centres of the rollout headers now on the panel, top to bottom.
-header_rows() {
-  local w
-  read -r w _ <<<"$(panel_size)"
-  bands $((w - 12)) | awk -v c="$header_colour" '$1 == c' | centre
-}
-
-# --- Acting on the panel --------------------------------------------------------------------
-
-# A click at (x, y) of the panel: press, a short pause, release. Then the pointer leaves for an
-# empty corner of the screen, so that nothing on the panel is drawn highlighted.
-click_panel() {
-  local px py
-  read -r px py _ _ <<<"$(window_geometry "$panel")"
-  timeout 10 xdotool mousemove $((px + $1)) $((py + $2)) mousedown 1 sleep 0.1 mouseup 1 ||
-    fail "could not click the panel at ($1, $2)"
-  sleep 0.2
-  timeout 5 xdotool mousemove $((screen_w - 5)) $((screen_h - 5)) || fail "could not move the pointer"
-}
-
-# Runs the check until it holds, for at most LIMIT seconds; fails with MESSAGE after that.
-eventually() {
-  local limit=$1 message=$2 deadline
-  shift 2
-  deadline=$((SECONDS + limit))
-  until "$@"; do
-    is_running || fail "teaparty ended while waiting: $message"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$message (waited ${limit}s)"
-    sleep 0.3
-  done
-}
+header_rows() { edge_bands | awk -v c="$header_colour" '$1 == c { print $2 }'; }
 
 views=(Front Side Perspective)
 declare -A view_id
@@ -106,29 +60,27 @@ shoot_views() {
 sleep 1  # the panel has sized itself to its contents
 read -r width height0 <<<"$(panel_size)"
 right=$((width - 12))
-header_colour=$(bands "$right" | sed -n 1p | cut -d' ' -f1)
-[ -n "$header_colour" ] || fail "no band at the panel's right edge"
+header_colour=$(header_colour)
 mapfile -t headers < <(header_rows)
 # "View Controls", "Environment", and inside it "Park" and "Tea party".
 [ "${#headers[@]}" -eq 4 ] || fail "${#headers[@]} rollout headers at start-up, expected 4"
 pitch=$((headers[1] - headers[0]))
-quit_row=$(bands "$right" | tail -n 1 | centre)
-read -r wire_colour wire_top wire_bottom <<<"$(bands 12 | tail -n 2 | sed -n 1p)"
+quit_row=$(edge_bands | tail -n 1 | cut -d' ' -f2)
+read -r wire_colour wire_top wire_bottom <<<"$(panel_bands 12 | tail -n 2 | sed -n 1p)"
 wire_row=$(((wire_top + wire_bottom) / 2))
 [ "$wire_colour" != "$header_colour" ] && [ "$wire_row" -lt "$quit_row" ] ||
-  fail "no \"Toggle Wireframe\" box above \"Quit\" (left edge: $(bands 12 | tr '\n' ';'))"
+  fail "no \"Toggle Wireframe\" box above \"Quit\" (left edge: $(panel_bands 12 | tr '\n' ';'))"
 sun_row=$((wire_row - pitch))
 time_row=$((wire_row - 2 * pitch))
 # The "Time" row has its arrow buttons at the right edge: the pitch holds down to here.
-bands "$right" | centre | grep -x "$time_row" >/dev/null ||
-  fail "no spinner at the \"Time\" row y=$time_row (right edge: $(bands "$right" | tr '\n' ';'))"
+panel_bands "$right" | centre | grep -x "$time_row" >/dev/null ||
+  fail "no spinner at the \"Time\" row y=$time_row (right edge: $(panel_bands "$right" | tr '\n' ';'))"
 echo "ok: rows found: headers ${headers[*]}, pitch $pitch, Time $time_row," \
   "Toggle Moving Sun $sun_row, Toggle Wireframe $wire_row, Quit $quit_row"
 
 # The "Time" row of a fresh screenshot of the panel, as FILE.
 shoot_time_row() {
-  shot "$panel" "$work/panel.png"
-  convert "$work/panel.png" -crop "${width}x$((pitch - 4))+0+$((time_row - pitch / 2 + 2))" +repage "$1"
+  window_png "$PANEL_ID" | convert png:- -crop "${width}x$((pitch - 4))+0+$((time_row - pitch / 2 + 2))" +repage "$1"
 }
 
 # --- "Toggle Moving Sun": the sky stops, the views go on ------------------------------------
@@ -140,7 +92,7 @@ time_moves() {
 }
 eventually 10 "the \"Time\" field did not change while the sun moves" time_moves
 
-click_panel 60 "$sun_row"
+panel_click 60 "$sun_row"
 sleep 1
 shoot_time_row "$work/time-2.png"
 shoot_views still-1
@@ -184,7 +136,7 @@ views_compare() {
   done
 }
 
-click_panel 60 "$wire_row"
+panel_click 60 "$wire_row"
 # The frozen views change only if they still redraw.
 eventually 10 "the views did not change after \"Toggle Wireframe\" was set" views_compare differ still-2
 sleep 0.5
@@ -198,7 +150,7 @@ for v in "${views[@]}"; do
   echo "ok: \"$v\" sky ${solid} per mille solid, ${wire} in wireframe"
 done
 
-click_panel 60 "$wire_row"
+panel_click 60 "$wire_row"
 eventually 10 "the views did not return to their solid pictures" views_compare same still-2
 echo "ok: clearing \"Toggle Wireframe\" brought back the very same solid pictures"
 
@@ -214,7 +166,7 @@ back_to_start() {
   read -r _ h <<<"$(panel_size)"
   [ "$h" -eq "$height0" ]
 }
-click_panel $((width / 2)) "${headers[0]}"
+panel_click $((width / 2)) "${headers[0]}"
 eventually 10 "the panel did not grow when \"View Controls\" opened" grown
 sleep 0.5
 mapfile -t open_headers < <(header_rows)
@@ -224,15 +176,15 @@ mapfile -t open_headers < <(header_rows)
 read -r _ height1 <<<"$(panel_size)"
 echo "ok: opening \"View Controls\" grew the panel from $height0 to $height1 pixels"
 
-click_panel $((width / 2)) "${headers[0]}"
+panel_click $((width / 2)) "${headers[0]}"
 eventually 10 "the panel did not shrink back when \"View Controls\" closed" back_to_start
 echo "ok: closing it brought the panel back to $height0 pixels"
 
 # --- "Quit" -------------------------------------------------------------------------------------
 
 sleep 0.5
-quit_row=$(bands "$right" | tail -n 1 | centre)
-click_panel $((width / 2)) "$quit_row"
+quit_row=$(panel_bands "$right" | tail -n 1 | centre)
+panel_click $((width / 2)) "$quit_row"
 expect_exit 0 10
 echo "ok: \"Quit\" ended the program with status 0"
 echo "PASS"

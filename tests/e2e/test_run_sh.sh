@@ -9,20 +9,22 @@
 #
 # Every process run.sh starts inherits a tag in its environment; that is how the test finds
 # anything that outlives it, and ends it by pid.
-set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in it
 
-: "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/run-sh-e2e.XXXXXX")
+# The program the helpers watch (TP_PID, its output in TP_LOG) is run.sh itself.
+E2E_PROGRAM=run.sh
+e2e_begin --no-display
+work=$E2E_WORK
 tag="teaparty-run-sh-test-$$-$RANDOM"
 shot="$work/screen.png"
-log="$work/run.log"
+log=$TP_LOG
 run_pid=
 
-tagged() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+tagged() { tagged_pids "$tag"; }
 # A failed check leaves run.sh running: it is asked to stop first (SIGTERM, so that it removes
 # its password folder itself), then whatever outlives that is killed and the folder removed.
-cleanup() {
+e2e_cleanup_hook() {
   local pid dir dirs=() deadline
   for pid in $(tagged); do
     [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = x11vnc ] || continue
@@ -37,34 +39,11 @@ cleanup() {
     dir=${dir%/*}
     if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
   done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- run.sh output ---" >&2
-  tail -n 30 "$log" >&2 || true
-  exit 1
 }
 
-# Waits up to $1 seconds for the command after it to succeed, while run.sh still runs.
-wait_for() {
-  local limit=$1 deadline
-  shift
-  deadline=$((SECONDS + limit))
-  until "$@"; do
-    kill -0 "$run_pid" 2>/dev/null || fail "run.sh ended early"
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
-  done
-}
-
-# The window titled $2 on display $1: "x y width height", from xwininfo.
-geometry() {
-  timeout 10 xwininfo -display "$1" -name "$2" 2>/dev/null |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF}
-         END {if (w) print x, y, w, h}'
-}
+# The window titled $2 on display $1: "x y width height", or nothing while there is none.
+geometry() { xwininfo_geometry -display "$1" -name "$2"; }
+window_on() { [ -n "$(geometry "$1" "$2")" ]; }
 
 # Percentage of pixels of a w x h area at (x, y) of a screenshot that differ from the same
 # area at (rx, ry), a part of the screen that no window covers.
@@ -98,29 +77,32 @@ tagged_listening() {
 # at run.sh), or "escape" to the "viewer": Escape typed into its "Front" window ends it.
 run_case() {
   local signal=$1 target=$2 options=$3 display x y w h percent status deadline title web_dir front vnc
-  rm -f "$shot" "$log"
+  rm -f "$shot"
+  : >"$log"
   # shellcheck disable=SC2086 # the options are words
   env -u DISPLAY TEAPARTY_SCREENSHOT="$shot" TEAPARTY_TEST_TAG="$tag" ./run.sh $options >"$log" 2>&1 </dev/null &
   run_pid=$!
+  TP_PID=$run_pid
 
   # It says where the screenshot goes (after building, if ./build is not up to date).
-  wait_for 280 grep -qsF "$shot" "$log" || fail "run.sh never printed the screenshot path $shot"
+  eventually 280 "run.sh never printed the screenshot path $shot" grep -qsF "$shot" "$log"
   display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
   [ -n "$display" ] || fail "run.sh did not say which display it uses"
 
   # The screenshot appears, of the whole virtual screen.
-  wait_for 30 test -s "$shot" || fail "no screenshot at $shot"
+  eventually 30 "no screenshot at $shot" test -s "$shot"
   [ "$(identify -format '%w x %h' "$shot")" = "1400 x 1000" ] || fail "the screenshot is not the whole 1400 x 1000 screen"
 
   # Four windows on the display, and each visibly on the screenshot: its area looks unlike the
   # bare screen. A screenshot older than the windows would fail, so look at a fresh one.
   for title in Front Side Perspective Control; do
-    wait_for 20 test -n "$(geometry "$display" "$title")" || fail "no window \"$title\" on $display"
+    eventually 20 "no window \"$title\" on $display" window_on "$display" "$title"
   done
   sleep 4
   cp "$shot" "$work/now.png"
   for title in Front Side Perspective Control; do
     read -r x y w h <<<"$(geometry "$display" "$title")"
+    [ -n "$h" ] || fail "window \"$title\" on $display went away"
     w=$((w < 380 ? w : 380))
     h=$((h < 380 ? h : 380))
     # (470, 430) to (870, 830) lies between the view windows and left of the panel.
@@ -135,7 +117,7 @@ run_case() {
     [ -z "$(tagged_named x11vnc)$(tagged_named websockify)" ] || fail "run.sh --no-web started a server"
     [ -z "$(tagged_listening)" ] || fail "run.sh --no-web listens: $(tagged_listening)"
   else
-    wait_for 30 grep -q "run.sh: open http://" "$log" || fail "run.sh printed no link for a browser"
+    eventually 30 "run.sh printed no link for a browser" grep -q "run.sh: open http://" "$log"
     [ -n "$(tagged_named websockify)" ] || fail "no websockify running"
     vnc=$(tagged_named x11vnc)
     [ -n "$vnc" ] || fail "no x11vnc running"
@@ -149,9 +131,8 @@ run_case() {
     group) kill "-$signal" -- "-$run_pid" ;;
     script) kill "-$signal" "$run_pid" ;;
     viewer)
-      front=$(DISPLAY=$display timeout 10 xdotool search --onlyvisible --name '^Front$' 2>/dev/null | head -n 1 || true)
-      [ -n "$front" ] || fail "no window \"Front\" to type Escape into"
-      DISPLAY=$display timeout 10 xdotool windowfocus --sync "$front" key Escape || fail "could not type Escape into \"Front\""
+      front=$(DISPLAY=$display wait_window Front 10)
+      DISPLAY=$display type_keys "$front" Escape
       ;;
   esac
   deadline=$((SECONDS + 20))
@@ -161,6 +142,7 @@ run_case() {
   done
   status=0
   wait "$run_pid" || status=$?
+  TP_PID=
   case "$signal" in
     INT) [ "$status" -eq 130 ] || fail "run.sh ended with status $status after Ctrl-C, expected 130" ;;
     escape) [ "$status" -eq 0 ] || fail "run.sh ended with status $status after the viewer ended with Escape, expected 0" ;;

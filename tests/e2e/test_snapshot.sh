@@ -3,24 +3,19 @@
 # night, wireframe against solid, the size and views it writes, every kind of bad input
 # (exit 2, a message naming the problem, nothing written), and its private virtual display
 # when DISPLAY is unset (started, used, and gone afterwards).
-set -euo pipefail
+# Each check that fails is reported (record_failure) and the test goes on, so that one run
+# shows every problem; the verdict comes at the end.
+. "$(dirname "$0")/lib.sh"
 
 : "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
 SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
-[ -x "$SNAP" ] || { echo "FAIL: no teaparty-snapshot at $SNAP" >&2; exit 1; }
+[ -x "$SNAP" ] || fail "no teaparty-snapshot at $SNAP"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/snapshot-e2e.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_begin --no-display
+work=$E2E_WORK
 
 # Runs the snapshot tool, bounded; its output goes to $work/out.txt and $work/err.txt.
 snap() { timeout 120 "$SNAP" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
-
-# Prints "r g b" (0..255) of the pixel at (x, y), counted from the top left.
-pixel() {
-  convert "$1" -format "%[fx:round(255*p{$2,$3}.r)] %[fx:round(255*p{$2,$3}.g)] %[fx:round(255*p{$2,$3}.b)]" info:
-}
 
 # Whether two "r g b" triples agree within 2 per channel (8-bit rounding of the sky colour).
 close_to() {
@@ -40,13 +35,13 @@ while read -r time r g b; do
   status=0
   snap --view front --time "$time" --size 100 --out "$out" || status=$?
   if [ "$status" -ne 0 ]; then
-    fail "--time $time: exit status $status: $(cat "$work/err.txt")"
+    record_failure "--time $time: exit status $status: $(cat "$work/err.txt")"
     continue
   fi
-  [ -f "$out/front.png" ] || { fail "--time $time wrote no front.png"; continue; }
+  [ -f "$out/front.png" ] || { record_failure "--time $time wrote no front.png"; continue; }
   for corner in "1 1" "98 1"; do
-    got=$(pixel "$out/front.png" $corner)
-    close_to "$got" "$r $g $b" || fail "--time $time: corner ($corner) is ($got), expected ($r $g $b)"
+    got=$(image_pixel "$out/front.png" $corner)
+    close_to "$got" "$r $g $b" || record_failure "--time $time: corner ($corner) is ($got), expected ($r $g $b)"
   done
 done <<'EOF'
 14 184 178 255
@@ -54,25 +49,25 @@ done <<'EOF'
 EOF
 
 # --- Wireframe draws outlines: a clearly different picture from the solid one.
-snap --view front --time 14 --size 200 --out "$work/solid" || fail "solid render: $(cat "$work/err.txt")"
-snap --view front --time 14 --size 200 --wireframe --out "$work/wire" || fail "wireframe render: $(cat "$work/err.txt")"
+snap --view front --time 14 --size 200 --out "$work/solid" || record_failure "solid render: $(cat "$work/err.txt")"
+snap --view front --time 14 --size 200 --wireframe --out "$work/wire" || record_failure "wireframe render: $(cat "$work/err.txt")"
 if [ -f "$work/solid/front.png" ] && [ -f "$work/wire/front.png" ]; then
   differing=$(compare -metric AE "$work/solid/front.png" "$work/wire/front.png" null: 2>&1 || true)
   [ "${differing%%.*}" -gt 2000 ] 2>/dev/null ||
-    fail "wireframe and solid differ in only '$differing' of 40000 pixels"
+    record_failure "wireframe and solid differ in only '$differing' of 40000 pixels"
 fi
 
 # --- All views at a given size: three files of that size, named after the views, paths printed.
 if snap --size 64 --time 11 --out "$work/all"; then
   for view in front side perspective; do
     file="$work/all/$view.png"
-    if [ ! -f "$file" ]; then fail "--view all wrote no $view.png"; continue; fi
-    [ "$(identify -format '%w %h' "$file")" = "64 64" ] || fail "$view.png is not 64 x 64"
-    grep -qx "$file" "$work/out.txt" || fail "the path of $view.png was not printed"
+    if [ ! -f "$file" ]; then record_failure "--view all wrote no $view.png"; continue; fi
+    [ "$(identify -format '%w %h' "$file")" = "64 64" ] || record_failure "$view.png is not 64 x 64"
+    grep -qx "$file" "$work/out.txt" || record_failure "the path of $view.png was not printed"
   done
-  [ "$(find "$work/all" -type f | wc -l)" -eq 3 ] || fail "--view all left other files: $(ls -a "$work/all")"
+  [ "$(find "$work/all" -type f | wc -l)" -eq 3 ] || record_failure "--view all left other files: $(ls -a "$work/all")"
 else
-  fail "--view all: $(cat "$work/err.txt")"
+  record_failure "--view all: $(cat "$work/err.txt")"
 fi
 
 # --- Bad input: exit 2, one line naming the problem, nothing written (not even the folder).
@@ -85,11 +80,11 @@ while IFS='|' read -r args expected; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   snap $args --out "$out" || status=$?
   message=$(cat "$work/err.txt")
-  [ "$status" -eq 2 ] || fail "[$args] exit status $status, expected 2"
-  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "[$args] message is not one line: $message"
-  [[ "$message" == *"$expected"* ]] || fail "[$args] message '$message' does not name '$expected'"
-  [ ! -e "$out" ] || fail "[$args] created $out"
-  [ ! -s "$work/out.txt" ] || fail "[$args] printed output: $(cat "$work/out.txt")"
+  [ "$status" -eq 2 ] || record_failure "[$args] exit status $status, expected 2"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || record_failure "[$args] message is not one line: $message"
+  [[ "$message" == *"$expected"* ]] || record_failure "[$args] message '$message' does not name '$expected'"
+  [ ! -e "$out" ] || record_failure "[$args] created $out"
+  [ ! -s "$work/out.txt" ] || record_failure "[$args] printed output: $(cat "$work/out.txt")"
 done <<'EOF'
 --time 3x|--time: '3x' is not a number
 --time nan|--time: 'nan' is not a number
@@ -113,41 +108,39 @@ while IFS='|' read -r folder expected; do
   status=0
   snap --view front --out "$folder" || status=$?
   message=$(cat "$work/err.txt")
-  [ "$status" -eq 2 ] || fail "--out $folder: exit status $status, expected 2"
-  [[ "$message" == *"cannot write to '$folder'"*"$expected"* ]] || fail "--out $folder: message '$message'"
-  [ "$folder" = "$work/a-file" ] || [ ! -e "$folder" ] || fail "--out $folder: created it"
+  [ "$status" -eq 2 ] || record_failure "--out $folder: exit status $status, expected 2"
+  [[ "$message" == *"cannot write to '$folder'"*"$expected"* ]] || record_failure "--out $folder: message '$message'"
+  [ "$folder" = "$work/a-file" ] || [ ! -e "$folder" ] || record_failure "--out $folder: created it"
 done <<EOF
 $work/a-file/pictures|Not a directory
 $work/a-file|Not a directory
 /proc/teaparty-snapshot-test|
 EOF
-[ -f "$work/a-file" ] && [ ! -s "$work/a-file" ] || fail "the file in the way was changed"
+[ -f "$work/a-file" ] && [ ! -s "$work/a-file" ] || record_failure "the file in the way was changed"
 if [ "$(id -u)" -ne 0 ]; then  # root writes into any folder whatever its mode
   mkdir "$work/read-only" && chmod 555 "$work/read-only"
   status=0
   snap --view front --out "$work/read-only" || status=$?
-  [ "$status" -eq 2 ] && [ -z "$(ls -A "$work/read-only")" ] || fail "read-only folder: status $status"
+  [ "$status" -eq 2 ] && [ -z "$(ls -A "$work/read-only")" ] || record_failure "read-only folder: status $status"
 fi
 
 # --- No DISPLAY: a private Xvfb is started, used, and gone when the tool ends. Every process
 # the tool starts inherits this tag, which is how the test finds any that outlived it.
 tag="teaparty-snapshot-test-$$-$RANDOM"
-leftovers() { grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
 status=0
 env -u DISPLAY TEAPARTY_TEST_TAG="$tag" timeout 120 "$SNAP" --view front --time 14 --size 100 \
   --out "$work/private" >"$work/out.txt" 2>"$work/err.txt" || status=$?
-[ "$status" -eq 0 ] || fail "without DISPLAY: exit status $status: $(cat "$work/err.txt")"
-[ ! -s "$work/err.txt" ] || fail "without DISPLAY: messages: $(cat "$work/err.txt")"
+[ "$status" -eq 0 ] || record_failure "without DISPLAY: exit status $status: $(cat "$work/err.txt")"
+[ ! -s "$work/err.txt" ] || record_failure "without DISPLAY: messages: $(cat "$work/err.txt")"
 if [ -f "$work/private/front.png" ]; then
-  close_to "$(pixel "$work/private/front.png" 1 1)" "184 178 255" || fail "without DISPLAY: wrong sky"
+  close_to "$(image_pixel "$work/private/front.png" 1 1)" "184 178 255" || record_failure "without DISPLAY: wrong sky"
 else
-  fail "without DISPLAY: no front.png"
+  record_failure "without DISPLAY: no front.png"
 fi
-left=$(leftovers)
+left=$(tagged_pids "$tag")
 if [ -n "$left" ]; then
-  fail "without DISPLAY: processes left running: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)")"
+  record_failure "without DISPLAY: processes left running: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)")"
   for pid in $left; do kill "$pid" 2>/dev/null || true; done
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
-echo "PASS"
+e2e_verdict

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# test_lib.sh - the end-to-end helpers themselves: a helper's failure ends the script that
+# called it wherever the call stands (its own shell, $(...) however deep, a pipeline, <(...),
+# a condition, a local assignment), with the message, and the clean-up still runs; the colour
+# band scanner and the pixel reader on pictures made for the purpose.
+. "$(dirname "$0")/lib.sh"
+e2e_begin --no-display
+lib="$TEAPARTY_SOURCE_DIR/tests/e2e/lib.sh"
+
+# --- Failures stop the caller ---------------------------------------------------------------
+# Without a display the window's place cannot be read, so window_geometry fails.
+# where the call stands | the line that calls it
+while IFS='|' read -r where call; do
+  script="$E2E_WORK/case.sh"
+  cat >"$script" <<EOF
+. "$lib"
+e2e_begin --no-display
+echo "\$E2E_WORK" >"$E2E_WORK/work-of-case"
+outer() { local v; v=\$(window_geometry 0x7); echo "outer went on with '\$v'"; }
+$call
+echo "the script went on"
+EOF
+  rm -f "$E2E_WORK/work-of-case"
+  status=0
+  out=$(env -u DISPLAY bash "$script" 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "$where: exit status $status, expected 1 (output: $out)"
+  [[ $out == *"FAIL: could not read the place of window 0x7"* ]] || fail "$where: no message (output: $out)"
+  [[ $out != *"went on"* ]] || fail "$where: the caller went on (output: $out)"
+  [ -s "$E2E_WORK/work-of-case" ] || fail "$where: the case did not start (output: $out)"
+  [ ! -e "$(cat "$E2E_WORK/work-of-case")" ] || fail "$where: the clean-up did not run"
+  echo "ok: a failure in $where ended the script with status 1"
+done <<'EOF'
+the script's own shell|window_geometry 0x7
+$(...)|g=$(window_geometry 0x7); echo "went on with '$g'"
+a here-string|read -r x y w h <<<"$(window_geometry 0x7)"; echo "went on with '$w'"
+$(...) inside $(...)|v=$(outer); echo "went on with '$v'"
+a pipeline|window_geometry 0x7 | cat; echo "went on after the pipe"
+<(...)|mapfile -t lines < <(window_geometry 0x7); echo "went on with ${#lines[@]} lines"
+a condition|if [ -n "$(window_geometry 0x7)" ]; then echo "went on, yes"; fi
+a local assignment|f() { local g=$(window_geometry 0x7); echo "went on with '$g'"; }; f
+a checked call|if ! window_geometry 0x7 >/dev/null; then echo "went on after the check"; fi
+EOF
+
+# --- Bands of colour and pixels ---------------------------------------------------------------
+# A column of 60 pixels: background, 12 red (a band), 3 blue (too short), 10 green (a band),
+# background again; and the same laid out as a row.
+column="$E2E_WORK/column.png"
+convert -size 1x5 xc:black -size 1x12 xc:red -size 1x3 xc:blue -size 1x10 xc:lime -size 1x30 xc:black \
+  -append "$column"
+want=$'#FF0000 5 16\n#00FF00 20 29'
+got=$(image_bands "$column" column 0)
+[ "$got" = "$want" ] || fail "bands down the column: '$got', expected '$want'"
+got=$(convert -size 5x1 xc:black -size 12x1 xc:red -size 3x1 xc:blue -size 10x1 xc:lime -size 30x1 xc:black \
+  +append png:- | image_bands png:- row 0)
+[ "$got" = "$want" ] || fail "bands along the row: '$got', expected '$want'"
+[ "$(image_bands "$column" column 0 | band_centres | cut -d' ' -f2 | paste -sd' ')" = "10 24" ] ||
+  fail "band centres: $(image_bands "$column" column 0 | band_centres)"
+echo "ok: bands of 10 pixels or more, not the background, found down a column and along a row"
+
+# pixel | expected "R G B"
+while read -r y r g b; do
+  got=$(image_pixel "$column" 0 "$y")
+  [ "$got" = "$r $g $b" ] || fail "pixel (0, $y): '$got', expected '$r $g $b'"
+done <<'EOF'
+0 0 0 0
+5 255 0 0
+17 0 0 255
+29 0 255 0
+EOF
+echo "ok: pixels read as R G B"
+echo "PASS"
