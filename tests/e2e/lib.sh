@@ -32,6 +32,7 @@ set -euo pipefail
 . "$TEAPARTY_SOURCE_DIR/scripts/xvfb.sh"
 
 E2E_PROGRAM=${E2E_PROGRAM:-teaparty}  # the program's name in messages
+E2E_LOG_SED=                          # a sed script its output passes through before it is shown
 TP_PID=                               # the program started by start_program
 TP_LOG=                               # its output (in E2E_WORK)
 E2E_WORK=                             # a folder of the script's, removed at exit
@@ -69,7 +70,7 @@ fail() {
   echo "FAIL: $why" >&2
   if [ -n "${TP_LOG:-}" ] && [ -s "$TP_LOG" ]; then
     echo "--- $E2E_PROGRAM output ---" >&2
-    tail -n 40 "$TP_LOG" >&2
+    sed "${E2E_LOG_SED:-}" "$TP_LOG" | tail -n 40 >&2 || true
   fi
   [ "$BASHPID" = "$$" ] || e2e_signal_script
   exit 1

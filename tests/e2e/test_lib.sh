@@ -41,6 +41,20 @@ a local assignment|f() { local g=$(window_geometry 0x7); echo "went on with '$g'
 a checked call|if ! window_geometry 0x7 >/dev/null; then echo "went on after the check"; fi
 EOF
 
+# A failure shows the program's last output through E2E_LOG_SED, which masks what must not be
+# printed.
+cat >"$E2E_WORK/masked.sh" <<EOF
+. "$lib"
+e2e_begin --no-display
+E2E_LOG_SED='s/token=[^&]*/token=.../g'
+echo "open http://localhost/#token=SECRET&x=1" >"\$TP_LOG"
+fail "the check"
+EOF
+out=$(env -u DISPLAY bash "$E2E_WORK/masked.sh" 2>&1) || true
+[[ $out == *"FAIL: the check"*"token=...&x=1"* && $out != *SECRET* ]] ||
+  fail "the output on a failure is not shown masked: $out"
+echo "ok: a failure shows the program's output through E2E_LOG_SED"
+
 # --- Bands of colour and pixels ---------------------------------------------------------------
 # A column of 60 pixels: background, 12 red (a band), 3 blue (too short), 10 green (a band),
 # background again; and the same laid out as a row.

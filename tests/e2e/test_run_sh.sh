@@ -9,6 +9,7 @@
 #
 # Every process run.sh starts inherits a tag in its environment; that is how the test finds
 # anything that outlives it, and ends it by pid.
+# shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
 set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in it
 

@@ -16,21 +16,26 @@
 # Every process the test or run.sh starts inherits a tag in its environment; that is how the
 # test finds anything that outlives it, and ends it by pid. The browser has a tag of its own, so
 # that it can outlive the run it watches.
-set -euo pipefail
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
 set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in it
 
-: "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+# The program the helpers watch (TP_PID, its output in TP_LOG) is run.sh itself; its output
+# holds the secret, masked wherever a failure shows it.
+E2E_PROGRAM=run.sh
+E2E_LOG_SED='s/\(password\|token\)=[^&]*/\1=.../g'
+e2e_begin --no-display
 artifacts=${TEAPARTY_ARTIFACTS:-$TEAPARTY_SOURCE_DIR/out/test-artifacts}
 browser_shot="$artifacts/run-web-browser.png"
-work=$(mktemp -d "${TMPDIR:-/tmp}/run-web-e2e.XXXXXX")
+work=$E2E_WORK
 tag="teaparty-run-web-test-$$-$RANDOM"
-log="$work/run.log"
+log=$TP_LOG
 run_pid=
 
-tagged() { grep -lsz "^TEAPARTY_TEST_TAG=${1:-$tag}\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true; }
+tagged() { tagged_pids "${1:-$tag}"; }
 # A failed check leaves run.sh running: it is asked to stop first (SIGTERM, so that it removes
 # its password folder itself), then whatever outlives that is killed and the folder removed.
-cleanup() {
+e2e_cleanup_hook() {
   local pid dir dirs=() deadline
   for pid in $(tagged); do
     [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = x11vnc ] || continue
@@ -44,26 +49,6 @@ cleanup() {
   for dir in "${dirs[@]}"; do
     dir=${dir%/*}
     if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- run.sh output (passwords masked) ---" >&2
-  sed 's/\(password\|token\)=[^&]*/\1=.../g' "$log" 2>/dev/null | tail -n 30 >&2 || true
-  exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed, while run.sh still runs.
-wait_for() {
-  local limit=$1 deadline
-  shift
-  deadline=$((SECONDS + limit))
-  until "$@"; do
-    kill -0 "$run_pid" 2>/dev/null || fail "run.sh ended early"
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.5
   done
 }
 
@@ -92,7 +77,8 @@ start_run() {
   : >"$log"
   env -u DISPLAY TEAPARTY_SCREENSHOT="$work/screen.png" TEAPARTY_TEST_TAG="$tag" ./run.sh "$@" >"$log" 2>&1 </dev/null &
   run_pid=$!
-  wait_for 280 grep -q "run.sh: open http://" "$log" || fail "run.sh printed no link for a browser"
+  TP_PID=$run_pid
+  eventually 280 "run.sh printed no link for a browser" grep -q "run.sh: open http://" "$log"
   link=$(sed -n 's/^run.sh: open \(http:[^ ]*\)$/\1/p' "$log" | head -n 1)
   [ -n "$link" ] || fail "the link line is not 'run.sh: open http://...'"
   display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
@@ -113,6 +99,7 @@ stop_run() {
   done
   status=0
   wait "$run_pid" || status=$?
+  TP_PID=
   [ "$signal" != INT ] || [ "$status" -eq 130 ] || fail "run.sh ended with status $status after Ctrl-C, expected 130"
   run_pid=
   deadline=$((SECONDS + 10))

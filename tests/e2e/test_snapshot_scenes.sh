@@ -5,60 +5,61 @@
 # that cannot be opened gives way to the private one, and a write failing in the middle of a
 # film, or a film stopped by a signal, leaves no file under a final name and no temporary file
 # behind.
-set -euo pipefail
+# Each check that fails is reported (record_failure) and the test goes on, so that one run
+# shows every problem; the verdict comes at the end.
+. "$(dirname "$0")/lib.sh"
 
 : "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
-: "${TEAPARTY_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
-[ -x "$SNAP" ] || { echo "FAIL: no teaparty-snapshot at $SNAP" >&2; exit 1; }
+[ -x "$SNAP" ] || fail "no teaparty-snapshot at $SNAP"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/snapshot-scenes-e2e.XXXXXX")
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+e2e_begin --no-display
+work=$E2E_WORK
+# Some cases leave read-only folders behind, which the clean-up must still remove.
+e2e_cleanup_hook() { chmod -R u+w "$work" 2>/dev/null; }
 
 # Runs the snapshot tool, bounded; its output goes to $work/out.txt and $work/err.txt.
 snap() { timeout 300 "$SNAP" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
 
 # --- The example scenes render: three pictures each, each different from the start scene.
-snap --size 64 --out "$work/start" || fail "start scene: $(cat "$work/err.txt")"
+snap --size 64 --out "$work/start" || record_failure "start scene: $(cat "$work/err.txt")"
 for scene in "$TEAPARTY_SOURCE_DIR"/examples/*.scene; do
   name=$(basename "$scene" .scene)
   if ! snap --scene "$scene" --size 64 --out "$work/ex-$name"; then
-    fail "$name: exit status $?: $(cat "$work/err.txt")"
+    record_failure "$name: exit status $?: $(cat "$work/err.txt")"
     continue
   fi
   for view in front side perspective; do
-    [ -f "$work/ex-$name/$view.png" ] || { fail "$name wrote no $view.png"; continue; }
-    cmp -s "$work/ex-$name/$view.png" "$work/start/$view.png" && fail "$name: $view is the start scene's"
+    [ -f "$work/ex-$name/$view.png" ] || { record_failure "$name wrote no $view.png"; continue; }
+    cmp -s "$work/ex-$name/$view.png" "$work/start/$view.png" && record_failure "$name: $view is the start scene's"
   done
 done
-[ -n "$(ls "$TEAPARTY_SOURCE_DIR"/examples/*.scene 2>/dev/null)" ] || fail "no example scenes"
+[ -n "$(ls "$TEAPARTY_SOURCE_DIR"/examples/*.scene 2>/dev/null)" ] || record_failure "no example scenes"
 
 # --- --save-scene alone writes the scene and nothing else; read back, it renders the options.
 mkdir "$work/save"
 if snap --teapot-x 2 --rotate 0,1,0,30 --time 15 --save-scene "$work/save/tea.scene"; then
-  [ "$(ls -A "$work/save")" = "tea.scene" ] || fail "--save-scene alone left: $(ls -A "$work/save")"
-  grep -qx "$work/save/tea.scene" "$work/out.txt" || fail "--save-scene did not print its path"
-  grep -qx "teapot-x = 2" "$work/save/tea.scene" || fail "saved scene lacks 'teapot-x = 2'"
-  snap --scene "$work/save/tea.scene" --size 64 --out "$work/from-file" || fail "saved scene: $(cat "$work/err.txt")"
-  snap --teapot-x 2 --rotate 0,1,0,30 --time 15 --size 64 --out "$work/from-options" || fail "options render"
+  [ "$(ls -A "$work/save")" = "tea.scene" ] || record_failure "--save-scene alone left: $(ls -A "$work/save")"
+  grep -qx "$work/save/tea.scene" "$work/out.txt" || record_failure "--save-scene did not print its path"
+  grep -qx "teapot-x = 2" "$work/save/tea.scene" || record_failure "saved scene lacks 'teapot-x = 2'"
+  snap --scene "$work/save/tea.scene" --size 64 --out "$work/from-file" || record_failure "saved scene: $(cat "$work/err.txt")"
+  snap --teapot-x 2 --rotate 0,1,0,30 --time 15 --size 64 --out "$work/from-options" || record_failure "options render"
   for view in front side perspective; do
     cmp -s "$work/from-file/$view.png" "$work/from-options/$view.png" ||
-      fail "$view from the saved scene differs from the options' render"
+      record_failure "$view from the saved scene differs from the options' render"
   done
   # Options after --scene win over the file.
   snap --scene "$work/save/tea.scene" --teapot-x 2.5 --save-scene "$work/save/later.scene"
-  grep -qx "teapot-x = 2.5" "$work/save/later.scene" || fail "an option after --scene did not win"
+  grep -qx "teapot-x = 2.5" "$work/save/later.scene" || record_failure "an option after --scene did not win"
 else
-  fail "--save-scene alone: $(cat "$work/err.txt")"
+  record_failure "--save-scene alone: $(cat "$work/err.txt")"
 fi
 # A scene file that cannot be written: exit 1, nothing rendered, nothing left.
 touch "$work/a-file"
 status=0
 snap --save-scene "$work/a-file/x.scene" --out "$work/unsaved" || status=$?
-[ "$status" -eq 1 ] || fail "unwritable --save-scene: exit status $status, expected 1"
-[ ! -e "$work/unsaved/front.png" ] || fail "unwritable --save-scene: rendered anyway"
+[ "$status" -eq 1 ] || record_failure "unwritable --save-scene: exit status $status, expected 1"
+[ ! -e "$work/unsaved/front.png" ] || record_failure "unwritable --save-scene: rendered anyway"
 
 # --- Bad scene files and bad films: exit 2, one line naming the problem, nothing written.
 printf 'time = 5\nteapot-q = 1\n' >"$work/unknown.scene"
@@ -74,11 +75,11 @@ while IFS='|' read -r args expected; do
   # shellcheck disable=SC2086  # the arguments are split on purpose
   snap $args --out "$out" --save-scene "$work/bad.scene" || status=$?
   message=$(cat "$work/err.txt")
-  [ "$status" -eq 2 ] || fail "[$args] exit status $status, expected 2"
-  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "[$args] message is not one line: $message"
-  [[ "$message" == *"$expected"* ]] || fail "[$args] message '$message' does not name '$expected'"
-  [ ! -e "$out" ] || fail "[$args] created $out"
-  [ ! -e "$work/bad.scene" ] || fail "[$args] wrote the scene file"
+  [ "$status" -eq 2 ] || record_failure "[$args] exit status $status, expected 2"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || record_failure "[$args] message is not one line: $message"
+  [[ "$message" == *"$expected"* ]] || record_failure "[$args] message '$message' does not name '$expected'"
+  [ ! -e "$out" ] || record_failure "[$args] created $out"
+  [ ! -e "$work/bad.scene" ] || record_failure "[$args] wrote the scene file"
 done <<EOF
 --scene $work/unknown.scene|$work/unknown.scene:2: unknown name 'teapot-q'
 --scene $work/not-a-number.scene|$work/not-a-number.scene:3: time: 'soon' is not a number
@@ -102,19 +103,19 @@ tag="teaparty-snapshot-test-$$-$RANDOM"
 status=0
 DISPLAY=:4987 TEAPARTY_TEST_TAG="$tag" timeout 120 "$SNAP" --view front --time 14 --size 64 \
   --out "$work/fallback" >"$work/out.txt" 2>"$work/err.txt" || status=$?
-[ "$status" -eq 0 ] || fail "unreachable DISPLAY: exit status $status: $(cat "$work/err.txt")"
+[ "$status" -eq 0 ] || record_failure "unreachable DISPLAY: exit status $status: $(cat "$work/err.txt")"
 [ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -q "cannot open display ':4987'" "$work/err.txt" ||
-  fail "unreachable DISPLAY: stderr was: $(cat "$work/err.txt")"
-[ -f "$work/fallback/front.png" ] || fail "unreachable DISPLAY: no front.png"
-left=$(grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true)
-[ -z "$left" ] || fail "unreachable DISPLAY: processes left running: $left"
+  record_failure "unreachable DISPLAY: stderr was: $(cat "$work/err.txt")"
+[ -f "$work/fallback/front.png" ] || record_failure "unreachable DISPLAY: no front.png"
+left=$(tagged_pids "$tag")
+[ -z "$left" ] || record_failure "unreachable DISPLAY: processes left running: $left"
 
 # --- A film that fails to write in its middle. Night frames compress far better than day
 # frames, so a file-size limit between the two lets the first frames of a film from night
 # into day be written and the first day frame fail; the process ignores SIGXFSZ, as a full
 # disk would not send one.
 snap --tile --size 160 --time 2 --out "$work/night" && snap --tile --size 160 --time 14 --out "$work/day" ||
-  fail "night or day still: $(cat "$work/err.txt")"
+  record_failure "night or day still: $(cat "$work/err.txt")"
 night=$(stat -c %s "$work/night/tiled.png")
 day=$(stat -c %s "$work/day/tiled.png")
 limit_kb=$(((night + day) / 2 / 1024))
@@ -123,13 +124,13 @@ if [ "$night" -lt $((limit_kb * 1024)) ] && [ "$day" -gt $(((limit_kb + 1) * 102
   status=0
   (trap '' XFSZ && ulimit -f "$limit_kb" && exec timeout 300 "$SNAP" --tile --size 160 --from 2 --to 14 --frames 7 \
     --frames-dir "$work/frames" --out "$work/film" >"$work/out.txt" 2>"$work/err.txt") || status=$?
-  [ "$status" -eq 1 ] || fail "film over the size limit: exit status $status: $(cat "$work/err.txt")"
+  [ "$status" -eq 1 ] || record_failure "film over the size limit: exit status $status: $(cat "$work/err.txt")"
   grep -q "could not write '$work/frames/tiled-000" "$work/err.txt" ||
-    fail "film over the size limit said: $(cat "$work/err.txt")"
+    record_failure "film over the size limit said: $(cat "$work/err.txt")"
   [ -z "$(ls -A "$work/film")$(ls -A "$work/frames")" ] ||
-    fail "a failed film left files: $(ls -A "$work/film" "$work/frames")"
+    record_failure "a failed film left files: $(ls -A "$work/film" "$work/frames")"
 else
-  fail "night ($night bytes) and day ($day bytes) stills are too close in size for the write-failure test"
+  record_failure "night ($night bytes) and day ($day bytes) stills are too close in size for the write-failure test"
 fi
 
 # --- Stopped in the middle of a film (SIGTERM, as a service manager or a closing terminal
@@ -146,10 +147,10 @@ done
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 143 ] || fail "stopped film: exit status $status, expected 143 (SIGTERM): $(cat "$work/err.txt")"
-grep -q "interrupted at frame" "$work/err.txt" || fail "stopped film said: $(cat "$work/err.txt")"
+[ "$status" -eq 143 ] || record_failure "stopped film: exit status $status, expected 143 (SIGTERM): $(cat "$work/err.txt")"
+grep -q "interrupted at frame" "$work/err.txt" || record_failure "stopped film said: $(cat "$work/err.txt")"
 [ -z "$(ls -A "$work/stopped")$(ls -A "$work/stopped-frames")" ] ||
-  fail "a stopped film left files: $(ls -A "$work/stopped" "$work/stopped-frames" | head)"
+  record_failure "a stopped film left files: $(ls -A "$work/stopped" "$work/stopped-frames" | head)"
 
 # Killed outright (SIGKILL: nothing can clean up): still no file under a final name, only
 # hidden temporary ones.
@@ -163,9 +164,8 @@ for _ in $(seq 1 600); do
 done
 kill -KILL "$pid"
 wait "$pid" || true
-[ -n "$(ls -A "$work/killed-frames")" ] || fail "killed film: no frame was written before the kill"
+[ -n "$(ls -A "$work/killed-frames")" ] || record_failure "killed film: no frame was written before the kill"
 [ -z "$(ls "$work/killed")$(ls "$work/killed-frames")" ] ||
-  fail "a killed film left files under final names: $(ls "$work/killed" "$work/killed-frames" | head)"
+  record_failure "a killed film left files under final names: $(ls "$work/killed" "$work/killed-frames" | head)"
 
-[ "$failures" -eq 0 ] || { echo "$failures failure(s)" >&2; exit 1; }
-echo "PASS"
+e2e_verdict
