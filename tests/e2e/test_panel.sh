@@ -111,7 +111,7 @@ echo "ok: clearing \"Toggle Moving Sun\" froze the \"Time\" field and all three 
 
 # The pointer rests on "Time"'s up arrow first, so that the arrow is drawn hovered in both
 # pictures and only the number can tell them apart.
-read -r px py _ _ <<<"$(window_geometry "$panel")"
+read -r px py _ _ <<<"$(panel_geometry)"
 timeout 5 xdotool mousemove $((px + right)) $((py + time_row)) || fail "could not move the pointer"
 sleep 0.5
 shoot_time_row "$work/arrow-0.png"
@@ -120,7 +120,7 @@ sleep 0.2
 shoot_time_row "$work/arrow-1.png"
 [ "$(pixels "$work/arrow-0.png")" != "$(pixels "$work/arrow-1.png")" ] ||
   fail "a quick click on the \"Time\" arrow left the row unchanged 0.2 s later, the mouse still"
-timeout 5 xdotool mousemove $((screen_w - 5)) $((screen_h - 5)) || fail "could not move the pointer"
+park
 echo "ok: a quick click on the \"Time\" arrow showed the new value with the mouse kept still"
 
 # --- "Toggle Wireframe": outlines, and back -------------------------------------------------
