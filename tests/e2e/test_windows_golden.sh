@@ -9,11 +9,9 @@
 . "$(dirname "$0")/lib.sh"
 : "${TEAPARTY_GOLDEN_COMPARE:?TEAPARTY_GOLDEN_COMPARE must name the golden_compare helper}"
 out="$(dirname "$TEAPARTY_BIN")/golden-failures"
-shots=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-windows.XXXXXX")
-trap 'rm -rf "$shots"; e2e_cleanup' EXIT
 
 e2e_begin
-trap 'rm -rf "$shots"; e2e_cleanup' EXIT
+shots=$E2E_WORK
 start_teaparty
 wait_all_windows
 
@@ -28,8 +26,7 @@ while :; do
   report=""
   for title in $views; do
     name=${title,,}
-    timeout 10 import -window "${ids[$title]}" "$shots/$name.png" ||
-      fail "could not read window \"$title\" from the screen"
+    window_png "${ids[$title]}" >"$shots/$name.png"
     if ! why=$("$TEAPARTY_GOLDEN_COMPARE" "$TEAPARTY_SOURCE_DIR/tests/golden/start-$name.png" \
       "$shots/$name.png" "$shots/$name.diff.png" 2>&1); then
       report+="  \"$title\": $why"$'\n'
