@@ -38,6 +38,7 @@ TP_LOG=                               # its output (in E2E_WORK)
 E2E_WORK=                             # a folder of the script's, removed at exit
 E2E_END=                              # set by program_end
 E2E_FAILURES=0                        # counted by record_failure
+E2E_TAG=                              # the run tests' TEAPARTY_TEST_TAG (tagged_pids)
 
 # ---- Failing and cleaning up -----------------------------------------------------------------
 
@@ -140,10 +141,55 @@ eventually() {
   done
 }
 
-# The pids of the processes whose environment holds TEAPARTY_TEST_TAG=TAG.
+# The pids of the processes whose environment holds TEAPARTY_TEST_TAG=TAG (default E2E_TAG).
 tagged_pids() {
-  grep -lsz "^TEAPARTY_TEST_TAG=$1\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+  local tag=${1:-$E2E_TAG}
+  [ -n "$tag" ] || fail "tagged_pids: no tag"
+  grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
 }
+
+# Pids of the processes tagged E2E_TAG whose name is NAME (x11vnc, websockify, ...).
+tagged_named() {
+  local pid
+  for pid in $(tagged_pids); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] && echo "$pid"
+  done
+  return 0
+}
+
+# Ends a ./run.sh (RUN_PID, or none) and all it started (tagged E2E_TAG, and with each further
+# TAG): run.sh is asked to stop first (SIGTERM, so that it removes its password folder itself),
+# then whatever outlives that is killed and a password folder left behind removed. For the
+# clean-up after a failed check, which leaves run.sh running.
+stop_tagged_run() {
+  local run=$1 pid dir dirs=() deadline tag
+  shift
+  for pid in $(tagged_named x11vnc); do
+    dirs+=("$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -A1 -x -- -passwdfile | tail -n 1 || true)")
+  done
+  if [ -n "$run" ] && kill -TERM "$run" 2>/dev/null; then
+    deadline=$((SECONDS + 10))
+    while kill -0 "$run" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
+  fi
+  for tag in "$E2E_TAG" "$@"; do
+    for pid in $(tagged_pids "$tag"); do kill -KILL "$pid" 2>/dev/null || true; done
+  done
+  for dir in "${dirs[@]}"; do
+    dir=${dir%/*}
+    if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
+  done
+}
+
+# Sets SNAP to teaparty-snapshot (beside TEAPARTY_BIN, or TEAPARTY_SNAPSHOT_BIN); fails without it.
+find_snapshot() {
+  : "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
+  SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
+  [ -x "$SNAP" ] || fail "no teaparty-snapshot at $SNAP"
+}
+
+# Runs teaparty-snapshot with the arguments, for at most SNAP_TIMEOUT seconds (default 120); its
+# output goes to E2E_WORK/out.txt and E2E_WORK/err.txt.
+snap() { timeout "${SNAP_TIMEOUT:-120}" "$SNAP" "$@" >"$E2E_WORK/out.txt" 2>"$E2E_WORK/err.txt"; }
 
 # ---- The program -----------------------------------------------------------------------------
 

@@ -17,30 +17,14 @@ set -m  # run.sh gets a process group of its own, and SIGINT is not ignored in i
 E2E_PROGRAM=run.sh
 e2e_begin --no-display
 work=$E2E_WORK
-tag="teaparty-run-sh-test-$$-$RANDOM"
+E2E_TAG="teaparty-run-sh-test-$$-$RANDOM"
+tag=$E2E_TAG
 shot="$work/screen.png"
 log=$TP_LOG
 run_pid=
 
-tagged() { tagged_pids "$tag"; }
-# A failed check leaves run.sh running: it is asked to stop first (SIGTERM, so that it removes
-# its password folder itself), then whatever outlives that is killed and the folder removed.
-e2e_cleanup_hook() {
-  local pid dir dirs=() deadline
-  for pid in $(tagged); do
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = x11vnc ] || continue
-    dirs+=("$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -A1 -x -- -passwdfile | tail -n 1 || true)")
-  done
-  if [ -n "$run_pid" ] && kill -TERM "$run_pid" 2>/dev/null; then
-    deadline=$((SECONDS + 10))
-    while kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
-  fi
-  for pid in $(tagged); do kill -KILL "$pid" 2>/dev/null || true; done
-  for dir in "${dirs[@]}"; do
-    dir=${dir%/*}
-    if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
-  done
-}
+tagged() { tagged_pids; }
+e2e_cleanup_hook() { stop_tagged_run "$run_pid"; }
 
 # The window titled $2 on display $1: "x y width height", or nothing while there is none.
 geometry() { xwininfo_geometry -display "$1" -name "$2"; }
@@ -54,15 +38,6 @@ differs_from_root() {
   convert "$image" -crop "${w}x${h}+$rx+$ry" +repage "$work/bare.png"
   differing=$(compare -metric AE "$work/area.png" "$work/bare.png" null: 2>&1 || true)
   echo $((${differing%%.*} * 100 / (w * h)))
-}
-
-# Pids of the run's processes named $1 (x11vnc, websockify, ...).
-tagged_named() {
-  local pid
-  for pid in $(tagged); do
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] && echo "$pid"
-  done
-  return 0
 }
 
 # Listening TCP and UDP sockets of the run's processes, as ss shows them.

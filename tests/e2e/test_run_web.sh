@@ -28,38 +28,13 @@ e2e_begin --no-display
 artifacts=${TEAPARTY_ARTIFACTS:-$TEAPARTY_SOURCE_DIR/out/test-artifacts}
 browser_shot="$artifacts/run-web-browser.png"
 work=$E2E_WORK
-tag="teaparty-run-web-test-$$-$RANDOM"
+E2E_TAG="teaparty-run-web-test-$$-$RANDOM"
+tag=$E2E_TAG
 log=$TP_LOG
 run_pid=
 
 tagged() { tagged_pids "${1:-$tag}"; }
-# A failed check leaves run.sh running: it is asked to stop first (SIGTERM, so that it removes
-# its password folder itself), then whatever outlives that is killed and the folder removed.
-e2e_cleanup_hook() {
-  local pid dir dirs=() deadline
-  for pid in $(tagged); do
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = x11vnc ] || continue
-    dirs+=("$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -A1 -x -- -passwdfile | tail -n 1 || true)")
-  done
-  if [ -n "$run_pid" ] && kill -TERM "$run_pid" 2>/dev/null; then
-    deadline=$((SECONDS + 10))
-    while kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
-  fi
-  for pid in $(tagged) $(tagged "$tag-browser"); do kill -KILL "$pid" 2>/dev/null || true; done
-  for dir in "${dirs[@]}"; do
-    dir=${dir%/*}
-    if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
-  done
-}
-
-# Pids of the run's processes named $1.
-tagged_named() {
-  local pid
-  for pid in $(tagged); do
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] && echo "$pid"
-  done
-  return 0
-}
+e2e_cleanup_hook() { stop_tagged_run "$run_pid" "$tag-browser"; }
 
 # Listening TCP and UDP sockets of the processes $@, as ss shows them.
 listening_of() {

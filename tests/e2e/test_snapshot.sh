@@ -7,15 +7,12 @@
 # shows every problem; the verdict comes at the end.
 . "$(dirname "$0")/lib.sh"
 
-: "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
-SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
-[ -x "$SNAP" ] || fail "no teaparty-snapshot at $SNAP"
-
+find_snapshot
 e2e_begin --no-display
 work=$E2E_WORK
 
-# Runs the snapshot tool, bounded; its output goes to $work/out.txt and $work/err.txt.
-snap() { timeout 120 "$SNAP" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
+# snap (tests/e2e/lib.sh) runs the tool for at most 120 s; its output goes to $work/out.txt and
+# $work/err.txt.
 
 # Whether two "r g b" triples agree within 2 per channel (8-bit rounding of the sky colour).
 close_to() {

@@ -9,17 +9,15 @@
 # shows every problem; the verdict comes at the end.
 . "$(dirname "$0")/lib.sh"
 
-: "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"
-SNAP=${TEAPARTY_SNAPSHOT_BIN:-$(dirname "$TEAPARTY_BIN")/teaparty-snapshot}
-[ -x "$SNAP" ] || fail "no teaparty-snapshot at $SNAP"
-
+find_snapshot
 e2e_begin --no-display
 work=$E2E_WORK
 # Some cases leave read-only folders behind, which the clean-up must still remove.
 e2e_cleanup_hook() { chmod -R u+w "$work" 2>/dev/null; }
 
-# Runs the snapshot tool, bounded; its output goes to $work/out.txt and $work/err.txt.
-snap() { timeout 300 "$SNAP" "$@" >"$work/out.txt" 2>"$work/err.txt"; }
+# snap (tests/e2e/lib.sh) runs the tool for at most SNAP_TIMEOUT seconds; its output goes to
+# $work/out.txt and $work/err.txt.
+SNAP_TIMEOUT=300
 
 # --- The example scenes render: three pictures each, each different from the start scene.
 snap --size 64 --out "$work/start" || record_failure "start scene: $(cat "$work/err.txt")"
