@@ -1,11 +1,14 @@
 // controls.cpp - what every control shares (registration, callbacks, rectangles) and the simple
 // controls: rollout, checkbox, button, separator.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <imgui.h>
 
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/style.h"
 
 double glui_clock() {
   using clock = std::chrono::steady_clock;
@@ -13,11 +16,24 @@ double glui_clock() {
   return std::chrono::duration<double>(clock::now() - start).count();
 }
 
-void glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame) {
+GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame) {
   ImVec2 p = ImGui::GetCursorScreenPos();
-  float y = p.y + (row_height - ImGui::GetTextLineHeight()) * 0.5f;
-  ImGui::GetWindowDrawList()->AddText(ImVec2(p.x, y), ImGui::GetColorU32(ImGuiCol_Text), text);
+  float x = ImGui::GetWindowPos().x + frame.label_x;
+  float y = std::floor(p.y + (row_height - ImGui::GetTextLineHeight()) * 0.5f);
+  ImGui::GetWindowDrawList()->AddText(ImVec2(x, y), ImGui::GetColorU32(ImGuiCol_Text), text);
   ImGui::SetCursorPosX(frame.value_x);
+  ImVec2 size = ImGui::CalcTextSize(text);
+  return {x, y, x + size.x, y + size.y};
+}
+
+void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImGuiStyle& st = ImGui::GetStyle();
+  if (frame) dl->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_FrameBg), st.FrameRounding);
+  float y = std::floor((a.y + b.y - ImGui::GetTextLineHeight()) * 0.5f);
+  if (axis) dl->AddText(ImVec2(a.x + st.FramePadding.x, y), ImGui::GetColorU32(ImGuiCol_TextDisabled), axis);
+  float w = ImGui::CalcTextSize(text).x;
+  dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,7 +102,8 @@ void GLUI_Rollout::close() {
   get_glui()->post_redraw();
 }
 
-// A header the width of the panel; when open, the children below it, indented one step.
+// A header from its indentation to the panel's right edge; when open, the children below it,
+// indented one step.
 void GLUI_Rollout::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   ImGui::SetNextItemOpen(open_, ImGuiCond_Always);
@@ -124,8 +141,10 @@ void GLUI_Checkbox::pull_live() {
   if (live_) value_ = *live_;
 }
 
+// Inside a rollout the box starts in the labels column, so the rollout's rows line up.
 void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
+  if (depth() > 0) ImGui::SetCursorPosX(frame.label_x);
   bool checked = value_ != 0;
   if (ImGui::Checkbox(get_name(), &checked)) {
     set_int_val(checked ? 1 : 0);
@@ -143,9 +162,11 @@ void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
 GLUI_Button::GLUI_Button(GLUI_Node* parent, const char* name, int id, GLUI_CB cb)
     : GLUI_Control(parent, GLUI_KIND_BUTTON, name, id, cb) {}
 
-// As wide as a spinner row, so buttons line up with the controls above them.
+// As wide as a spinner row, so buttons line up with the controls above them; inside a rollout
+// it starts in the labels column.
 void GLUI_Button::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
+  if (depth() > 0) ImGui::SetCursorPosX(frame.label_x);
   float label_w = ImGui::CalcTextSize(get_name()).x + ImGui::GetStyle().FramePadding.x * 2;
   float w = frame.row_right - ImGui::GetCursorPosX();
   if (w < label_w) w = label_w;
@@ -157,7 +178,11 @@ void GLUI_Button::draw(GLUI_FrameState& frame) {
 GLUI_Separator::GLUI_Separator(GLUI_Node* parent)
     : GLUI_Control(parent, GLUI_KIND_SEPARATOR, "", -1, GLUI_CB()) {}
 
-void GLUI_Separator::draw(GLUI_FrameState&) {
+// A line with some air on both sides, so the button below it ("Quit") stands apart.
+void GLUI_Separator::draw(GLUI_FrameState& frame) {
+  float air = std::round(glui_style::kSeparatorAir * frame.scale);
+  ImGui::Dummy(ImVec2(0, air));
   ImGui::Separator();
   set_rect_from_item();
+  ImGui::Dummy(ImVec2(0, air));
 }

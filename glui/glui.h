@@ -10,8 +10,11 @@
 //  [X] GLUT input is queued and fed to Dear ImGui one state change per frame, so a press and a release
 //      that arrive between two frames still click.
 //  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
-//  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label), and
-//      what each control shows (shown_text), for tests.
+//  [X] Text in DejaVu Sans, text and spacing scaled with the screen's density (glui/font.h); the
+//      look's sizes and colours in glui/style.h.
+//  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label); for
+//      tests, what each control shows (shown_text) and, with GLUI_LAYOUT_FILE set, the layout of
+//      the shown controls in a file that end-to-end scripts read to find them.
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
 //  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
@@ -128,6 +131,9 @@ class GLUI_Control {
   // The interactive area (header, value field, pad, ball, box, button) in the last frame; empty
   // while the control is hidden in a closed rollout or before the first frame.
   GLUI_Rect rect() const { return rect_; }
+  // Where the last frame drew the label of a control with its label left of it (spinner, pad,
+  // ball) in the labels column; empty for the others and while hidden.
+  GLUI_Rect label_rect() const { return label_rect_; }
   // The value as the last frame drew it: a spinner's field ("4.250", or the text being typed), a
   // pad's numbers ("1.000 2.000"), a checkbox's "1" or "0"; "" for the other controls or while
   // hidden. Tests read it to see what a user sees.
@@ -148,9 +154,10 @@ class GLUI_Control {
   void set_rect(float x0, float y0, float x1, float y1);
   void set_rect_from_item();  // the rectangle of the Dear ImGui item just drawn
   void set_shown(const char* text) { shown_ = text; }
+  void set_label_rect(const GLUI_Rect& r) { label_rect_ = r; }
   // Empties the rectangles and the shown text before a frame, so hidden controls have none.
   virtual void forget_rects() {
-    rect_ = GLUI_Rect();
+    rect_ = label_rect_ = GLUI_Rect();
     shown_.clear();
   }
 
@@ -174,7 +181,7 @@ class GLUI_Control {
   GLUI_CB cb_;
   GLUI_Node* parent_;
   int depth_;
-  GLUI_Rect rect_;
+  GLUI_Rect rect_, label_rect_;
   std::string shown_;
   std::string tooltip_;
 };
@@ -383,6 +390,8 @@ class GLUI : public GLUI_Node {
   // GLUT window or GL context, so a view window's display callback may call it.
   void sync_live();
   int get_glut_window_id() const { return window_id_; }
+  // How much larger than on a 96-dpi screen the panel draws its text and spacing.
+  float scale() const { return scale_; }
   const char* get_name() const { return name_.c_str(); }
   // Every control of this panel, in creation order.
   const std::vector<GLUI_Control*>& controls() const { return controls_; }
@@ -393,6 +402,10 @@ class GLUI : public GLUI_Node {
   bool set_tooltip(const char* parent, const char* label, const char* text);
   // The tooltip the last frame showed, "" for none.
   const char* shown_tooltip() const { return shown_tooltip_.c_str(); }
+  // The GLUT cursor the panel shows now: GLUT_CURSOR_LEFT_ARROW, or over what can be dragged
+  // GLUT_CURSOR_LEFT_RIGHT (a spinner's field, an X pad), _UP_DOWN (Y and Z pads), _CROSSHAIR
+  // (XY pads) or _CYCLE (a rotation ball).
+  int cursor() const { return cursor_; }
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
   // GLUT callbacks call these; tests call them to act as a user. Events are queued; each frame
@@ -435,7 +448,7 @@ class GLUI : public GLUI_Node {
   friend class GLUI_Master_Object;
   friend class GLUI_Control;
   friend class GLUI_Rollout;
-  GLUI(const char* name, int window_id, int width, int height);
+  GLUI(const char* name, int window_id, int width, int height, float scale);
 
   // One queued input event.
   struct Event {
@@ -451,12 +464,14 @@ class GLUI : public GLUI_Node {
   void layout(GLUI_FrameState& frame) const;
   void build_frame(GLUI_FrameState& frame);
   void show_tooltip(const GLUI_FrameState& frame);
+  void write_layout();
   void draw_controls(GLUI_FrameState& frame);
   void render_gl();
   void resize_to_contents();
 
   std::string name_;
   int window_id_;  // 0: headless
+  float scale_;    // text and spacing over their size on a 96-dpi screen
   ImGuiContext* ctx_ = nullptr;
   std::vector<GLUI_Control*> controls_;
   std::vector<Event> queue_;
@@ -479,6 +494,10 @@ class GLUI : public GLUI_Node {
   double hovered_since_ = 0;               // the frame clock when it got there
   double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
   std::string shown_tooltip_;
+  // With GLUI_LAYOUT_FILE set in the environment (end-to-end tests only), each panel writes what
+  // it shows there after every frame that changes it: where each control is, what it shows.
+  std::string layout_file_, layout_written_;
+  int cursor_ = 1;  // GLUT_CURSOR_LEFT_ARROW, which looks as a new window's inherited one does
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -490,8 +509,10 @@ class GLUI_Master_Object {
   // A top-level GLUT window titled name at (x, y) (GLUT's default placement where x or y < 0),
   // sized to its contents. flags are ignored. The current GLUT window is left as it was.
   GLUI* create_glui(const char* name, long flags = 0, int x = -1, int y = -1);
-  // A panel with no window and no GLUT, for tests: frames run only through GLUI::run_frame().
-  GLUI* create_headless_glui(const char* name, int width = 300, int height = 200);
+  // A panel with no window and no GLUT, for tests: frames run only through GLUI::run_frame(),
+  // drawn as on a screen of the given density scale (1: 96 dpi).
+  GLUI* create_headless_glui(const char* name, int width = 300, int height = 200,
+                             float scale = 1.0f);
   // Registers GLUT's idle callback: the toolkit's idle work first, then f (which may be nullptr).
   void set_glutIdleFunc(void (*f)());
   // The toolkit's idle work for every panel, timed by the steady clock (the idle callback calls it).

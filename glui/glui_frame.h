@@ -5,16 +5,22 @@
 #include <utility>
 #include <vector>
 
+#include <imgui.h>
+
 #include "glui/glui.h"
 
 struct GLUI_FrameState {
   GLUI* glui = nullptr;
   double time = 0;          // Dear ImGui's clock for this frame (seconds)
-  float value_x = 0;        // window-local x where widgets start, right of the label column
+  float scale = 1;          // text and spacing over their size on a 96-dpi screen
+  float label_x = 0;        // window-local x of the labels column, one for every rollout
+  float value_x = 0;        // window-local x of the values column, right of the labels
   float row_right = 0;      // window-local x where a row ends
-  float field_width = 0;    // a spinner's value field
+  float field_width = 0;    // a value box: a spinner's field, a pad's numbers
+  float gap = 0;            // between the parts of a row (field, arrows, pad)
   float pad_size = 0;       // a translation pad's side
   float ball_size = 0;      // a rotation ball's diameter
+  int cursor = -1;          // the GLUT cursor the pointer asks for (-1: the ordinary arrow)
   bool follow_up = false;   // another frame is wanted straight after this one
   bool user_changed = false;  // the user's input changed a value: lay out again before showing
   bool awaiting_focus = false;  // a text box asked for the keyboard; hold typed keys until it has it
@@ -26,6 +32,10 @@ struct GLUI_FrameState {
 // The steady clock in seconds, for redraw pacing and spin timing.
 double glui_clock();
 
-// Draws a control's label in the label column, vertically centred on a row of the given height,
-// and moves the cursor to the widget column on the same line.
-void glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame);
+// Draws a control's label in the labels column, vertically centred on a row of the given height,
+// and moves the cursor to the values column on the same line; returns the label's rectangle.
+GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame);
+
+// Draws a value as a value box shows it, inside (a, b): the number right-aligned, an optional
+// axis name ("x", "y") dimmed on the left. With frame true it draws the box itself too.
+void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame);

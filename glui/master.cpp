@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
 
+#include "glui/font.h"
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
 
@@ -70,7 +71,8 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
   int id = glutCreateWindow(name);
   install_callbacks();
 
-  GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight);
+  float scale = glui_screen_scale(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_WIDTH_MM));
+  GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight, scale);
   g->max_height_ = std::max(kFirstHeight, glutGet(GLUT_SCREEN_HEIGHT) - std::max(y, 0) - kScreenMargin);
   ImGuiContext* previous_ctx = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(g->ctx_);
@@ -86,8 +88,9 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
   return g;
 }
 
-GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int height) {
-  GLUI* g = new GLUI(name, 0, width, height);
+GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int height,
+                                               float scale) {
+  GLUI* g = new GLUI(name, 0, width, height, scale);
   panels_.push_back(g);
   return g;
 }

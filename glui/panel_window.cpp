@@ -6,6 +6,7 @@
 //  [SECTION] Creation
 //  [SECTION] Input queue
 //  [SECTION] Frames
+//  [SECTION] The layout for tests
 //  [SECTION] Tooltips
 //  [SECTION] Program-side redraws and idle work
 #include <GL/freeglut.h>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
@@ -20,6 +23,7 @@
 // DC fields are not public interface and change between versions.
 #include <imgui_internal.h>
 
+#include "glui/font.h"
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
 #include "glui/style.h"
@@ -82,8 +86,13 @@ void map_keys(ImGuiIO& io) {
 // [SECTION] Creation
 // ---------------------------------------------------------------------------------------------
 
-GLUI::GLUI(const char* name, int window_id, int width, int height)
-    : GLUI_Node(this), name_(name ? name : ""), window_id_(window_id), width_(width), height_(height) {
+GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
+    : GLUI_Node(this),
+      name_(name ? name : ""),
+      window_id_(window_id),
+      scale_(scale),
+      width_(width),
+      height_(height) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ctx_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(ctx_);
@@ -94,8 +103,10 @@ GLUI::GLUI(const char* name, int window_id, int width, int height)
   io.ConfigInputTextCursorBlink = false;  // a still panel needs no frames
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   map_keys(io);
+  if (const char* file = std::getenv("GLUI_LAYOUT_FILE")) layout_file_ = file;
+  glui_load_font(io.Fonts, glui_style::kFontFile, std::round(glui_style::kFontPixels * scale_));
   io.Fonts->Build();
-  glui_style::apply_panel_style();
+  glui_style::apply_panel_style(scale_);
   ImGui::SetCurrentContext(previous);
 }
 
@@ -238,24 +249,31 @@ void GLUI::reshape(int w, int h) {
 
 bool GLUI::wants_frame() const { return !queue_.empty() || follow_up_ || awaiting_focus_; }
 
-// The label column is as wide as the widest label at its indentation, so every widget of the
-// panel starts at the same x and the panel keeps its width as rollouts open and close.
+// One labels column for every rollout, right of the deepest indentation, as wide as the widest
+// label; one values column right of it. So every row of the panel lines up whatever rollout it
+// is in, and the panel keeps its width as rollouts open and close.
 void GLUI::layout(GLUI_FrameState& frame) const {
   const ImGuiStyle& st = ImGui::GetStyle();
+  int deepest = 0;
   float labels = 0;
   for (const GLUI_Control* c : controls_) {
     if (!c->has_left_label()) continue;
-    float w = c->depth() * st.IndentSpacing + ImGui::CalcTextSize(c->get_name()).x;
-    labels = std::max(labels, w);
+    deepest = std::max(deepest, c->depth());
+    labels = std::max(labels, ImGui::CalcTextSize(c->get_name()).x);
   }
   float fh = ImGui::GetFrameHeight();
-  frame.value_x = std::floor(st.WindowPadding.x + labels +
+  frame.scale = scale_;
+  frame.gap = std::round(glui_style::kSpinnerArrowGap * scale_);
+  frame.label_x = std::floor(st.WindowPadding.x + deepest * st.IndentSpacing);
+  frame.value_x = std::floor(frame.label_x + labels +
                              st.ItemSpacing.x * glui_style::kLabelGapInItemSpacings);
-  frame.field_width = glui_style::kFieldWidth;
-  frame.row_right =
-      frame.value_x + glui_style::kFieldWidth + 2 * (glui_style::kSpinnerArrowGap + fh);
-  frame.pad_size = std::floor(fh * glui_style::kPadInFrameHeights);
-  frame.ball_size = glui_style::kBallSize;
+  frame.field_width = std::round(glui_style::kFieldWidth * scale_);
+  frame.row_right = frame.value_x + frame.field_width + 2 * (frame.gap + fh);
+  // Big enough for a hand, and for the two value boxes of an XY pad beside it; even, so that
+  // its centre is a whole pixel.
+  float pad = std::max(std::round(glui_style::kPadSize * scale_), 2 * fh + frame.gap);
+  frame.pad_size = 2 * std::ceil(pad / 2);
+  frame.ball_size = std::round(glui_style::kBallSize * scale_);
 }
 
 void GLUI::draw_controls(GLUI_FrameState& frame) {
@@ -384,6 +402,7 @@ void GLUI::run_frame(float dt) {
       frame.follow_up = frame.follow_up || again.follow_up;
       frame.awaiting_focus = frame.awaiting_focus || again.awaiting_focus;
       frame.focus_arrived = frame.focus_arrived || again.focus_arrived;
+      frame.cursor = again.cursor;
       frame.callbacks.insert(frame.callbacks.end(), again.callbacks.begin(), again.callbacks.end());
     }
     ImGui::Render();
@@ -400,12 +419,53 @@ void GLUI::run_frame(float dt) {
   }
   follow_up_ = frame.follow_up || !frame.callbacks.empty();
   resize_to_contents();
+  if (!layout_file_.empty()) write_layout();
+  int cursor = frame.cursor >= 0 ? frame.cursor : GLUT_CURSOR_LEFT_ARROW;
+  if (cursor != cursor_) {
+    cursor_ = cursor;
+    if (window_id_) glutSetCursor(cursor);  // the panel window is current here
+  }
   if (window_id_) {
     if (wants_frame()) glutPostWindowRedisplay(window_id_);
     if (previous_window && previous_window != window_id_) glutSetWindow(previous_window);
   }
   // Last, as a callback may do anything, even end the program.
   for (const auto& call : frame.callbacks) call.first(call.second);
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The layout for tests
+// ---------------------------------------------------------------------------------------------
+
+// One line per control on screen, in creation order: kind|parent label|label|x0 y0 x1 y1|shown
+// text|open (rollouts: 1 or 0; others: -). Replaced whole (a new file renamed over the old), so a
+// reader never sees half of it; rewritten only when it changes.
+void GLUI::write_layout() {
+  static const char* const kinds[] = {"rollout",  "spinner", "translation", "rotation",
+                                      "checkbox", "button",  "separator"};
+  std::string text;
+  char line[512];
+  for (const GLUI_Control* c : controls_) {
+    GLUI_Rect r = c->rect();
+    if (r.empty() && c->kind() != GLUI_KIND_SEPARATOR) continue;
+    if (!c->is_shown()) continue;
+    const GLUI_Control* p = c->parent_control();
+    const char* open = c->kind() == GLUI_KIND_ROLLOUT
+                           ? (static_cast<const GLUI_Rollout*>(c)->is_open() ? "1" : "0")
+                           : "-";
+    std::snprintf(line, sizeof line, "%s|%s|%s|%d %d %d %d|%s|%s\n", kinds[c->kind()],
+                  p ? p->get_name() : "", c->get_name(), static_cast<int>(std::floor(r.x0)),
+                  static_cast<int>(std::floor(r.y0)), static_cast<int>(std::ceil(r.x1)),
+                  static_cast<int>(std::ceil(r.y1)), c->shown_text(), open);
+    text += line;
+  }
+  if (text == layout_written_) return;
+  std::string tmp = layout_file_ + ".new";
+  if (FILE* f = std::fopen(tmp.c_str(), "w")) {
+    bool ok = std::fputs(text.c_str(), f) >= 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(tmp.c_str(), layout_file_.c_str()) == 0) layout_written_ = text;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

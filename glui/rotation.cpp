@@ -1,6 +1,8 @@
 // rotation.cpp - the arcball: drag on the ball to turn the 16-float rotation matrix; released
 // while moving it spins on through the toolkit's idle work; a click without a drag stops it.
 // The ball shows the matrix as three axes (x red, y green, z blue) seen from the viewer.
+#include <GL/freeglut.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,7 +23,7 @@ const double kMovingRelease = 0.1;
 const float kSpinStopRate = 1e-3f;
 
 // The ball's face: a disc with the matrix's three axes drawn from its centre, far ones first.
-void draw_ball(ImVec2 c, float r, const float m[16], bool hot) {
+void draw_ball(ImVec2 c, float r, const float m[16], bool hot, float scale) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->AddCircleFilled(c, r, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg),
                      glui_style::kBallSegments);
@@ -34,8 +36,8 @@ void draw_ball(ImVec2 c, float r, const float m[16], bool hot) {
                c.y - axis[1] * r * glui_style::kBallAxisLength);
     ImU32 col = glui_style::kBallAxisColours[i];
     if (axis[2] < 0) col = (col & 0x00FFFFFF) | (glui_style::kBallFadedAlpha << 24);  // behind
-    dl->AddLine(c, end, col, glui_style::kBallAxisThickness);
-    dl->AddCircleFilled(end, glui_style::kBallAxisDotRadius, col);
+    dl->AddLine(c, end, col, glui_style::kBallAxisThickness * scale);
+    dl->AddCircleFilled(end, glui_style::kBallAxisDotRadius * scale, col);
   }
 }
 
@@ -88,7 +90,9 @@ bool GLUI_Rotation::advance_spin(float seconds) {
 void GLUI_Rotation::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   float side = frame.ball_size, r = side * 0.5f;
-  glui_left_label(get_name(), side, frame);
+  set_label_rect(glui_left_label(get_name(), side, frame));
+  // The ball stands in the middle of the values column and the arrows' place.
+  ImGui::SetCursorPosX(std::floor((frame.value_x + frame.row_right - side) * 0.5f));
   ImVec2 a = ImGui::GetCursorScreenPos();
   ImVec2 c(a.x + r, a.y + r);
   ImGui::InvisibleButton("##ball", ImVec2(side, side));
@@ -129,6 +133,8 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
     spinning_ = true;
     spin_rate_ = drag_rate_;
   }
-  draw_ball(c, r, matrix_, ImGui::IsItemActive() || ImGui::IsItemHovered());
+  bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
+  if (hot) frame.cursor = GLUT_CURSOR_CYCLE;
+  draw_ball(c, r, matrix_, hot, frame.scale);
   ImGui::PopID();
 }

@@ -1,6 +1,9 @@
 // spinner.cpp - the float spinner: label, a value field that drags, or takes typed text when
 // clicked without a drag, and two arrow buttons that step (and repeat, faster and faster, while
 // held).
+#include <GL/freeglut.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -54,7 +57,7 @@ bool GLUI_Spinner::apply(float v) {
 
 void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
-  glui_left_label(get_name(), ImGui::GetFrameHeight(), frame);
+  set_label_rect(glui_left_label(get_name(), ImGui::GetFrameHeight(), frame));
   ImGui::SetNextItemWidth(frame.field_width);
   if (typing_) {
     if (focus_requested_) {
@@ -88,20 +91,24 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       frame.follow_up = true;
     }
   } else {
+    // Dear ImGui centres a drag field's number; ours stands right-aligned as in every value box
+    // of the panel, so the field is drawn without one and the number put in after.
     float v = value_;
-    ImGuiSliderFlags flags = ImGuiSliderFlags_NoInput;
+    ImGuiSliderFlags flags = ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat;
     if (limit_type_ == GLUI_LIMIT_CLAMP) flags |= ImGuiSliderFlags_AlwaysClamp;
     bool clamp = limit_type_ == GLUI_LIMIT_CLAMP;
-    char format[16];
-    std::snprintf(format, sizeof format, "%%.%df", value_decimals(step()));
-    if (ImGui::DragFloat("##drag", &v, drag_speed(), clamp ? low_ : 0.0f, clamp ? high_ : 0.0f,
-                         format, flags) &&
-        apply(v))
-      changed_by_user(frame);
+    int decimals = value_decimals(step());
+    if (ImGui::DragFloat("##drag", &v, drag_speed(), clamp ? low_ : 0.0f, clamp ? high_ : 0.0f, "",
+                         flags)) {
+      float unit = static_cast<float>(std::pow(10.0, -decimals));  // a drag moves by what shows
+      if (apply(std::round(v / unit) * unit)) changed_by_user(frame);
+    }
     set_rect_from_item();
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = GLUT_CURSOR_LEFT_RIGHT;
     char shown[64];
-    std::snprintf(shown, sizeof shown, format, value_);
+    std::snprintf(shown, sizeof shown, "%.*f", decimals, value_);
     set_shown(shown);
+    glui_value_text(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), shown, nullptr, false);
     const ImGuiIO& io = ImGui::GetIO();
     float threshold = io.MouseDragThreshold;
     if (ImGui::IsItemDeactivated() && !ImGui::IsItemDeactivatedAfterEdit() &&
@@ -114,9 +121,9 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       frame.awaiting_focus = true;  // keys typed from now on are for the text box
     }
   }
-  ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
+  ImGui::SameLine(0, frame.gap);
   bool held = step_arrow("##down", ImGuiDir_Down, -1, frame, &down_rect_);
-  ImGui::SameLine(0, glui_style::kSpinnerArrowGap);
+  ImGui::SameLine(0, frame.gap);
   held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
   if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
   ImGui::PopID();

@@ -3,7 +3,7 @@
 
 namespace glui_style {
 
-void apply_panel_style() {
+void apply_panel_style(float scale) {
   ImGui::StyleColorsDark();
   ImGuiStyle& st = ImGui::GetStyle();
   st.WindowRounding = 0;
@@ -12,6 +12,7 @@ void apply_panel_style() {
   st.FrameRounding = 2;
   st.ItemSpacing = ImVec2(6, 4);
   st.IndentSpacing = 14;
+  st.ScaleAllSizes(scale);
 }
 
 }  // namespace glui_style

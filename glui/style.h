@@ -5,7 +5,9 @@
 //
 // Index:
 //  - panel style (spacing, padding, rounding, colour scheme): apply_panel_style()
-//  - metrics: widths and heights of the widget column's controls, in panel pixels
+//  - text: the font and its size
+//  - separator: its air
+//  - metrics: widths and heights of the widget column's controls, at 96 dpi
 //  - rotation ball: its face and axis colours
 //  - translation pad: its arrows
 #pragma once
@@ -15,20 +17,34 @@
 namespace glui_style {
 
 // Makes the current Dear ImGui context's style the panels' look: Dear ImGui's dark colours,
-// tighter spacing, a square window without a border.
-void apply_panel_style();
+// tighter spacing, a square window without a border; every size times scale, the screen's
+// density over 96 dpi, as the font is.
+void apply_panel_style(float scale);
+
+// ---- Text ------------------------------------------------------------------------------------
+
+// The TrueType font (Debian's fonts-dejavu-core) and its size on a 96-dpi screen.
+inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr float kFontPixels = 15;
+
+// ---- Separator -------------------------------------------------------------------------------
+
+// Air above and below the separator, so that the button after it ("Quit") stands apart.
+inline constexpr float kSeparatorAir = 3;
 
 // ---- Metrics ---------------------------------------------------------------------------------
+// In pixels of a 96-dpi screen; the layout multiplies them by the screen's scale.
 
-// A spinner's value field.
+// A value box: a spinner's field, a translation pad's numbers.
 inline constexpr float kFieldWidth = 80;
 // Between a spinner's value field and its first arrow, and between the two arrows; each arrow is
 // a square the frame height wide, so a spinner row ends 2 x (gap + frame height) after its field.
+// A pad's value boxes and the pad are this far apart too.
 inline constexpr float kSpinnerArrowGap = 2;
 // Between the label column and the widgets, in the style's horizontal item spacings.
 inline constexpr float kLabelGapInItemSpacings = 2;
-// A translation pad's side, in frame heights (rounded down to whole pixels).
-inline constexpr float kPadInFrameHeights = 1.5f;
+// A translation pad's side, at least (it grows to fit the two value boxes of an XY pad).
+inline constexpr float kPadSize = 40;
 // A rotation ball's diameter.
 inline constexpr float kBallSize = 72;
 
@@ -50,7 +66,7 @@ inline constexpr float kBallAxisDotRadius = 3.0f;
 
 // An arrow's length and its distance from the pad's centre, as shares of the pad's side; its
 // half width as a share of its length. The centre dot's radius is half an arrow's length.
-inline constexpr float kPadArrowLength = 0.14f;
+inline constexpr float kPadArrowLength = 0.17f;
 inline constexpr float kPadArrowReach = 0.3f;
 inline constexpr float kPadArrowHalfWidth = 0.6f;
 

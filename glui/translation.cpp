@@ -1,6 +1,9 @@
 // translation.cpp - the translation pad: a square dragged with the mouse, its floats changing by
-// speed x pixels dragged (right and up positive), the values shown beside it.
+// speed x pixels dragged (right and up positive), the values boxed beside it.
+#include <GL/freeglut.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -36,11 +39,13 @@ void draw_arrow(ImDrawList* dl, ImVec2 c, float dx, float dy, float size, ImU32 
   dl->AddTriangleFilled(tip, left, right, col);
 }
 
-// The pad's face: a frame with arrows along the axes it moves on.
+// The pad's face: a framed square with arrows along the axes it moves on (XY four, X left and
+// right, Y and Z up and down) and a dot where they meet.
 void draw_pad(ImVec2 a, ImVec2 b, int type, bool hot) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRectFilled(a, b, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg),
-                    ImGui::GetStyle().FrameRounding);
+  float rounding = ImGui::GetStyle().FrameRounding;
+  dl->AddRectFilled(a, b, ImGui::GetColorU32(hot ? ImGuiCol_FrameBgActive : ImGuiCol_FrameBg), rounding);
+  dl->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_Border), rounding);
   ImU32 col = ImGui::GetColorU32(ImGuiCol_Text);
   float side = b.x - a.x, arrow = side * glui_style::kPadArrowLength,
         reach = side * glui_style::kPadArrowReach;
@@ -60,10 +65,30 @@ void draw_pad(ImVec2 a, ImVec2 b, int type, bool hot) {
 
 }  // namespace
 
+// The row: label, the value boxes (x over y for a two-float pad) in the values column, and the
+// pad where a spinner has its arrows.
 void GLUI_Translation::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   float side = frame.pad_size;
-  glui_left_label(get_name(), side, frame);
+  set_label_rect(glui_left_label(get_name(), side, frame));
+  ImVec2 row = ImGui::GetCursorScreenPos();
+  float window_x = ImGui::GetWindowPos().x;
+
+  int n = value_count();
+  int decimals = value_decimals(speed_);
+  char text[2][32];
+  for (int i = 0; i < n; ++i) std::snprintf(text[i], sizeof text[i], "%.*f", decimals, values_[i]);
+  float fh = ImGui::GetFrameHeight();
+  float boxes_h = n * fh + (n - 1) * frame.gap;
+  float y = row.y + std::floor((side - boxes_h) * 0.5f);
+  const char* axes[2] = {"x", "y"};
+  for (int i = 0; i < n; ++i) {
+    ImVec2 a(row.x, y + i * (fh + frame.gap));
+    glui_value_text(a, ImVec2(a.x + frame.field_width, a.y + fh), text[i], n == 2 ? axes[i] : nullptr,
+                    true);
+  }
+
+  ImGui::SetCursorScreenPos(ImVec2(window_x + frame.row_right - side, row.y));
   ImVec2 a = ImGui::GetCursorScreenPos();
   ImGui::InvisibleButton("##pad", ImVec2(side, side));
   set_rect_from_item();
@@ -76,37 +101,20 @@ void GLUI_Translation::draw(GLUI_FrameState& frame) {
     translation_change(type_, mouse.x - last_x_, mouse.y - last_y_, speed_, change);
     last_x_ = mouse.x;
     last_y_ = mouse.y;
-    for (int i = 0; i < value_count(); ++i) values_[i] += change[i];
-    if (live_) std::memcpy(live_, values_, sizeof(float) * value_count());
+    for (int i = 0; i < n; ++i) values_[i] += change[i];
+    if (live_) std::memcpy(live_, values_, sizeof(float) * n);
     changed_by_user(frame);
+    // The boxes were drawn before the drag moved the values: the second layout of this frame
+    // shows the new ones.
   }
-  draw_pad(a, ImVec2(a.x + side, a.y + side), type_,
-           ImGui::IsItemActive() || ImGui::IsItemHovered());
+  bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
+  if (hot) frame.cursor = type_ == GLUI_TRANSLATION_XY  ? GLUT_CURSOR_CROSSHAIR
+                        : type_ == GLUI_TRANSLATION_X ? GLUT_CURSOR_LEFT_RIGHT
+                                                      : GLUT_CURSOR_UP_DOWN;
+  draw_pad(a, ImVec2(a.x + side, a.y + side), type_, hot);
 
-  // The values beside the pad: x over y for a two-float pad, so the row stays narrow.
-  char lines[2][32];
-  int n = value_count();
-  int decimals = value_decimals(speed_);
-  if (n == 2) {
-    std::snprintf(lines[0], sizeof lines[0], "x %.*f", decimals, values_[0]);
-    std::snprintf(lines[1], sizeof lines[1], "y %.*f", decimals, values_[1]);
-  } else {
-    std::snprintf(lines[0], sizeof lines[0], "%.*f", decimals, values_[0]);
-  }
   char shown[64];
-  std::snprintf(shown, sizeof shown, n == 2 ? "%.*f %.*f" : "%.*f", decimals, values_[0], decimals,
-                values_[1]);
+  std::snprintf(shown, sizeof shown, "%s%s%s", text[0], n == 2 ? " " : "", n == 2 ? text[1] : "");
   set_shown(shown);
-  ImGui::SameLine();
-  ImVec2 p = ImGui::GetCursorScreenPos();
-  float line_h = ImGui::GetTextLineHeight();
-  float y = p.y + (side - line_h * n) * 0.5f;
-  float width = 0;
-  for (int i = 0; i < n; ++i) {
-    ImGui::GetWindowDrawList()->AddText(ImVec2(p.x, y + line_h * i),
-                                        ImGui::GetColorU32(ImGuiCol_Text), lines[i]);
-    width = std::max(width, ImGui::CalcTextSize(lines[i]).x);
-  }
-  ImGui::Dummy(ImVec2(width, side));
   ImGui::PopID();
 }

@@ -1,6 +1,6 @@
 # xvfb.sh - sourced helpers that start and stop a private virtual X display.
 # start_xvfb sets DISPLAY and XVFB_PID; stop_xvfb ends that server.
-# XVFB_SCREEN sets the screen (default 1400x1000x24).
+# XVFB_SCREEN sets the screen (default 1400x1000x24), XVFB_DPI its density (default Xvfb's own).
 
 start_xvfb() {
   # Xvfb picks a free display number itself and writes it to the file descriptor given with
@@ -14,7 +14,8 @@ start_xvfb() {
   numfile=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
   for attempt in 1 2 3; do
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" ${XVFB_DPI:+-dpi "$XVFB_DPI"} \
+      -nolisten tcp -noreset \
       3>"$numfile" >/dev/null 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 100); do

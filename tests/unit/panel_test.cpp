@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -518,6 +520,79 @@ TEST_F(Panel, ResetRestoresThePerspectiveViewOnlyAndThePanelShowsIt) {
   EXPECT_EQ(pan->value(0), 0.0f);
   EXPECT_EQ(pan->value(1), 0.0f);
   EXPECT_EQ(find("Zoom", "Front View Control")->value(0), -1.5f);
+}
+
+// The panel with every rollout open, as a hand and an eye meet it: pads and the ball big enough
+// to hit, rows of a kind equally tall, one labels column and one values column across all
+// rollouts, pad values boxed like spinner values, and a pointer that says what can be dragged.
+TEST_F(Panel, EveryRowLinesUpAndTheTargetsAreBigEnough) {
+  build();
+  for (bool opened = true; opened;) {  // open every rollout, outer ones first
+    opened = false;
+    for (GLUI_Control* c : glui->controls()) {
+      auto* r = static_cast<GLUI_Rollout*>(c);
+      if (c->kind() != GLUI_KIND_ROLLOUT || r->is_open() || !c->is_shown()) continue;
+      click(glui, c->rect());
+      ASSERT_TRUE(r->is_open()) << c->get_name();
+      opened = true;
+    }
+  }
+  // Tall enough not to scroll, so every rectangle is where a click would land.
+  glui->reshape(glui->width(), glui->content_height());
+  settle(glui);
+
+  std::map<int, std::set<float>> heights, label_x0, value_x0, value_x1;
+  for (const GLUI_Control* c : glui->controls()) {
+    GLUI_Rect r = c->rect();
+    ASSERT_FALSE(r.empty() && c->kind() != GLUI_KIND_SEPARATOR) << c->get_name() << " not shown";
+    if (c->kind() == GLUI_KIND_SEPARATOR) continue;
+    heights[c->kind()].insert(r.height());
+    if (!c->label_rect().empty()) label_x0[0].insert(c->label_rect().x0);
+    if (c->kind() == GLUI_KIND_SPINNER) {
+      value_x0[0].insert(r.x0);
+      value_x1[0].insert(static_cast<const GLUI_Spinner*>(c)->step_up_rect().x1);
+    }
+    if (c->kind() == GLUI_KIND_TRANSLATION) {
+      EXPECT_GE(r.width(), 40) << c->get_name();
+      EXPECT_EQ(r.width(), r.height()) << c->get_name() << " is square";
+      value_x1[0].insert(r.x1);
+    }
+    if (c->kind() == GLUI_KIND_ROTATION) {
+      EXPECT_GE(r.width(), 64) << c->get_name();
+    }
+  }
+  for (auto& [kind, set] : heights)
+    EXPECT_EQ(set.size(), 1u) << "rows of kind " << kind << " have " << set.size() << " heights";
+  EXPECT_EQ(label_x0[0].size(), 1u) << "labels start at " << label_x0[0].size() << " places";
+  EXPECT_EQ(value_x0[0].size(), 1u) << "spinner fields start at " << value_x0[0].size() << " places";
+  EXPECT_EQ(value_x1[0].size(), 1u) << "rows end at " << value_x1[0].size() << " places";
+
+  // One decimals rule for pads and spinners.
+  GLUI_Control* pan = find("Pan and Crane", "Perspective View Control");
+  GLUI_Control* zoom = find("Zoom", "Perspective View Control");
+  ASSERT_TRUE(pan && zoom);
+  EXPECT_STREQ(pan->shown_text(), "0.000 0.000");
+  EXPECT_STREQ(zoom->shown_text(), "0.000");
+
+  struct Case {
+    const char* label;
+    const char* parent;
+    int cursor;
+  } cases[] = {
+      {"Rotate", "Perspective View Control", GLUT_CURSOR_CYCLE},
+      {"Pan and Crane", "Front View Control", GLUT_CURSOR_CROSSHAIR},
+      {"Tree X", "Tree", GLUT_CURSOR_LEFT_RIGHT},
+      {"Teaspoon height", "Teaspoon", GLUT_CURSOR_UP_DOWN},
+      {"Pole Z", "Lamp", GLUT_CURSOR_UP_DOWN},
+      {"Time", "Environment", GLUT_CURSOR_LEFT_RIGHT},  // the field drags
+      {"Quit", "", GLUT_CURSOR_LEFT_ARROW},
+  };
+  for (const Case& c : cases) {
+    GLUI_Control* control = find(c.label, c.parent);
+    ASSERT_NE(control, nullptr);
+    move_to(glui, control->rect().center_x(), control->rect().center_y());
+    EXPECT_EQ(glui->cursor(), c.cursor) << "over " << c.label;
+  }
 }
 
 // "Reset" pressed while "Rotate" spins: the view goes back to the start and stays there.

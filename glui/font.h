@@ -1,0 +1,15 @@
+// font.h - the panels' text: DejaVu Sans rasterised at the screen's density, or Dear ImGui's
+// built-in font when the file is missing. Internal to glui/.
+#pragma once
+
+struct ImFontAtlas;
+
+// How much larger than on a 96-dpi screen text and spacing are drawn, from the screen's size in
+// pixels and millimetres: the density over 96 dpi in quarter steps, 1 to 4 (1 when the size in
+// millimetres is unknown). Desktops scale in such steps, so 100 dpi stays 1 and 192 dpi is 2.
+float glui_screen_scale(int pixels, int millimetres);
+
+// Adds the font at path, size pixels, to atlas and returns true; when the file cannot be read,
+// adds the built-in font instead (13 px where the TrueType one would be 15) and returns false;
+// the first miss of a file is told in one line on stderr.
+bool glui_load_font(ImFontAtlas* atlas, const char* path, float pixels);
