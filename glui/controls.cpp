@@ -36,6 +36,14 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
   dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
+void glui_refusal_note(ImVec2 p, const char* text) {
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  ImVec2 pad = ImGui::GetStyle().FramePadding, size = ImGui::CalcTextSize(text);
+  ImVec2 b(p.x + size.x + 2 * pad.x, p.y + size.y + 2 * pad.y);
+  dl->AddRectFilled(p, b, ImGui::GetColorU32(glui_style::kRefusedNoteColour), ImGui::GetStyle().FrameRounding);
+  dl->AddText(ImVec2(p.x + pad.x, p.y + pad.y), IM_COL32_WHITE, text);
+}
+
 // ---------------------------------------------------------------------------------------------
 // GLUI_Control
 // ---------------------------------------------------------------------------------------------

@@ -18,7 +18,6 @@
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
 //  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
-//  [ ] A spinner applies typed text on Enter only; Escape or clicking elsewhere cancels the typing.
 //  [ ] No clipboard; Ctrl+A, Ctrl+Z, Ctrl+Y are the only editing shortcuts.
 //
 // Index:
@@ -227,6 +226,11 @@ class GLUI_Spinner : public GLUI_Control {
   GLUI_Rect step_up_rect() const { return up_rect_; }
   // True while the value field is a text box being typed into.
   bool is_typing() const { return typing_; }
+  // True while typed text was refused (not a finite number): the field stays open, marked, with
+  // the reason beside it, until the text is mended or Escape cancels it.
+  bool is_refused() const { return refused_; }
+  // Opens the field for typing with the value's text selected, as a click on it does.
+  void begin_typing(GLUI_FrameState& frame);
   // Value change per arrow click (held, an arrow repeats, ten steps at a time after about a
   // second), and per pixel dragged on the value field.
   float step() const;
@@ -255,6 +259,7 @@ class GLUI_Spinner : public GLUI_Control {
   bool typing_ = false;
   bool typing_started_ = false;  // the text box has had the keyboard
   bool focus_requested_ = false;
+  bool refused_ = false;
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_;
@@ -456,7 +461,7 @@ class GLUI : public GLUI_Node {
     int a, b, c;  // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: dir
   };
   void enqueue(Event::Type type, int a = 0, int b = 0, int c = 0);
-  void key_stroke(int index, bool ctrl);
+  void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
   void feed_one_step();
   void apply_event(const Event& e);
   void request_program_redraw();
@@ -465,6 +470,7 @@ class GLUI : public GLUI_Node {
   void build_frame(GLUI_FrameState& frame);
   void show_tooltip(const GLUI_FrameState& frame);
   void write_layout();
+  void tab_to_next(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void render_gl();
   void resize_to_contents();

@@ -26,7 +26,9 @@ struct GLUI_FrameState {
   bool awaiting_focus = false;  // a text box asked for the keyboard; hold typed keys until it has it
   bool focus_arrived = false;   // a text box has the keyboard
   std::vector<std::pair<GLUI_CB, int>> callbacks;  // called in order once the frame is done
-  const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
+  const GLUI_Control* hovered = nullptr;
+  GLUI_Control* tab_from = nullptr;  // a spinner's typing ended by Tab (direction 1) or Shift-Tab
+  int tab_direction = 1;  // the control whose row the pointer is over
 };
 
 // The steady clock in seconds, for redraw pacing and spin timing.
@@ -39,3 +41,6 @@ GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameSt
 // Draws a value as a value box shows it, inside (a, b): the number right-aligned, an optional
 // axis name ("x", "y") dimmed on the left. With frame true it draws the box itself too.
 void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame);
+
+// A one-line note at p (top left) saying why typed text was refused, drawn over what lies below.
+void glui_refusal_note(ImVec2 p, const char* text);

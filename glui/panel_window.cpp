@@ -149,7 +149,7 @@ void GLUI::mouse_left() {
   enqueue(Event::LEAVE);
 }
 
-void GLUI::key_stroke(int index, bool ctrl) {
+void GLUI::key_stroke(int index, int ctrl) {
   enqueue(Event::KEY, index, 1, ctrl);
   enqueue(Event::KEY, index, 0, ctrl);
 }
@@ -162,8 +162,10 @@ void GLUI::keyboard(unsigned char key, int modifiers) {
     case '\n':
       key_stroke(KEY_ENTER, ctrl);
       return;
+    case KEY_TAB:  // Shift-Tab goes back
+      key_stroke(key, ctrl | ((modifiers & GLUT_ACTIVE_SHIFT) ? 2 : 0));
+      return;
     case KEY_BACKSPACE:
-    case KEY_TAB:
     case KEY_ESCAPE:
     case KEY_DELETE:
       key_stroke(key, ctrl);
@@ -203,7 +205,8 @@ void GLUI::apply_event(const Event& e) {
       break;
     case Event::KEY:
       io.KeysDown[e.a] = e.b != 0;
-      io.KeyCtrl = e.b != 0 && e.c != 0;
+      io.KeyCtrl = e.b != 0 && (e.c & 1) != 0;
+      io.KeyShift = e.b != 0 && (e.c & 2) != 0;
       break;
     case Event::CHAR:
       io.AddInputCharacter(static_cast<unsigned>(e.a));
@@ -286,6 +289,7 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   if (content_h_ <= max_height_) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::Begin("##glui", nullptr, flags);
   for (GLUI_Control* c : children()) c->draw_row(frame);
+  if (frame.tab_from) tab_to_next(frame);
   // What the contents would need, however large the window is now. ImGuiWindow, its DC cursor
   // extents and its Scroll are Dear ImGui 1.86 internals (imgui_internal.h).
   ImGuiWindow* w = ImGui::GetCurrentWindow();
@@ -431,6 +435,21 @@ void GLUI::run_frame(float dt) {
   }
   // Last, as a callback may do anything, even end the program.
   for (const auto& call : frame.callbacks) call.first(call.second);
+}
+
+// Tab and Shift-Tab from a spinner's typing go on to the next or previous spinner on screen, its
+// text selected; past the last one they come round to the first.
+void GLUI::tab_to_next(GLUI_FrameState& frame) {
+  std::vector<GLUI_Spinner*> shown;
+  int from = -1;
+  for (GLUI_Control* c : controls_) {
+    if (c->kind() != GLUI_KIND_SPINNER || !c->is_shown()) continue;
+    if (c == frame.tab_from) from = static_cast<int>(shown.size());
+    shown.push_back(static_cast<GLUI_Spinner*>(c));
+  }
+  if (from < 0 || shown.size() < 2) return;
+  int n = static_cast<int>(shown.size());
+  shown[((from + frame.tab_direction) % n + n) % n]->begin_typing(frame);
 }
 
 // ---------------------------------------------------------------------------------------------

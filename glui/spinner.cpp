@@ -69,26 +69,57 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
     // old edits point into is gone by then, so Ctrl+Z or Ctrl+Y would replay them past the end
     // of the new text and fail Dear ImGui's assertions, ending the program.
     ImGui::PushID(typing_count_);
+    if (refused_) {
+      ImGui::PushStyleColor(ImGuiCol_FrameBg, glui_style::kRefusedFieldColour);
+      ImGui::PushStyleColor(ImGuiCol_Border, glui_style::kRefusedBorderColour);
+      ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::round(frame.scale));
+    }
     bool enter = ImGui::InputText("##text", text_, sizeof text_,
                                   ImGuiInputTextFlags_EnterReturnsTrue |
                                       ImGuiInputTextFlags_AutoSelectAll);
+    if (refused_) {
+      ImGui::PopStyleVar();
+      ImGui::PopStyleColor(2);
+    }
     ImGui::PopID();
     set_rect_from_item();
     set_shown(text_);
-    if (ImGui::IsItemActive()) {
+    bool active = ImGui::IsItemActive();
+    if (active) {
       typing_started_ = true;
       frame.focus_arrived = true;
     } else if (!typing_started_) {
       frame.awaiting_focus = true;
     }
-    if (enter) {
+    const ImGuiIO& io = ImGui::GetIO();
+    bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    // Dear ImGui 1.86 does not move on from a text box at Tab by itself: the spinner does.
+    bool tab = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab), false);
+    if (typing_started_ && !active && escape) {
+      typing_ = refused_ = false;  // Escape alone drops the typing
+      frame.follow_up = true;
+    } else if (enter || (active && tab) || (typing_started_ && !active)) {
+      // Enter, Tab, Shift-Tab or a click elsewhere: the typing is applied, as in every desktop
+      // spin box; text that is no number keeps the field open instead, marked.
       float v;
-      if (parse_finite_float(text_, &v) && apply(v)) changed_by_user(frame);
-      typing_ = false;
+      if (parse_finite_float(text_, &v)) {
+        if (apply(v)) changed_by_user(frame);
+        typing_ = refused_ = false;
+        if (tab) {
+          frame.tab_from = this;
+          frame.tab_direction = io.KeyShift ? -1 : 1;
+        }
+      } else {
+        refused_ = true;
+        focus_requested_ = true;
+        typing_started_ = false;
+        frame.awaiting_focus = true;
+      }
       frame.follow_up = true;
-    } else if (typing_started_ && !ImGui::IsItemActive()) {
-      typing_ = false;  // Escape, Tab or a click elsewhere: the typing is dropped
-      frame.follow_up = true;
+    }
+    if (refused_ && typing_) {
+      ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+      glui_refusal_note(ImVec2(a.x, b.y + frame.gap), "not a number; Esc cancels");
     }
   } else {
     // Dear ImGui centres a drag field's number; ours stands right-aligned as in every value box
@@ -113,12 +144,7 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
     float threshold = io.MouseDragThreshold;
     if (ImGui::IsItemDeactivated() && !ImGui::IsItemDeactivatedAfterEdit() &&
         io.MouseDragMaxDistanceSqr[0] < threshold * threshold) {
-      typing_ = true;  // a click without a drag: type a value instead
-      typing_started_ = false;
-      ++typing_count_;
-      focus_requested_ = true;
-      std::snprintf(text_, sizeof text_, "%g", value_);
-      frame.awaiting_focus = true;  // keys typed from now on are for the text box
+      begin_typing(frame);  // a click without a drag: type a value instead
     }
   }
   ImGui::SameLine(0, frame.gap);
@@ -127,6 +153,17 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
   if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
   ImGui::PopID();
+}
+
+void GLUI_Spinner::begin_typing(GLUI_FrameState& frame) {
+  typing_ = true;
+  refused_ = false;
+  typing_started_ = false;
+  ++typing_count_;
+  focus_requested_ = true;
+  std::snprintf(text_, sizeof text_, "%g", value_);
+  frame.awaiting_focus = true;  // keys typed from now on are for the text box
+  frame.follow_up = true;
 }
 
 // The arrow steps once as it is pressed, so a quick click counts; held, it repeats, faster

@@ -12,6 +12,7 @@ void apply_panel_style(float scale) {
   st.FrameRounding = 2;
   st.ItemSpacing = ImVec2(6, 4);
   st.IndentSpacing = 14;
+  st.Colors[ImGuiCol_TextSelectedBg] = kTextSelectionColour;
   st.ScaleAllSizes(scale);
 }
 

@@ -27,6 +27,16 @@ void apply_panel_style(float scale);
 inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr float kFontPixels = 15;
 
+// ---- Refused text ----------------------------------------------------------------------------
+
+// A spinner field whose typed text was refused: a red tint, a red frame, and a red note under it.
+inline const ImVec4 kRefusedFieldColour = ImVec4(0.45f, 0.10f, 0.10f, 1);
+inline const ImVec4 kRefusedBorderColour = ImVec4(0.95f, 0.30f, 0.30f, 1);
+inline const ImVec4 kRefusedNoteColour = ImVec4(0.62f, 0.12f, 0.12f, 1);
+// The selection in a field being typed into: opaque, so white text on it keeps a contrast of
+// about 5:1 whatever lies behind.
+inline const ImVec4 kTextSelectionColour = ImVec4(0.20f, 0.40f, 0.75f, 1);
+
 // ---- Separator -------------------------------------------------------------------------------
 
 // Air above and below the separator, so that the button after it ("Quit") stands apart.

@@ -259,8 +259,12 @@ act_type() {
   pick which "Sun Speed" Time
   random_text text
   pick finish Return Return Return Tab
-  log_action "\"$which\" typed '$text' + $finish"
+  log_action "\"$which\" typed '$text' + $finish, then Escape"
   enter_value "$which" "$text" "$finish"
+  # Refused text keeps its field open (marked) and a Tab opens the next one: Escape closes
+  # either, and does nothing to a closed field.
+  sleep 0.3
+  timeout 5 xdotool key Escape || fail "could not press Escape"
   park
 }
 
@@ -418,8 +422,11 @@ counts=""
 for a in "${actions[@]}"; do counts+=" ${a#act_}=${done_count[$a]:-0}"; done
 echo "soak: actions:$counts"
 # A field still being typed into (a Tab moves the typing on to the next field) shows its text,
-# not the moving time; a click on the panel beside the fields ends the edit, as a user's would.
-click $((PX + 30)) $((PY + TIME_ROW))
+# not the moving time; a click on the panel beside the fields ends the edit, as a user's would,
+# and Escape one left open on refused text.
+press $((PX + 30)) $((PY + TIME_ROW))
+timeout 5 xdotool key Escape || fail "could not press Escape"
+park
 read_layout
 [ "$LAYOUT" = "$START_LAYOUT" ] || fail "the panel reads '$LAYOUT' at the end, not '$START_LAYOUT'"
 sun_moves || fail "the \"Time\" field no longer moves: \"Toggle Moving Sun\" was cleared"

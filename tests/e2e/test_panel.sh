@@ -180,6 +180,33 @@ panel_click $((width / 2)) "${headers[0]}"
 eventually 10 "the panel did not shrink back when \"View Controls\" closed" back_to_start
 echo "ok: closing it brought the panel back to $height0 pixels"
 
+# --- Typing into "Time" and leaving with Tab keeps the typing -------------------------------
+
+# The field ends where the arrows begin: two arrows a frame height (the pitch less the 4-pixel
+# row spacing) and 2 pixels apart each, before the window's 8-pixel padding.
+field_x=$((width - 8 - 2 * (pitch - 2) - 40))
+shoot_views pretype
+read -r px py _ _ <<<"$(panel_geometry)"
+timeout 10 xdotool mousemove $((px + field_x)) $((py + time_row)) mousedown 1 sleep 0.1 mouseup 1 ||
+  fail "could not click the \"Time\" field"
+sleep 0.5
+timeout 10 xdotool type --delay 80 13 || fail "could not type into \"Time\""
+timeout 5 xdotool key Tab || fail "could not press Tab"
+sleep 0.3
+timeout 5 xdotool key Escape || fail "could not press Escape"  # closes the field Tab opened
+park
+eventually 10 "the views did not change after 13 was typed into \"Time\" and Tab pressed" \
+  views_compare differ pretype
+sleep 0.5
+shot "${view_id[Front]}" "$work/typed-Front.png"
+sky_rgb() { convert "$1" -crop 1x1+4+4 -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1; }
+before=$(sky_rgb "$work/pretype-Front.png")
+after=$(sky_rgb "$work/typed-Front.png")
+brightness() { printf '%d\n' $((0x${1:1:2} + 0x${1:3:2} + 0x${1:5:2})); }
+[ "$(brightness "$after")" -gt $(($(brightness "$before") + 100)) ] ||
+  fail "the Front view's sky went from $before to $after after typing 13 into \"Time\"; expected the day's light"
+echo "ok: 13 typed into \"Time\" and Tab: the Front sky went from $before to $after"
+
 # --- "Quit" -------------------------------------------------------------------------------------
 
 sleep 0.5

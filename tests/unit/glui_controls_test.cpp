@@ -41,35 +41,86 @@ struct SpinnerPanel {
 // Spinners
 // ---------------------------------------------------------------------------------------------
 
+// Enter applies what is typed, clamped, and the field shows what was stored; text that is not a
+// finite number is refused: the field stays open and marked, the value as it was, until Escape.
 TEST(GluiSpinner, TypedValuesAreClampedAndNonNumbersRejected) {
   struct Case {
     const char* typed;
     float expected;
+    const char* shown;  // the field afterwards; nullptr: still open on the refused text
   } cases[] = {
-      {"12.5\r", 12.5f}, {"30\r", 24}, {"-1\r", 0}, {"24\r", 24}, {" 7 \r", 7},
-      {"abc\r", 5},      {"nan\r", 5}, {"inf\r", 5}, {"-inf\r", 5}, {"1e39\r", 5}, {"\r", 5},
+      {"12.5\r", 12.5f, "12.500"}, {"30\r", 24, "24.000"}, {"-1\r", 0, "0.000"},
+      {"24\r", 24, "24.000"},      {" 7 \r", 7, "7.000"},
+      {"abc\r", 5, nullptr},       {"nan\r", 5, nullptr},  {"inf\r", 5, nullptr},
+      {"-inf\r", 5, nullptr},      {"1e39\r", 5, nullptr},
+      {"\b\r", 5, nullptr},  // the selected "5" erased: nothing is no number either
   };
   for (const Case& c : cases) {
     SpinnerPanel p;
     type_into(p.g, p.s, c.typed);
     EXPECT_FLOAT_EQ(p.live, c.expected) << '"' << c.typed << '"';
     EXPECT_FLOAT_EQ(p.s->get_float_val(), c.expected);
-    EXPECT_FALSE(p.s->is_typing()) << "Enter ends the typing";
-    EXPECT_EQ(calls.size(), c.expected != 5 ? 1u : 0u) << "callback once per accepted change";
+    EXPECT_EQ(calls.size(), c.shown && c.expected != 5 ? 1u : 0u) << "callback once per change";
+    if (c.shown) {
+      EXPECT_FALSE(p.s->is_typing()) << "Enter ends the typing";
+      EXPECT_STREQ(p.s->shown_text(), c.shown) << '"' << c.typed << '"';
+      continue;
+    }
+    EXPECT_TRUE(p.s->is_typing()) << '"' << c.typed << "\" stays open";
+    EXPECT_TRUE(p.s->is_refused()) << '"' << c.typed << "\" is marked";
+    type(p.g, "\x1b");
+    EXPECT_FALSE(p.s->is_typing()) << "Escape gives up on it";
+    EXPECT_FALSE(p.s->is_refused());
+    EXPECT_FLOAT_EQ(p.live, 5);
   }
 }
 
-TEST(GluiSpinner, TypingIsDroppedByEscapeOrAClickElsewhere) {
-  SpinnerPanel p;
-  type_into(p.g, p.s, "9\x1b");
-  EXPECT_FLOAT_EQ(p.live, 5);
-  EXPECT_FALSE(p.s->is_typing());
-
-  type_into(p.g, p.s, "9");
-  EXPECT_TRUE(p.s->is_typing());
-  click(p.g, 2, 2);  // the window's corner, away from the field
-  EXPECT_FALSE(p.s->is_typing());
-  EXPECT_FLOAT_EQ(p.live, 5);
+// Enter, Tab, Shift-Tab and a click elsewhere keep what was typed; Escape alone drops it. Tab
+// and Shift-Tab go on to the next and previous spinner's field, its text selected.
+TEST(GluiSpinner, LeavingTheFieldAppliesTheTypingAndTabMovesOn) {
+  struct Case {
+    const char* what;
+    int key;         // the key that ends the typing, or 0 for a click in the window's corner
+    int modifiers;
+    float expected;  // "Time" afterwards (typed 9, was 5)
+    int typing;      // which spinner types next: -1 none, 0 "Sun Speed", 1 "Time", 2 "Zoom"
+  } cases[] = {
+      {"Enter", '\r', 0, 9, -1},
+      {"Tab", '\t', 0, 9, 2},
+      {"Shift-Tab", '\t', GLUT_ACTIVE_SHIFT, 9, 0},
+      {"a click elsewhere", 0, 0, 9, -1},
+      {"Escape", 27, 0, 5, -1},
+  };
+  for (const Case& c : cases) {
+    GLUI* g = new_panel();
+    float speed = 0.004f, time = 5, zoom = 0;
+    GLUI_Spinner* spinners[3] = {new GLUI_Spinner(g, "Sun Speed", &speed),
+                                 new GLUI_Spinner(g, "Time", &time), new GLUI_Spinner(g, "Zoom", &zoom)};
+    spinners[0]->set_float_limits(0.001f, 0.5f);
+    spinners[1]->set_float_limits(0, 24);
+    spinners[2]->set_float_limits(-5, 5);
+    settle(g);
+    type_into(g, spinners[1], "9");
+    ASSERT_TRUE(spinners[1]->is_typing()) << c.what;
+    if (c.key) {
+      g->keyboard(static_cast<unsigned char>(c.key), c.modifiers);
+      settle(g);
+    } else {
+      click(g, 2, 2);
+    }
+    EXPECT_FLOAT_EQ(time, c.expected) << c.what;
+    EXPECT_FALSE(spinners[1]->is_typing()) << c.what;
+    for (int i = 0; i < 3; ++i) {
+      if (i != 1) {
+        EXPECT_EQ(spinners[i]->is_typing(), i == c.typing) << c.what << ", spinner " << i;
+      }
+    }
+    if (c.typing < 0) continue;
+    // The next field has the keyboard with its whole text selected: typing replaces it.
+    type(g, "-2\r");
+    float expected = c.typing == 0 ? 0.001f : -2;  // "Sun Speed" clamps
+    EXPECT_FLOAT_EQ(spinners[c.typing]->get_float_val(), expected) << c.what;
+  }
 }
 
 TEST(GluiSpinner, KeysTypedRightAfterTheClickAreNotLost) {
@@ -103,13 +154,14 @@ void keys(GLUI* g, const char* text) {
 TEST(GluiSpinner, UndoAndRedoStayWithinOneTyping) {
   struct Case {
     const char* first;   // typed after the first click on the field (the value is 5); a click
-                         // elsewhere ends the typing if the keys did not
+                         // elsewhere ends the typing if the keys did not (applying it), and
+                         // Escape a typing left open on refused text
     const char* second;  // typed after a second click
     float expected;
   } cases[] = {
       {"-inf\b\r", "\x1a\r", 5},            // Backspace re-inserted past the end of "5"
       {"12345\r", "\x1a\x1a\x1a\x1a\x1a\r", 24},  // digits deleted past the end of "24"
-      {"9999\x1a", "\x19\r", 5},            // a redo left over from an undone digit
+      {"9999\x1a", "\x19\r", 24},           // a redo left over from an undone digit (999 kept)
       {"3\r", "8\b\x1a\r", 8},              // within one typing, Ctrl+Z brings the 8 back
       {"3\r", "81\x1a\x1a\x1a\r", 3},       // ... and undoes as far as the typing's start
   };
@@ -118,6 +170,7 @@ TEST(GluiSpinner, UndoAndRedoStayWithinOneTyping) {
     click(p.g, p.s->rect());
     keys(p.g, c.first);
     if (p.s->is_typing()) click(p.g, 2, 2);  // the window's corner, away from the field
+    if (p.s->is_refused()) keys(p.g, "\x1b");
     ASSERT_FALSE(p.s->is_typing()) << c.first;
     click(p.g, p.s->rect());
     keys(p.g, c.second);

@@ -387,6 +387,10 @@ TEST_F(Panel, TypedValuesAreClampedToTheLimitsAndNonNumbersKeepTheValue) {
     *c.global = c.before;
     reveal(s);
     type_into(glui, s, c.typed);
+    float parsed;
+    bool number = std::sscanf(c.typed, "%f", &parsed) == 1 && std::isfinite(parsed);
+    EXPECT_EQ(s->is_typing(), !number) << "refused text keeps the field open";
+    if (s->is_typing()) type(glui, "\x1b");
     EXPECT_FALSE(s->is_typing());
     EXPECT_FLOAT_EQ(*c.global, c.stored);
     EXPECT_FLOAT_EQ(s->get_float_val(), c.stored);
