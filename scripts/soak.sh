@@ -2,7 +2,8 @@
 # soak.sh - a long run of the real teaparty on a private virtual display with the sun moving
 # and random input on the "Control" panel, watching the program's resident memory: VmRSS from
 # /proc/PID/status every 10 seconds, each read between two actions (see "Resident memory"
-# below). It prints the samples, then the growth after the warm-up (the first minute) in MB: the
+# below). It prints the samples, then the growth after the warm-up (the first minute, longer when
+# the first action of every kind ends later) in MB: the
 # median of the last three samples less the median of the first three after the warm-up, so that
 # one sample caught while the allocator hands memory back or takes it does not decide it; and
 # the slope of a least-squares line through all the samples after the warm-up, in MB per hour.
@@ -409,13 +410,31 @@ while awk -v t="$(now_s)" -v d="$duration" 'BEGIN { exit !(t < d) }'; do
   pick next "${actions[@]}"
   run_action "$next"
 done
-awk -v p="$primed" -v w="$warmup" 'BEGIN { exit !(p > w) }' &&
-  echo "soak: warning: the first action of every kind ended after the warm-up, at $primed s"
+# What a first use allocates must fall inside the warm-up: on a slow machine the first action of
+# every kind can end after the first minute, and the warm-up then lasts until it has.
+if awk -v p="$primed" -v w="$warmup" 'BEGIN { exit !(p > w) }'; then
+  echo "soak: the first action of every kind ended at $primed s: the warm-up lasts until then"
+  warmup=$(awk -v p="$primed" 'BEGIN { printf "%d", int(p) + 1 }')
+fi
 
 # The last sample, at the full length (the last action may have ended just before it).
 while awk -v t="$(now_s)" -v d="$duration" 'BEGIN { exit !(t < d) }'; do sleep 0.5; done
 take_sample
 check_alive "at the end"
+# Slow actions leave few samples after the warm-up; the sun keeps moving and the views keep
+# redrawing, so the missing ones are read on the 10 s grid with the panel left alone.
+samples_after_warmup() {
+  printf '%s\n' "${samples[@]}" | awk -v w="$warmup" '$1 >= w { n++ } END { print n + 0 }'
+}
+if [ "$(samples_after_warmup)" -lt 6 ]; then
+  echo "soak: $(samples_after_warmup) samples after the warm-up; the rest are read with the panel idle"
+  next_sample=$(awk -v t="$(now_s)" 'BEGIN { printf "%d", (int(t / 10) + 1) * 10 }')
+  while [ "$(samples_after_warmup)" -lt 6 ]; do
+    sleep 0.5
+    check_alive "while sampling idle"
+    sample_if_due
+  done
+fi
 
 # --- After the run -------------------------------------------------------------------------------
 counts=""
