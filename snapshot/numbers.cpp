@@ -33,14 +33,14 @@ bool decimal_grammar(const std::string& text) {
   return i == n;
 }
 
+}  // namespace
+
 std::string trimmed(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
   return text.substr(b, e - b);
 }
-
-}  // namespace
 
 bool parse_decimal(const std::string& text, double& out) {
   if (!decimal_grammar(text)) return false;

@@ -21,5 +21,8 @@ bool parse_float_list(const std::string& text, int count, const char* shape, std
 // The shortest decimal text that reads back (as a float) to exactly v: 0.7f is "0.7".
 std::string exact_text(float v);
 
+// text without the blanks at either end: what a person leaves around a value or a name.
+std::string trimmed(const std::string& text);
+
 // Numbers joined with commas, each as exact_text writes it.
 std::string exact_list(const std::vector<float>& values);

@@ -1,23 +1,13 @@
 // scene_file.cpp - reading and writing scene files.
 #include "snapshot/scene_file.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-namespace {
-
-std::string trimmed(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return text.substr(b, e - b);
-}
-
-}  // namespace
+#include "snapshot/numbers.h"
 
 bool read_scene_text(const std::string& text, const std::string& file, const std::vector<SceneOption>& options,
                      SceneValues& values, std::string& error) {
