@@ -50,7 +50,8 @@ local_addresses() { awk '{print $5}'; }
 # Starts ./run.sh with the options given, tagged, in a process group of its own; waits for its link.
 start_run() {
   : >"$log"
-  env -u DISPLAY TEAPARTY_SCREENSHOT="$work/screen.png" TEAPARTY_TEST_TAG="$tag" ./run.sh "$@" >"$log" 2>&1 </dev/null &
+  env -u DISPLAY TEAPARTY_SCREENSHOT="$work/screen.png" TEAPARTY_TEST_TAG="$tag" \
+    GLUI_LAYOUT_FILE="$work/panel-layout" ./run.sh "$@" >"$log" 2>&1 </dev/null &
   run_pid=$!
   TP_PID=$run_pid
   eventually 280 "run.sh printed no link for a browser" grep -q "run.sh: open http://" "$log"
@@ -165,7 +166,7 @@ printf '%s\n%s\t%s\n%s\t%s\n' "$link" \
   "Failed to connect to server" "$base#password=$short&path=websockify?token=$short" >"$work/links"
 rm -f "$browser_shot"
 TEAPARTY_TEST_TAG="$tag-browser" timeout 300 /usr/bin/python3 -u "$TEAPARTY_SOURCE_DIR/tests/e2e/web_browser.py" \
-  --display "$display" --screenshot "$browser_shot" --stay 60 <"$work/links" >"$work/browser.log" 2>&1 &
+  --display "$display" --screenshot "$browser_shot" --layout "$work/panel-layout" --stay 60 <"$work/links" >"$work/browser.log" 2>&1 &
 browser=$!
 browser_failed() {
   local status=0

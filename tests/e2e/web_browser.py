@@ -195,40 +195,24 @@ class Page:
         actions.perform()
 
 
-def band_rows(image, column):
-    """Bands at least 10 pixels tall of one colour, other than the top row's (the background),
-    down one column: (top, bottom) per band, top to bottom."""
-    bands, run, top = [], None, 0
-    background = image.pixel(column, 0)
-    for y in range(image.h + 1):
-        colour = image.pixel(column, y) if y < image.h else None
-        if colour != run:
-            if run is not None and run != background and y - top >= 10:
-                bands.append((top, y - 1))
-            run, top = colour, y
-    return bands
-
-
-def find_wireframe_box(page, panel):
-    """The centre of "Toggle Wireframe"'s box on the screen. Near the panel's left edge only the
-    top-level rows reach; the last of them is the "Quit" button and the one above it the box."""
-    px, py, pw, ph = panel
-    image = page.pixels(panel)
-    column = 12
-    bands = band_rows(image, column)
-    if len(bands) < 2:
-        raise Failure("no \"Toggle Wireframe\" box and \"Quit\" button near the panel's left edge: bands %s" % bands)
-    top, bottom = bands[-2]
-    row = (top + bottom) // 2
-    colour = image.pixel(column, row)
-    left = right = column
-    while left > 0 and image.pixel(left - 1, row) == colour:
-        left -= 1
-    while right < image.w - 1 and image.pixel(right + 1, row) == colour:
-        right += 1
-    if right - left > 3 * (bottom - top + 1):
-        raise Failure("the band above \"Quit\" at y=%d..%d is %d pixels wide: not a checkbox" % (top, bottom, right - left + 1))
-    return px + (left + right) // 2, py + row
+def find_wireframe_box(layout_file, panel):
+    """The centre of "Toggle Wireframe"'s box on the screen, from the layout the panel writes for
+    tests (GLUI_LAYOUT_FILE: kind|parent|label|x0 y0 x1 y1|shown|open per line, panel pixels):
+    where the toolkit drew the box, whatever its look."""
+    px, py, _, _ = panel
+    try:
+        with open(layout_file) as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise Failure("no panel layout at %s: %s" % (layout_file, e.strerror))
+    for line in lines:
+        fields = line.split("|")
+        if len(fields) >= 4 and fields[0] == "checkbox" and fields[2] == "Toggle Wireframe":
+            x0, y0, x1, y1 = (int(v) for v in fields[3].split())
+            # The box is the row's left square, as tall as the row.
+            side = y1 - y0
+            return px + x0 + side // 2, py + (y0 + y1) // 2
+    raise Failure("the panel layout %s has no \"Toggle Wireframe\" checkbox" % layout_file)
 
 
 def sky_shares(page, rects):
@@ -295,7 +279,7 @@ def watch(page, args):
           % (time.monotonic() - opened, ", ".join("%s %s" % kv for kv in last.items())))
 
     solid = sky_shares(page, rects)
-    box = find_wireframe_box(page, rects["Control"])
+    box = find_wireframe_box(args.layout, rects["Control"])
     print("\"Toggle Wireframe\" box at (%d, %d) of the screen; sky share in solid: %s"
           % (box + (", ".join("%s %.3f" % kv for kv in solid.items()),)))
     page.click(*box)
@@ -369,6 +353,7 @@ def main():
     parser.add_argument("--screenshot", required=True)
     parser.add_argument("--window-size", default="1280,900")
     parser.add_argument("--stay", type=float, default=0)
+    parser.add_argument("--layout", required=True, help="the panel's GLUI_LAYOUT_FILE")
     args = parser.parse_args()
     lines = [line.rstrip("\n") for line in sys.stdin if line.strip()]
     if not lines:
