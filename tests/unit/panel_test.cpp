@@ -534,8 +534,9 @@ TEST_F(Panel, EveryRowLinesUpAndTheTargetsAreBigEnough) {
   for (bool opened = true; opened;) {  // open every rollout, outer ones first
     opened = false;
     for (GLUI_Control* c : glui->controls()) {
+      if (c->kind() != GLUI_KIND_ROLLOUT) continue;
       auto* r = static_cast<GLUI_Rollout*>(c);
-      if (c->kind() != GLUI_KIND_ROLLOUT || r->is_open() || !c->is_shown()) continue;
+      if (r->is_open() || !c->is_shown()) continue;
       click(glui, c->rect());
       ASSERT_TRUE(r->is_open()) << c->get_name();
       opened = true;
