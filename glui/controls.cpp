@@ -110,12 +110,15 @@ void GLUI_Rollout::close() {
   get_glui()->post_redraw();
 }
 
-// A header from its indentation to the panel's right edge; when open, the children below it,
-// indented one step.
+// A header from its indentation to the panel's right edge, shaded by its depth; when open, the
+// children below it, indented one step.
 void GLUI_Rollout::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   ImGui::SetNextItemOpen(open_, ImGuiCond_Always);
+  const ImVec4& header = ImGui::GetStyle().Colors[ImGuiCol_Header];
+  ImGui::PushStyleColor(ImGuiCol_Header, glui_style::header_colour(header, depth()));
   bool now_open = ImGui::CollapsingHeader(get_name());
+  ImGui::PopStyleColor();
   set_rect_from_item();
   if (now_open != open_) {
     open_ = now_open;

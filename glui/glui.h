@@ -134,8 +134,8 @@ class GLUI_Control {
   // ball) in the labels column; empty for the others and while hidden.
   GLUI_Rect label_rect() const { return label_rect_; }
   // The value as the last frame drew it: a spinner's field ("4.250", or the text being typed), a
-  // pad's numbers ("1.000 2.000"), a checkbox's "1" or "0"; "" for the other controls or while
-  // hidden. Tests read it to see what a user sees.
+  // pad's numbers ("1.000 2.000"), a checkbox's "1" or "0", a rotation ball's turn as the nine
+  // numbers of its 3 x 3 matrix, row by row; "" for the other controls or while hidden. Tests read it to see what a user sees.
   const char* shown_text() const { return shown_.c_str(); }
   // True while what the control last showed differs from its live variable.
   virtual bool differs_from_live() const { return false; }
@@ -411,6 +411,14 @@ class GLUI : public GLUI_Node {
   // GLUT_CURSOR_LEFT_RIGHT (a spinner's field, an X pad), _UP_DOWN (Y and Z pads), _CROSSHAIR
   // (XY pads) or _CYCLE (a rotation ball).
   int cursor() const { return cursor_; }
+  // What the last frame showed, a line per control on screen in creation order, for end-to-end
+  // scripts to find controls by and read them as a user would (written to GLUI_LAYOUT_FILE
+  // when that is set). Fields, split by '|', rectangles as "x0 y0 x1 y1" in panel pixels:
+  //   kind|parent label|label|rect|shown text|state|down arrow|up arrow|limits
+  // rect: the control's interactive area (rect()); state: 1 or 0, whether a rollout is open or
+  // a rotation ball spins; down and up arrow: a spinner's step arrows; limits: a clamped
+  // spinner's "low high". A field that does not apply is "-".
+  std::string layout_text() const;
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
   // GLUT callbacks call these; tests call them to act as a user. Events are queued; each frame

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
@@ -456,28 +457,53 @@ void GLUI::tab_to_next(GLUI_FrameState& frame) {
 // [SECTION] The layout for tests
 // ---------------------------------------------------------------------------------------------
 
-// One line per control on screen, in creation order: kind|parent label|label|x0 y0 x1 y1|shown
-// text|open (rollouts: 1 or 0; others: -). Replaced whole (a new file renamed over the old), so a
-// reader never sees half of it; rewritten only when it changes.
-void GLUI::write_layout() {
+namespace {
+
+// "x0 y0 x1 y1" in whole pixels that cover the rectangle, or "-" for an empty one.
+std::string rect_text(const GLUI_Rect& r) {
+  if (r.empty()) return "-";
+  char text[96];
+  std::snprintf(text, sizeof text, "%d %d %d %d", static_cast<int>(std::floor(r.x0)),
+                static_cast<int>(std::floor(r.y0)), static_cast<int>(std::ceil(r.x1)),
+                static_cast<int>(std::ceil(r.y1)));
+  return text;
+}
+
+}  // namespace
+
+std::string GLUI::layout_text() const {
   static const char* const kinds[] = {"rollout",  "spinner", "translation", "rotation",
                                       "checkbox", "button",  "separator"};
   std::string text;
-  char line[512];
   for (const GLUI_Control* c : controls_) {
-    GLUI_Rect r = c->rect();
-    if (r.empty() && c->kind() != GLUI_KIND_SEPARATOR) continue;
-    if (!c->is_shown()) continue;
+    if (!c->is_shown() || (c->rect().empty() && c->kind() != GLUI_KIND_SEPARATOR)) continue;
     const GLUI_Control* p = c->parent_control();
-    const char* open = c->kind() == GLUI_KIND_ROLLOUT
-                           ? (static_cast<const GLUI_Rollout*>(c)->is_open() ? "1" : "0")
-                           : "-";
-    std::snprintf(line, sizeof line, "%s|%s|%s|%d %d %d %d|%s|%s\n", kinds[c->kind()],
-                  p ? p->get_name() : "", c->get_name(), static_cast<int>(std::floor(r.x0)),
-                  static_cast<int>(std::floor(r.y0)), static_cast<int>(std::ceil(r.x1)),
-                  static_cast<int>(std::ceil(r.y1)), c->shown_text(), open);
-    text += line;
+    std::string state = "-", down = "-", up = "-", limits = "-";
+    if (c->kind() == GLUI_KIND_ROLLOUT) {
+      state = static_cast<const GLUI_Rollout*>(c)->is_open() ? "1" : "0";
+    } else if (c->kind() == GLUI_KIND_ROTATION) {
+      state = static_cast<const GLUI_Rotation*>(c)->is_spinning() ? "1" : "0";
+    } else if (c->kind() == GLUI_KIND_SPINNER) {
+      const auto* s = static_cast<const GLUI_Spinner*>(c);
+      down = rect_text(s->step_down_rect());
+      up = rect_text(s->step_up_rect());
+      if (s->limit_type() == GLUI_LIMIT_CLAMP) {
+        char both[64];
+        std::snprintf(both, sizeof both, "%g %g", s->low_limit(), s->high_limit());
+        limits = both;
+      }
+    }
+    text += std::string(kinds[c->kind()]) + '|' + (p ? p->get_name() : "") + '|' + c->get_name() +
+            '|' + rect_text(c->rect()) + '|' + c->shown_text() + '|' + state + '|' + down + '|' +
+            up + '|' + limits + '\n';
   }
+  return text;
+}
+
+// Replaced whole (a new file renamed over the old), so a reader never sees half of it; rewritten
+// only when it changes.
+void GLUI::write_layout() {
+  std::string text = layout_text();
   if (text == layout_written_) return;
   std::string tmp = layout_file_ + ".new";
   if (FILE* f = std::fopen(tmp.c_str(), "w")) {

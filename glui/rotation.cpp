@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <imgui.h>
@@ -136,5 +137,10 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
   bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
   if (hot) frame.cursor = GLUT_CURSOR_CYCLE;
   draw_ball(c, r, matrix_, hot, frame.scale);
+  char shown[128];
+  const float* m = matrix_;
+  std::snprintf(shown, sizeof shown, "%.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f", m[0], m[1], m[2],
+                m[4], m[5], m[6], m[8], m[9], m[10]);
+  set_shown(shown);
   ImGui::PopID();
 }

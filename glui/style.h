@@ -6,6 +6,7 @@
 // Index:
 //  - panel style (spacing, padding, rounding, colour scheme): apply_panel_style()
 //  - text: the font and its size
+//  - rollout headers: their shade by depth
 //  - separator: its air
 //  - metrics: widths and heights of the widget column's controls, at 96 dpi
 //  - rotation ball: its face and axis colours
@@ -36,6 +37,15 @@ inline const ImVec4 kRefusedNoteColour = ImVec4(0.62f, 0.12f, 0.12f, 1);
 // The selection in a field being typed into: opaque, so white text on it keeps a contrast of
 // about 5:1 whatever lies behind.
 inline const ImVec4 kTextSelectionColour = ImVec4(0.20f, 0.40f, 0.75f, 1);
+
+// ---- Rollout headers -------------------------------------------------------------------------
+
+// A header's fill by its depth (0 for one in the window itself): the style's header colour, its
+// opacity times a factor that falls with depth, so the outer groups stand out and nesting reads
+// at a glance; deeper than the table, the last factor. Hovered and pressed headers keep the
+// style's colours, the same at every depth.
+inline constexpr float kHeaderShadeByDepth[] = {1.6f, 1.0f, 0.6f};
+ImVec4 header_colour(const ImVec4& style_header, int depth);
 
 // ---- Separator -------------------------------------------------------------------------------
 

@@ -61,7 +61,7 @@ set_all() {
   local want=$1 label changed=1
   while [ "$changed" -eq 1 ]; do
     changed=0
-    while IFS='|' read -r kind _ label _ _ open; do
+    while IFS='|' read -r kind _ label _ _ open _; do
       [ "$kind" = rollout ] && [ "$open" != "$want" ] || continue
       toggle "$label"
       changed=1

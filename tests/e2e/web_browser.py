@@ -197,7 +197,7 @@ class Page:
 
 def find_wireframe_box(layout_file, panel):
     """The centre of "Toggle Wireframe"'s box on the screen, from the layout the panel writes for
-    tests (GLUI_LAYOUT_FILE: kind|parent|label|x0 y0 x1 y1|shown|open per line, panel pixels):
+    tests (GLUI_LAYOUT_FILE: kind|parent|label|x0 y0 x1 y1|shown|state|... per line, panel pixels):
     where the toolkit drew the box, whatever its look."""
     px, py, _, _ = panel
     try:

@@ -1,14 +1,18 @@
 // glui_controls_test.cpp - the toolkit's controls driven headless as a user drives them: typing
 // and dragging spinners, dragging pads and the arcball, spinning, checkboxes, buttons, rollouts,
-// and clicks whose press and release arrive between two frames.
+// clicks whose press and release arrive between two frames, and the layout written for scripts.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
@@ -600,4 +604,146 @@ TEST(GluiRollout, OpeningAndClosingChangesTheContentHeightAndTheWindowFollows) {
   EXPECT_EQ(g->height(), g->content_height());
   EXPECT_TRUE(inner->rect().empty());
   EXPECT_TRUE(inner->is_open()) << "an inner rollout keeps its state while hidden";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layout written for end-to-end scripts
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The layout's lines, each split at '|'.
+std::vector<std::vector<std::string>> layout_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    std::vector<std::string> fields;
+    size_t from = 0, bar;
+    while ((bar = line.find('|', from)) != std::string::npos) {
+      fields.push_back(line.substr(from, bar - from));
+      from = bar + 1;
+    }
+    fields.push_back(line.substr(from));
+    rows.push_back(fields);
+    start = end + 1;
+  }
+  return rows;
+}
+
+// The fields of the line for the control labelled label, or none.
+std::vector<std::string> layout_row(const GLUI* g, const std::string& label) {
+  for (const auto& row : layout_rows(g->layout_text()))
+    if (row.size() > 2 && row[2] == label) return row;
+  return {};
+}
+
+// The centre of a layout rectangle ("x0 y0 x1 y1").
+void rect_centre(const std::string& rect, float* x, float* y) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_EQ(std::sscanf(rect.c_str(), "%d %d %d %d", &x0, &y0, &x1, &y1), 4) << rect;
+  *x = (x0 + x1) * 0.5f;
+  *y = (y0 + y1) * 0.5f;
+}
+
+}  // namespace
+
+// A script that knows only the layout's lines can find every shown control, click a spinner's
+// arrows and its field where input lands, and read back what each control shows; hidden
+// controls have no line, and the file holds the same text as the panel's last frame drew.
+TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
+  char file[] = "/tmp/glui-layout-XXXXXX";
+  int fd = mkstemp(file);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  setenv("GLUI_LAYOUT_FILE", file, 1);
+  GLUI* g = new_panel();
+  unsetenv("GLUI_LAYOUT_FILE");
+  GLUI_Rollout* environment = new GLUI_Rollout(g, "Environment", 1);
+  float time = 5, ground = 0.5f, rotate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  new GLUI_Spinner(environment, "Time", &time);
+  static_cast<GLUI_Spinner*>(find_control(g, "Time", "Environment"))->set_float_limits(0, 24);
+  GLUI_Rollout* park = new GLUI_Rollout(environment, "Park", 0);
+  new GLUI_Spinner(park, "Ground Height", &ground);
+  (new GLUI_Rotation(g, "Rotate", rotate))->set_spin(1);
+  int wire = 0;
+  new GLUI_Checkbox(g, "Toggle Wireframe", &wire);
+  new GLUI_Separator(g);
+  new GLUI_Button(g, "Quit");
+  settle(g);
+
+  struct Row {
+    const char* kind;
+    const char* parent;
+    const char* label;
+    const char* shown;
+    const char* state;
+    const char* limits;
+  } expected[] = {
+      {"rollout", "", "Environment", "", "1", "-"},
+      {"spinner", "Environment", "Time", "5.000", "-", "0 24"},
+      {"rollout", "Environment", "Park", "", "0", "-"},
+      {"rotation", "", "Rotate", "1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000", "0", "-"},
+      {"checkbox", "", "Toggle Wireframe", "0", "-", "-"},
+      {"separator", "", "", "", "-", "-"},
+      {"button", "", "Quit", "", "-", "-"},
+  };
+  auto rows = layout_rows(g->layout_text());
+  ASSERT_EQ(rows.size(), sizeof expected / sizeof expected[0]) << g->layout_text();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& e = expected[i];
+    ASSERT_EQ(rows[i].size(), 9u) << g->layout_text();
+    EXPECT_EQ(rows[i][0], e.kind) << "line " << i;
+    EXPECT_EQ(rows[i][1], e.parent) << "line " << i;
+    EXPECT_EQ(rows[i][2], e.label) << "line " << i;
+    EXPECT_NE(rows[i][3], "-") << e.label << " has a place";
+    EXPECT_EQ(rows[i][4], e.shown) << e.label;
+    EXPECT_EQ(rows[i][5], e.state) << e.label;
+    bool spinner = std::string(e.kind) == "spinner";
+    EXPECT_EQ(rows[i][6] != "-", spinner) << e.label << ": arrows only on a spinner";
+    EXPECT_EQ(rows[i][7] != "-", spinner) << e.label;
+    EXPECT_EQ(rows[i][8], e.limits) << e.label;
+  }
+
+  // The arrows and the field, clicked where the lines put them.
+  float x, y;
+  rect_centre(layout_row(g, "Time")[7], &x, &y);
+  click(g, x, y);
+  EXPECT_FLOAT_EQ(time, 5.1f) << "the up arrow";
+  EXPECT_EQ(layout_row(g, "Time")[4], "5.100");
+  rect_centre(layout_row(g, "Time")[6], &x, &y);
+  click(g, x, y);
+  click(g, x, y);
+  EXPECT_FLOAT_EQ(time, 4.9f) << "the down arrow";
+  rect_centre(layout_row(g, "Time")[3], &x, &y);
+  click(g, x, y);
+  type(g, "30\r");
+  EXPECT_EQ(layout_row(g, "Time")[4], "24.000") << "typed into the field, clamped";
+
+  // A rollout opened from its line shows its children's lines.
+  EXPECT_TRUE(layout_row(g, "Ground Height").empty()) << "hidden in a closed rollout";
+  rect_centre(layout_row(g, "Park")[3], &x, &y);
+  click(g, x, y);
+  EXPECT_EQ(layout_row(g, "Park")[5], "1");
+  ASSERT_FALSE(layout_row(g, "Ground Height").empty());
+  EXPECT_EQ(layout_row(g, "Ground Height")[8], "-") << "a spinner without limits";
+
+  // The ball flung from its line spins and shows its turn; a click stops it.
+  rect_centre(layout_row(g, "Rotate")[3], &x, &y);
+  drag(g, x, y, 20, 0);
+  EXPECT_EQ(layout_row(g, "Rotate")[5], "1") << "released while moving: spinning";
+  EXPECT_NE(layout_row(g, "Rotate")[4], expected[3].shown) << "turned";
+  click(g, x, y);
+  EXPECT_EQ(layout_row(g, "Rotate")[5], "0");
+
+  std::FILE* f = std::fopen(file, "r");
+  ASSERT_NE(f, nullptr);
+  std::string written;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) written.append(buf, n);
+  std::fclose(f);
+  std::remove(file);
+  EXPECT_EQ(written, g->layout_text()) << "the file holds the last frame's lines";
 }
