@@ -75,26 +75,22 @@ XVFB_SCREEN=1400x1000x24 start_xvfb || fail "no virtual display"
 TEAPARTY_BIN=$viewer start_teaparty
 panel_find
 
-# Daylight and a still sun: "Toggle Moving Sun", the row below the "Time" spinner, is
-# cleared, then "Time" (the second row of arrow buttons) takes 13, typed after a click on its
-# value. Keys go to the window under the pointer (there is no window manager), so the pointer
-# stays on the panel while typing.
+# Daylight and a still sun: "Toggle Moving Sun" cleared, then 13 typed into "Time" after a
+# click on its value. Keys go to the window under the pointer (there is no window manager), so
+# the pointer stays on the panel while typing.
 set_time() {
-  local x y w h
-  mapfile -t spinners < <(arrow_rows)
-  [ "${#spinners[@]}" -ge 2 ] || fail "no \"Sun Speed\" and \"Time\" arrows on the panel"
-  read -r x y w h <<<"$(panel_geometry)"
-  click $((x + 60)) $((y + 2 * spinners[1] - spinners[0]))
-  press $((x + w - 80)) $((y + spinners[1]))
+  click_control "Toggle Moving Sun"
+  press_control Time
   timeout 10 xdotool type --delay 80 "13" || fail "could not type into \"Time\""
   timeout 5 xdotool key Return || fail "could not press Return"
   park
+  [ "$(control_shown Time)" = 13.000 ] || fail "\"Time\" shows $(control_shown Time) after 13 was typed"
 }
 
 sleep 1
 set_time
 # As many as fit on the screen without the panel scrolling.
-for label in "View Controls" "Perspective View Control" "Park" "Tree" "Tea party" "Teapot"; do
+for label in "View Controls" "Perspective View Control" "Park" "Tree" "Tea party"; do
   open_rollout "$label"
 done
 sleep 1

@@ -2,7 +2,7 @@
 # that drive the real viewer (scripts/soak.sh, gallery.sh, memcheck.sh): a private X display,
 # the program started and ended by its pid, windows found by title and their places, input as
 # a user gives it, pictures of windows read as pixels and bands of colour, the "Control"
-# panel's rows and rollouts, and bounded waits.
+# panel's controls found from the layout it writes for tests, and bounded waits.
 #
 # Use: `. tests/e2e/lib.sh`, then e2e_begin (the display, the work folder, the clean-up at
 # exit). start_teaparty needs TEAPARTY_BIN; close_window needs TEAPARTY_CLOSE_WINDOW (ctest
@@ -125,6 +125,8 @@ e2e_begin() {
   E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-e2e.XXXXXX")
   TP_LOG="$E2E_WORK/program.log"
   : >"$TP_LOG"
+  PANEL_LAYOUT="$E2E_WORK/panel-layout"
+  export GLUI_LAYOUT_FILE=$PANEL_LAYOUT
   [ "${1:-}" = --no-display ] || start_xvfb || fail "no virtual display"
 }
 
@@ -197,6 +199,7 @@ snap() { timeout "${SNAP_TIMEOUT:-120}" "$SNAP" "$@" >"$E2E_WORK/out.txt" 2>"$E2
 start_program() {
   [ -n "${TP_LOG:-}" ] || fail "start_program before e2e_begin"
   : >"$TP_LOG"
+  rm -f "$PANEL_LAYOUT"  # an earlier program's
   "$@" >>"$TP_LOG" 2>&1 &
   TP_PID=$!
 }
@@ -364,115 +367,96 @@ image_bands() {
 band_centres() { awk '{ print $1, int(($2 + $3) / 2) }'; }
 
 # ---- The "Control" panel ---------------------------------------------------------------------
-# Down the panel's right edge every rollout header and every spinner's arrow buttons reach, and
-# no label does: there the controls show as bands of colour, the headers in the colour of the
-# first band. ROLLOUTS follows which rollouts are open as toggle_rollout opens and closes them.
+# Controls are found where the panel itself says it drew them: every program a script starts
+# after e2e_begin writes, after each panel frame that changes it, a line per control on screen
+# to GLUI_LAYOUT_FILE (a channel only tests use):
+#   kind|parent label|label|x0 y0 x1 y1|shown text|state|down arrow|up arrow|low high
+# in panel pixels; state is a rollout's open or a ball's spinning (1 or 0); "-" where a field
+# does not apply (GLUI::layout_text in glui/glui.h). A control is named by its label, or by
+# "PARENT>LABEL" where the label alone is ambiguous ("Front View Control>Zoom"). So a click
+# lands on the control whatever the toolkit's sizes, fonts and colours, and what a control
+# shows is read as the user reads it.
 
 PANEL_ID=
-PANEL_HEADERS=() PANEL_ROWS=() PANEL_HEADER_COLOUR=
+PANEL_LAYOUT=  # the layout file (E2E_WORK/panel-layout)
 
-# Waits up to LIMIT seconds (default 20) for the "Control" window; sets PANEL_ID.
-panel_find() { PANEL_ID=$(wait_window Control "${1:-20}"); }
+# Waits up to LIMIT seconds (default 20) for the "Control" window and its first layout; sets
+# PANEL_ID.
+panel_find() {
+  local limit=${1:-20}
+  PANEL_ID=$(wait_window Control "$limit")
+  eventually "$limit" "the panel wrote no layout to $PANEL_LAYOUT" test -s "$PANEL_LAYOUT"
+}
 
 # The panel's x y width height on the screen.
 panel_geometry() { window_geometry "$PANEL_ID"; }
 
-# A click at (DX, DY) from the panel's top left corner, then the pointer parked.
-panel_click() {
+# The panel's layout lines now.
+panel_layout() {
+  [ -s "$PANEL_LAYOUT" ] || fail "no panel layout at $PANEL_LAYOUT"
+  cat "$PANEL_LAYOUT"
+}
+
+# The layout line of the shown control named NAME (LABEL or PARENT>LABEL); fails when none or
+# more than one is shown.
+control_line() {
+  local name=$1 parent= label=$1 lines
+  if [[ $name == *'>'* ]]; then parent=${name%%>*} label=${name#*>}; fi
+  lines=$(panel_layout | awk -F'|' -v p="$parent" -v l="$label" '$3 == l && (p == "" || $2 == p)')
+  [ -n "$lines" ] || fail "no control \"$name\" on the panel"
+  [ "$(wc -l <<<"$lines")" -eq 1 ] || fail "more than one \"$name\" on the panel: name its rollout"
+  echo "$lines"
+}
+
+# Field N (1-based, as above) of the control's line.
+control_field() { control_line "$1" | cut -d'|' -f"$2"; }
+
+control_shown() { control_field "$1" 5; }  # what the control shows: "7.320", "1.000 0.000", "1"
+control_state() { control_field "$1" 6; }  # a rollout open, a ball spinning: 1 or 0
+control_limits() { control_field "$1" 9; } # a clamped spinner's "low high"
+
+# "X Y" on the screen: the centre of the control's PART, rect (default: the header, field,
+# pad, ball, box or button), down or up (a spinner's arrows).
+control_point() {
+  local name=$1 part=${2:-rect} n x0 y0 x1 y1 px py
+  case $part in rect) n=4 ;; down) n=7 ;; up) n=8 ;; *) fail "control_point: no part \"$part\"" ;; esac
+  read -r x0 y0 x1 y1 <<<"$(control_field "$name" "$n")"
+  [[ $x0 =~ ^-?[0-9]+$ ]] || fail "\"$name\" has no $part on the panel"
+  read -r px py _ _ <<<"$(panel_geometry)"
+  echo "$((px + (x0 + x1) / 2)) $((py + (y0 + y1) / 2))"
+}
+
+# A press on the control's PART (see control_point) as a user makes it, the pointer left there.
+press_control() {
   local x y
-  read -r x y _ _ <<<"$(panel_geometry)"
-  click $((x + $1)) $((y + $2))
+  read -r x y <<<"$(control_point "$@")"
+  press "$x" "$y"
 }
 
-# Bands in column X of a fresh picture of the panel: "colour first last" per band, y from the
-# panel's top.
-panel_bands() { window_png "$PANEL_ID" | image_bands png:- column "$1"; }
-
-# The bands at the panel's right edge, 12 pixels in: "colour centre_y" per band, top to bottom.
-edge_bands() {
-  local w
-  read -r _ _ w _ <<<"$(panel_geometry)"
-  panel_bands $((w - 12)) | band_centres
+# A click on the control's PART, then the pointer parked.
+click_control() {
+  press_control "$@"
+  park
 }
 
-# Reads the bands at the right edge from one fresh picture of the panel into PANEL_HEADERS,
-# the centres of the rollout headers (the first band is always one), and PANEL_ROWS, those of
-# the other bands: every shown spinner's arrow buttons and button ("Reset"), and last "Quit".
-# Sets PANEL_HEADER_COLOUR too.
-read_panel_rows() {
-  local bands
-  mapfile -t bands < <(edge_bands)
-  [ "${#bands[@]}" -gt 0 ] || fail "no band at the panel's right edge"
-  PANEL_HEADER_COLOUR=${bands[0]%% *}
-  mapfile -t PANEL_HEADERS < <(printf '%s\n' "${bands[@]}" | awk -v c="$PANEL_HEADER_COLOUR" '$1 == c {print $2}')
-  mapfile -t PANEL_ROWS < <(printf '%s\n' "${bands[@]}" | awk -v c="$PANEL_HEADER_COLOUR" '$1 != c {print $2}')
+# Succeeds when the control's field N differs from (or, with "same", equals) TEXT.
+control_field_is() {
+  local name=$1 n=$2 how=$3 text=$4 now
+  now=$(control_field "$name" "$n")
+  if [ "$how" = same ]; then [ "$now" = "$text" ]; else [ "$now" != "$text" ]; fi
 }
 
-# The colour of the rollout headers.
-header_colour() {
-  read_panel_rows
-  echo "$PANEL_HEADER_COLOUR"
-}
-
-# Centres of the bands at the right edge that are not headers, top to bottom.
-arrow_rows() {
-  read_panel_rows
-  [ "${#PANEL_ROWS[@]}" -eq 0 ] || printf '%s\n' "${PANEL_ROWS[@]}"
-}
-
-# The rollouts in layout order: depth, label, open (1) or closed (0), as the panel builds them.
-ROLLOUTS=(
-  "0|View Controls|0" "1|Perspective View Control|0" "1|Front View Control|0" "1|Side View Control|0"
-  "0|Environment|1" "1|Park|0" "2|Tree|0" "2|Lamp|0" "2|Sun|0"
-  "1|Tea party|0" "2|Teapot|0" "2|Teacup|0" "2|Teaspoon|0"
-)
-
-# Labels of the rollout headers now on the panel, top to bottom: those whose parents are open.
-visible_rollouts() {
-  local entry depth label open hidden_below=99
-  for entry in "${ROLLOUTS[@]}"; do
-    IFS='|' read -r depth label open <<<"$entry"
-    [ "$depth" -gt "$hidden_below" ] && continue
-    hidden_below=99
-    echo "$label"
-    [ "$open" -eq 1 ] || hidden_below=$depth
-  done
-}
-
-# 1 if the rollout with this label is open, else 0.
-rollout_open() {
-  local entry
-  for entry in "${ROLLOUTS[@]}"; do
-    [[ "$entry" == *"|$1|"* ]] && { echo "${entry##*|}"; return 0; }
-  done
-  fail "no rollout \"$1\""
-}
-
-# Prints the y (from the panel's top) of the header of the shown rollout with this label.
-rollout_row() {
-  local label=$1 index expected
-  index=$(visible_rollouts | grep -nx "$label" | cut -d: -f1 || true)
-  [ -n "$index" ] || fail "rollout \"$label\" is not shown"
-  read_panel_rows
-  expected=$(visible_rollouts | wc -l)
-  [ "${#PANEL_HEADERS[@]}" -eq "$expected" ] ||
-    fail "found ${#PANEL_HEADERS[@]} rollout headers, expected $expected"
-  echo "${PANEL_HEADERS[index - 1]}"
-}
-
-# Opens or closes the rollout with this label by clicking its header.
+# Opens or closes the rollout with this label by clicking its header, and waits until the
+# panel shows it so.
 toggle_rollout() {
-  local label=$1 row w i
-  row=$(rollout_row "$label")
-  read -r _ _ w _ <<<"$(panel_geometry)"
-  panel_click $((w / 2)) "$row"
-  for i in "${!ROLLOUTS[@]}"; do
-    case "${ROLLOUTS[i]}" in
-      *"|$label|0") ROLLOUTS[i]="${ROLLOUTS[i]%|0}|1" ;;
-      *"|$label|1") ROLLOUTS[i]="${ROLLOUTS[i]%|1}|0" ;;
-    esac
-  done
+  local name=$1 was
+  was=$(control_state "$name")
+  click_control "$name"
+  eventually 10 "clicking \"$name\" did not open or close it" control_field_is "$name" 6 differs "$was"
 }
 
-open_rollout() { [ "$(rollout_open "$1")" -eq 1 ] || toggle_rollout "$1"; }
-close_rollout() { [ "$(rollout_open "$1")" -eq 0 ] || toggle_rollout "$1"; }
+open_rollout() { [ "$(control_state "$1")" = 1 ] || toggle_rollout "$1"; }
+close_rollout() { [ "$(control_state "$1")" = 0 ] || toggle_rollout "$1"; }
+
+# Labels (PARENT>LABEL) of the rollouts on screen, top to bottom, with their state: "name|1".
+shown_rollouts() { panel_layout | awk -F'|' '$1 == "rollout" { print $2 ">" $3 "|" $6 }'; }

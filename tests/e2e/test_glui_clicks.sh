@@ -5,9 +5,11 @@
 . "$(dirname "$0")/lib.sh"
 e2e_begin
 
-# Clicks at (x, y) inside window id with no pause between press and release.
+# Clicks the control (its header or button) with no pause between press and release.
 fast_click() {
-  timeout 5 xdotool mousemove --window "$1" "$2" "$3" click 1 || fail "could not click in $1"
+  local x y
+  read -r x y <<<"$(control_point "$1")"
+  timeout 5 xdotool mousemove "$x" "$y" click 1 || fail "could not click \"$1\""
 }
 
 # Waits up to 10 s for the window's height to differ from $2; prints the new height.
@@ -49,18 +51,17 @@ wait_settled() {
 
 start_teaparty
 wait_all_windows
-id=$(wait_window Control)
+panel_find
+id=$PANEL_ID
 read -r width height < <(wait_settled "$id")
 
-# The first control is the "View Controls" header, one row below the window's top edge.
-fast_click "$id" 40 17
+fast_click "View Controls"
 grown=$(wait_height_change "$id" "$height")
 [ "$grown" -gt "$height" ] || fail "opening a rollout shrank the window ($height -> $grown)"
 echo "ok: a fast click opened \"View Controls\"; the window grew from $height to $grown"
 
 read -r width height < <(wait_settled "$id")
-# "Quit" is the last control: the bottom row, above the window's padding.
-fast_click "$id" $((width / 2)) $((height - 18))
+fast_click Quit
 expect_exit 0
 echo "ok: a fast click on \"Quit\" ended the program with 0"
 echo "PASS"

@@ -2,7 +2,8 @@
 # test_lib.sh - the end-to-end helpers themselves: a helper's failure ends the script that
 # called it wherever the call stands (its own shell, $(...) however deep, a pipeline, <(...),
 # a condition, a local assignment), with the message, and the clean-up still runs; the colour
-# band scanner and the pixel reader on pictures made for the purpose.
+# band scanner and the pixel reader on pictures made for the purpose; finding and reading the
+# panel's controls in a layout written for the purpose.
 . "$(dirname "$0")/lib.sh"
 e2e_begin --no-display
 lib="$TEAPARTY_SOURCE_DIR/tests/e2e/lib.sh"
@@ -82,4 +83,36 @@ done <<'EOF'
 29 0 255 0
 EOF
 echo "ok: pixels read as R G B"
+
+# --- The panel's layout -----------------------------------------------------------------------
+# Two shown "Zoom" spinners, a rollout and a checkbox, as the panel writes them.
+cat >"$E2E_WORK/layout" <<'EOF'
+rollout||View Controls|8 8 296 29||1|-|-|-
+spinner|Perspective View Control|Zoom|159 40 239 61|0.000|-|241 40 262 61|264 40 285 61|-5 5
+spinner|Front View Control|Zoom|159 90 239 111|1.500|-|241 90 262 111|264 90 285 111|-5 5
+checkbox||Toggle Wireframe|8 120 29 141|1|-|-|-|-
+EOF
+# the call | its output, or FAIL: and the start of the message
+while IFS='|' read -r call want; do
+  cat >"$E2E_WORK/case.sh" <<EOF
+. "$lib"
+e2e_begin --no-display
+PANEL_LAYOUT="$E2E_WORK/layout"
+panel_geometry() { echo "100 200 304 255"; }
+$call
+EOF
+  got=$(env -u DISPLAY bash "$E2E_WORK/case.sh" 2>&1) || true
+  [[ $got == "$want"* ]] || fail "$call: '$got', expected '$want'"
+done <<'EOF'
+control_shown "Front View Control>Zoom"|1.500
+control_limits "Perspective View Control>Zoom"|-5 5
+control_state "View Controls"|1
+control_shown "Toggle Wireframe"|1
+control_point "Front View Control>Zoom" up|374 300
+control_point "Toggle Wireframe"|118 330
+control_shown Zoom|FAIL: more than one "Zoom" on the panel: name its rollout
+control_shown "Side View Control>Zoom"|FAIL: no control "Side View Control>Zoom" on the panel
+control_point "Toggle Wireframe" up|FAIL: "Toggle Wireframe" has no up on the panel
+EOF
+echo "ok: controls found by label or rollout and label, read, and placed on the screen"
 echo "PASS"

@@ -5,12 +5,9 @@
 # at once; "Toggle Wireframe" turns every view to outlines and back; opening a
 # rollout grows the window and closing it shrinks it back; "Quit" ends the program with 0.
 #
-# Controls are found in screenshots of the panel rather than at fixed places. Down the panel's
-# right edge every rollout header, every spinner's arrow buttons and the Quit button show as
-# bands of colour: the headers share the colour of the first band, and the Quit button is the
-# lowest. Near the left edge only the top-level rows reach: there "Toggle Wireframe"'s box is
-# the band just above the Quit button. Rows lie one header pitch apart, so "Toggle Moving Sun"
-# and "Time", the last rows of "Environment", are one and two pitches above "Toggle Wireframe".
+# Controls are found where the panel says it drew them (the layout it writes for tests, see
+# tests/e2e/lib.sh); what they do is seen in screenshots of the panel and the views. The rollout
+# headers are seen to be shaded by depth.
 . "$(dirname "$0")/lib.sh"
 e2e_begin
 work=$E2E_WORK
@@ -39,12 +36,6 @@ panel_size() {
   echo "$w $h"
 }
 
-# The centres of bands ("colour top bottom" in, numbers out).
-centre() { band_centres | cut -d' ' -f2; }
-
-# Centres of the rollout headers now on the panel, top to bottom.
-header_rows() { edge_bands | awk -v c="$header_colour" '$1 == c { print $2 }'; }
-
 views=(Front Side Perspective)
 declare -A view_id
 for v in "${views[@]}"; do view_id[$v]=$(wait_window "$v"); done
@@ -59,29 +50,38 @@ shoot_views() {
 
 sleep 1  # the panel has sized itself to its contents
 read -r width height0 <<<"$(panel_size)"
-right=$((width - 12))
-header_colour=$(header_colour)
-mapfile -t headers < <(header_rows)
-# "View Controls", "Environment", and inside it "Park" and "Tea party".
-[ "${#headers[@]}" -eq 4 ] || fail "${#headers[@]} rollout headers at start-up, expected 4"
-pitch=$((headers[1] - headers[0]))
-quit_row=$(edge_bands | tail -n 1 | cut -d' ' -f2)
-read -r wire_colour wire_top wire_bottom <<<"$(panel_bands 12 | tail -n 2 | sed -n 1p)"
-wire_row=$(((wire_top + wire_bottom) / 2))
-[ "$wire_colour" != "$header_colour" ] && [ "$wire_row" -lt "$quit_row" ] ||
-  fail "no \"Toggle Wireframe\" box above \"Quit\" (left edge: $(panel_bands 12 | tr '\n' ';'))"
-sun_row=$((wire_row - pitch))
-time_row=$((wire_row - 2 * pitch))
-# The "Time" row has its arrow buttons at the right edge: the pitch holds down to here.
-panel_bands "$right" | centre | grep -x "$time_row" >/dev/null ||
-  fail "no spinner at the \"Time\" row y=$time_row (right edge: $(panel_bands "$right" | tr '\n' ';'))"
-echo "ok: rows found: headers ${headers[*]}, pitch $pitch, Time $time_row," \
-  "Toggle Moving Sun $sun_row, Toggle Wireframe $wire_row, Quit $quit_row"
+mapfile -t headers < <(shown_rollouts)
+# "View Controls", "Environment", and inside it "Park" and "Tea party"; only "Environment" open.
+[ "${headers[*]}" = ">View Controls|0 >Environment|1 Environment>Park|0 Environment>Tea party|0" ] ||
+  fail "the rollouts at start-up are '${headers[*]}'"
+read -r _ ty0 _ ty1 <<<"$(control_field Time 4)"
+echo "ok: the panel ${width}x$height0 shows the rollouts ${headers[*]}; the \"Time\" field spans y $ty0 to $ty1"
 
 # The "Time" row of a fresh screenshot of the panel, as FILE.
 shoot_time_row() {
-  window_png "$PANEL_ID" | convert png:- -crop "${width}x$((pitch - 4))+0+$((time_row - pitch / 2 + 2))" +repage "$1"
+  window_png "$PANEL_ID" | convert png:- -crop "${width}x$((ty1 - ty0))+0+$ty0" +repage "$1"
 }
+
+# --- Rollout headers show their depth ---------------------------------------------------------
+
+# The colour a header is drawn in, 6 pixels in from its right end, on one picture of the panel.
+window_png "$PANEL_ID" >"$work/panel.png"
+header_rgb() {
+  local x0 y0 x1 y1
+  read -r x0 y0 x1 y1 <<<"$(control_field "$1" 4)"
+  image_pixel "$work/panel.png" $((x1 - 6)) $(((y0 + y1) / 2))
+}
+luma() { awk '{ print int(0.3 * $1 + 0.59 * $2 + 0.11 * $3) }' <<<"$1"; }
+background=$(image_pixel "$work/panel.png" 2 2)
+outer=$(header_rgb "View Controls")
+inner=$(header_rgb "Park")
+[ "$outer" != "$background" ] && [ "$inner" != "$background" ] ||
+  fail "a header has the panel's background colour ($background): View Controls $outer, Park $inner"
+[ "$(luma "$outer")" -gt "$(luma "$inner")" ] ||
+  fail "the top-level header ($outer) is not brighter than the nested one ($inner)"
+[ "$(header_rgb Environment)" = "$outer" ] && [ "$(header_rgb "Tea party")" = "$inner" ] ||
+  fail "headers of one depth differ: $outer and $(header_rgb Environment), $inner and $(header_rgb "Tea party")"
+echo "ok: top-level headers are drawn $outer, nested ones $inner, on a background of $background"
 
 # --- "Toggle Moving Sun": the sky stops, the views go on ------------------------------------
 
@@ -92,7 +92,7 @@ time_moves() {
 }
 eventually 10 "the \"Time\" field did not change while the sun moves" time_moves
 
-panel_click 60 "$sun_row"
+click_control "Toggle Moving Sun"
 sleep 1
 shoot_time_row "$work/time-2.png"
 shoot_views still-1
@@ -111,8 +111,9 @@ echo "ok: clearing \"Toggle Moving Sun\" froze the \"Time\" field and all three 
 
 # The pointer rests on "Time"'s up arrow first, so that the arrow is drawn hovered in both
 # pictures and only the number can tell them apart.
-read -r px py _ _ <<<"$(panel_geometry)"
-timeout 5 xdotool mousemove $((px + right)) $((py + time_row)) || fail "could not move the pointer"
+before=$(control_shown Time)
+read -r ax ay <<<"$(control_point Time up)"
+timeout 5 xdotool mousemove "$ax" "$ay" || fail "could not move the pointer"
 sleep 0.5
 shoot_time_row "$work/arrow-0.png"
 timeout 5 xdotool mousedown 1 sleep 0.05 mouseup 1 || fail "could not click the \"Time\" arrow"
@@ -120,8 +121,12 @@ sleep 0.2
 shoot_time_row "$work/arrow-1.png"
 [ "$(pixels "$work/arrow-0.png")" != "$(pixels "$work/arrow-1.png")" ] ||
   fail "a quick click on the \"Time\" arrow left the row unchanged 0.2 s later, the mouse still"
+after=$(control_shown Time)
+# The sun stands still: one click is one step up to the next tenth of an hour.
+awk -v a="$before" -v b="$after" 'BEGIN { exit !(b > a && b - a <= 0.1005 && b ~ /\.[0-9]00$/) }' ||
+  fail "one click on the \"Time\" up arrow went from $before to $after"
 park
-echo "ok: a quick click on the \"Time\" arrow showed the new value with the mouse kept still"
+echo "ok: a quick click on the \"Time\" arrow showed the new value with the mouse kept still ($before to $after)"
 
 # --- "Toggle Wireframe": outlines, and back -------------------------------------------------
 
@@ -136,7 +141,7 @@ views_compare() {
   done
 }
 
-panel_click 60 "$wire_row"
+click_control "Toggle Wireframe"
 # The frozen views change only if they still redraw.
 eventually 10 "the views did not change after \"Toggle Wireframe\" was set" views_compare differ still-2
 sleep 0.5
@@ -150,7 +155,7 @@ for v in "${views[@]}"; do
   echo "ok: \"$v\" sky ${solid} per mille solid, ${wire} in wireframe"
 done
 
-panel_click 60 "$wire_row"
+click_control "Toggle Wireframe"
 eventually 10 "the views did not return to their solid pictures" views_compare same still-2
 echo "ok: clearing \"Toggle Wireframe\" brought back the very same solid pictures"
 
@@ -166,29 +171,24 @@ back_to_start() {
   read -r _ h <<<"$(panel_size)"
   [ "$h" -eq "$height0" ]
 }
-panel_click $((width / 2)) "${headers[0]}"
+click_control "View Controls"
 eventually 10 "the panel did not grow when \"View Controls\" opened" grown
 sleep 0.5
-mapfile -t open_headers < <(header_rows)
+mapfile -t open_headers < <(shown_rollouts)
 # Its three view rollouts appear, closed.
-[ "${#open_headers[@]}" -eq 7 ] ||
-  fail "${#open_headers[@]} rollout headers with \"View Controls\" open, expected 7"
+[ "${#open_headers[@]}" -eq 7 ] && [ "${open_headers[1]}" = "View Controls>Perspective View Control|0" ] ||
+  fail "with \"View Controls\" open the rollouts are '${open_headers[*]}'"
 read -r _ height1 <<<"$(panel_size)"
 echo "ok: opening \"View Controls\" grew the panel from $height0 to $height1 pixels"
 
-panel_click $((width / 2)) "${headers[0]}"
+click_control "View Controls"
 eventually 10 "the panel did not shrink back when \"View Controls\" closed" back_to_start
 echo "ok: closing it brought the panel back to $height0 pixels"
 
 # --- Typing into "Time" and leaving with Tab keeps the typing -------------------------------
 
-# The field ends where the arrows begin: two arrows a frame height (the pitch less the 4-pixel
-# row spacing) and 2 pixels apart each, before the window's 8-pixel padding.
-field_x=$((width - 8 - 2 * (pitch - 2) - 40))
 shoot_views pretype
-read -r px py _ _ <<<"$(panel_geometry)"
-timeout 10 xdotool mousemove $((px + field_x)) $((py + time_row)) mousedown 1 sleep 0.1 mouseup 1 ||
-  fail "could not click the \"Time\" field"
+press_control Time
 sleep 0.5
 timeout 10 xdotool type --delay 80 13 || fail "could not type into \"Time\""
 timeout 5 xdotool key Tab || fail "could not press Tab"
@@ -210,8 +210,7 @@ echo "ok: 13 typed into \"Time\" and Tab: the Front sky went from $before to $af
 # --- "Quit" -------------------------------------------------------------------------------------
 
 sleep 0.5
-quit_row=$(panel_bands "$right" | tail -n 1 | centre)
-panel_click $((width / 2)) "$quit_row"
+click_control Quit
 expect_exit 0 10
 echo "ok: \"Quit\" ended the program with status 0"
 echo "PASS"
