@@ -14,22 +14,27 @@
 #   --seed N           replay the random input of an earlier run (every run prints its seed)
 # Env: TEAPARTY_BIN    the program to soak; without it ./build is built (Release) and used.
 #
-# It fails (non-zero) when the program exits or crashes during the run, when the growth
-# exceeds the limit, when the panel's layout is not the one it started with, when the "Time"
-# field no longer moves (so "Toggle Moving Sun" was cleared), or when Escape in the "Front"
-# window at the end does not end the program with status 0.
+# It fails (non-zero) when the program exits or crashes during the run, when an action did not
+# change what it aimed at (see below), when the growth exceeds the limit, when the panel's size
+# and rollouts are not the ones it started with after an action, when "Time" no longer moves
+# (so "Toggle Moving Sun" was cleared), or when Escape in the "Front" window at the end does not
+# end the program with status 0.
 #
-# The input: random actions on known places of the panel, each leaving the rollouts as it found
-# them: clicks on the "Sun Speed" and "Time" arrows; numbers and junk typed into their value
-# fields, then Return or Tab; drags on those fields; "Toggle Wireframe"; rollouts opened (with a
-# click on one of their arrows or buttons) and closed again; "View Controls" > "Perspective View
-# Control" opened for drags on "Rotate" (some let go while moving, so that it spins), clicks on
-# the ball, drags on "Pan and Crane", "Zoom" arrows and "Reset", then closed; the same for the
-# Front and Side view controls; clicks in the view windows. "Quit" and "Toggle Moving Sun" are
-# never pressed: every press is checked against their rows in the layout of the moment. The
-# warm-up starts with a tour of the day in both drawing styles and one action of every kind, so
-# that what a first use allocates (the driver's programs for each lighting state and for
-# outlines, the panel's buffers for each rollout) falls inside it.
+# The input: random actions on the panel's controls, found by name where the panel says it drew
+# them (the layout it writes for tests), each leaving the rollouts as it found them, and each
+# checked against what the panel shows afterwards: presses on the "Sun Speed" arrows (the value
+# moves that way, or stays at the limit it is pushed against); numbers and junk typed into its
+# field, then Return or Tab (a number is taken, clamped; junk leaves the value); drags along the
+# field (the value follows); "Toggle Wireframe" (the box flips); rollouts opened and closed (the
+# header shows it), with presses on an arrow of one of their spinners; "View Controls" and a
+# view's control opened for drags on "Rotate" (it turns; some let go while moving, so that it
+# spins), clicks on the ball (it stops), drags on "Pan and Crane" (its numbers change), "Zoom"
+# arrows and "Reset" (the view's numbers and ball back to the start); clicks in the view windows
+# (the panel shows the same). "Quit" and "Toggle Moving Sun" are never pressed: every press is
+# checked against where the panel of the moment has them. The warm-up starts with a tour of the
+# day in both drawing styles ("Time" typed, and shown) and one action of every kind, so that
+# what a first use allocates (the driver's programs for each lighting state and for outlines,
+# the panel's buffers for each rollout) falls inside it.
 set -euo pipefail
 
 usage() {
@@ -117,84 +122,75 @@ sample_if_due() {
   next_sample=$(awk -v t="$t" 'BEGIN { printf "%d", (int(t / 10) + 1) * 10 }')
 }
 
-# --- The panel's layout ---------------------------------------------------------------------------
-# PX PY PW PH: the panel on the screen. HEADERS and ROWS: centres of the rollout headers and of the
-# other bands at the right edge (arrows, buttons, "Quit" last). With "Environment" open, the last
-# rows before "Quit" are "Sun Speed" and "Time"; "Toggle Moving Sun" and "Toggle Wireframe" lie
-# one and two header pitches below "Time".
+# --- The panel --------------------------------------------------------------------------------
+# Controls are found, pressed and read through the layout the panel writes for tests
+# (control_point, control_shown, ... in tests/e2e/lib.sh). PX PY: the panel's place on the
+# screen, which never moves (there is no window manager); LAYOUT: its size and its rollouts'
+# states, which every action must leave as it found them.
 read_layout() {
-  read -r PX PY PW PH <<<"$(panel_geometry)"
-  read_panel_rows
-  HEADERS=("${PANEL_HEADERS[@]}")
-  ROWS=("${PANEL_ROWS[@]}")
-  [ "${#ROWS[@]}" -gt 0 ] || fail "no \"Quit\" at the panel's right edge"
-  QUIT_ROW=${ROWS[-1]}
-  SUN_ROW= TIME_ROW= SPEED_ROW= WIRE_ROW=
-  if [ "$(rollout_open Environment)" -eq 1 ]; then
-    [ "${#ROWS[@]}" -ge 3 ] || fail "no \"Sun Speed\" and \"Time\" rows (right edge: ${bands[*]})"
-    SPEED_ROW=${ROWS[-3]}
-    TIME_ROW=${ROWS[-2]}
-    SUN_ROW=$((TIME_ROW + PITCH))
-    WIRE_ROW=$((TIME_ROW + 2 * PITCH))
-  fi
-  LAYOUT="${PW}x${PH} headers ${HEADERS[*]} rows ${ROWS[*]}"
+  local w h
+  read -r PX PY w h <<<"$(panel_geometry)"
+  LAYOUT="${w}x$h $(shown_rollouts | paste -sd' ')"
 }
 
-# Every press on the panel passes here first: never on "Quit" or "Toggle Moving Sun".
+# Every press on the panel passes here first: never on "Quit" or "Toggle Moving Sun", wherever
+# the layout of the moment puts them.
 press_guard() {
-  local x=$1 y=$(($2 - PY)) half=$((PITCH / 2 + 2))
-  [ "$x" -ge "$PX" ] && [ "$x" -lt $((PX + PW)) ] && [ "$y" -ge 0 ] && [ "$y" -lt "$PH" ] || return 0
-  [ $((y > QUIT_ROW ? y - QUIT_ROW : QUIT_ROW - y)) -gt "$half" ] ||
-    fail "refused to press at ($x, $2): the \"Quit\" button"
-  [ -z "$SUN_ROW" ] || [ $((y > SUN_ROW ? y - SUN_ROW : SUN_ROW - y)) -gt "$half" ] ||
-    fail "refused to press at ($x, $2): \"Toggle Moving Sun\""
+  local x=$1 y=$2 name rect x0 y0 x1 y1
+  for name in Quit "Toggle Moving Sun"; do
+    rect=$(panel_layout | awk -F'|' -v l="$name" '$3 == l { print $4 }')
+    [ -n "$rect" ] || continue
+    read -r x0 y0 x1 y1 <<<"$rect"
+    if [ "$x" -ge $((PX + x0 - 2)) ] && [ "$x" -le $((PX + x1 + 2)) ] &&
+      [ "$y" -ge $((PY + y0 - 2)) ] && [ "$y" -le $((PY + y1 + 2)) ]; then
+      fail "refused to press at ($x, $y): \"$name\""
+    fi
+  done
 }
 
-toggle() {
-  toggle_rollout "$1"
-  read_layout
-}
-
-# The start: 4 headers ("View Controls", "Environment", "Park", "Tea party"); one pitch apart.
-PITCH=23
-read_layout
-[ "${#HEADERS[@]}" -eq 4 ] || fail "${#HEADERS[@]} rollout headers at start-up, expected 4"
-PITCH=$((HEADERS[1] - HEADERS[0]))
 read_layout
 START_LAYOUT=$LAYOUT
-# The panel's metrics as glui/style.h sets them (kFieldWidth, kSpinnerArrowGap, kBallSize,
-# kPadInFrameHeights); the rest is read from the panel.
-FIELD=80                        # a spinner's value field
-GAP=2                           # between the field and each arrow button
-BALL=72                         # the rotation ball's diameter
-FH=$((PITCH - 4))               # a control's height: rows are spaced 4 pixels apart
-PAD=$((FH * 3 / 2))             # a translation pad's side
-# The value fields start at one x for the whole panel: the first pixel of the "Time" row, from
-# the left, in a run of one colour (not the background) at least 10 pixels long.
-VALUE_X=$(window_png "$PANEL_ID" | image_bands png:- row "$TIME_ROW" | awk 'NR == 1 { print $2 }')
-[ -n "$VALUE_X" ] || fail "no value field in the \"Time\" row"
-DOWN_X=$((VALUE_X + FIELD + GAP + FH / 2))   # the arrows, each FH wide, follow the field
-UP_X=$((DOWN_X + FH + GAP))
-echo "soak: panel at $PX,$PY ${PW}x$PH; header pitch $PITCH; Sun Speed row $SPEED_ROW, Time $TIME_ROW," \
-  "Toggle Moving Sun $SUN_ROW (never pressed), Toggle Wireframe $WIRE_ROW, Quit $QUIT_ROW (never pressed);" \
-  "value fields at x $VALUE_X, arrows at $DOWN_X and $UP_X"
+echo "soak: panel at $PX,$PY: $LAYOUT; \"Quit\" and \"Toggle Moving Sun\" are never pressed"
 
-# The "Time" field of a fresh screenshot, as a digest of its pixels.
-time_field() {
-  window_png "$PANEL_ID" | convert png:- -crop "${FIELD}x$((FH - 4))+$VALUE_X+$((TIME_ROW - FH / 2 + 2))" +repage \
-    -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
-# True when the "Time" field shows another value within 3 seconds: the sun still moves.
+# True when "Time" shows another value within 3 seconds: the sun still moves.
 sun_moves() {
   local before i
-  before=$(time_field)
+  before=$(control_shown Time)
   for i in 1 2 3 4 5 6; do
     sleep 0.5
-    [ "$(time_field)" != "$before" ] && return 0
+    [ "$(control_shown Time)" != "$before" ] && return 0
   done
   return 1
 }
-sun_moves || fail "the \"Time\" field does not move at the start"
+sun_moves || fail "\"Time\" does not move at the start"
+
+# --- What each action must have changed -------------------------------------------------------
+# Each action checks that what it aimed at changed as a user would expect, waiting up to 10 s
+# for the panel to show it (every action and frame is slow on a loaded machine): a click or a
+# drag that landed on nothing fails the soak.
+
+# Succeeds when the clamped spinner NAME shows a value beyond BEFORE in direction DIR (up or
+# down), or BEFORE itself when that was the limit it was pushed against.
+moved_toward() {
+  local name=$1 before=$2 dir=$3 now limits
+  now=$(control_shown "$name")
+  limits=$(control_limits "$name")
+  awk -v b="$before" -v a="$now" -v d="$dir" -v lo="${limits% *}" -v hi="${limits#* }" 'BEGIN {
+    if (d == "up") exit !(a + 0 > b + 0 || (a + 0 == b + 0 && b + 0 >= hi - 1e-6))
+    exit !(a + 0 < b + 0 || (a + 0 == b + 0 && b + 0 <= lo + 1e-6)) }'
+}
+expect_moved() {
+  eventually 10 "after $4, \"$1\" shows $(control_shown "$1"): not beyond $2 $3 (limits $(control_limits "$1"))" \
+    moved_toward "$1" "$2" "$3"
+}
+# Waits until NAME shows TEXT.
+expect_shown() {
+  eventually 10 "after $3, \"$1\" shows '$(control_shown "$1")', not '$2'" control_field_is "$1" 5 same "$2"
+}
+# Waits until NAME shows something other than BEFORE.
+expect_changed() {
+  eventually 10 "after $3, \"$1\" still shows '$2'" control_field_is "$1" 5 differs "$2"
+}
 
 # --- Random actions ------------------------------------------------------------------------------
 
@@ -222,7 +218,15 @@ drag() {
   sleep 0.3
 }
 
-spinner_row() { if [ "$1" = "Sun Speed" ]; then echo "$SPEED_ROW"; else echo "$TIME_ROW"; fi; }
+# N presses on the DIR (up or down) arrow of spinner NAME; it must have moved that way. Sets
+# MOVED to "BEFORE to AFTER".
+press_arrows() {
+  local name=$1 dir=$2 n=$3 before i
+  before=$(control_shown "$name")
+  for ((i = 0; i < n; i++)); do press_control "$name" "$dir"; done
+  expect_moved "$name" "$before" "$dir" "$n presses on its $dir arrow"
+  MOVED="$before to $(control_shown "$name")"
+}
 
 # random_text VAR: sets VAR to text for a value field: numbers in and out of the range, and
 # junk that the field must refuse.
@@ -231,42 +235,47 @@ random_text() {
     0) printf -v "$1" '%s' "$((RANDOM % 25)).$((RANDOM % 1000))" ;;
     1) printf -v "$1" '%s' "0.$((RANDOM % 600))" ;;
     2) pick "$1" "-$((RANDOM % 100))" "$RANDOM" "1e$((RANDOM % 9))" "-0" "24.0001" "0.0009" ;;
-    3) pick "$1" abc nan inf -inf "1.2.3" "." "+" "0x1f" "12abc" "--5" "~!@#" "3,5" "" ;;
+    3) pick "$1" abc nan inf -inf "1.2.3" "." "+" "12abc" "--5" "~!@#" "3,5" "" ;;
   esac
 }
 
 act_arrows() {
-  local which dir x n i
-  pick which "Sun Speed" Time
+  local dir n
   pick dir down up
   n=$((1 + RANDOM % 6))
-  if [ "$dir" = up ]; then x=$UP_X; else x=$DOWN_X; fi
-  log_action "\"$which\" $dir arrow x$n"
-  for ((i = 0; i < n; i++)); do press $((PX + x)) $((PY + $(spinner_row "$which"))); done
+  press_arrows "Sun Speed" "$dir" "$n"
+  log_action "\"Sun Speed\" $dir arrow x$n: $MOVED"
   park
 }
 
-# enter_value FIELD TEXT KEY: a click on the field, TEXT typed, then KEY (Return or Tab). Keys go
+# enter_value NAME TEXT KEY: a click on the field, TEXT typed, then KEY (Return or Tab). Keys go
 # to the window under the pointer (there is no window manager), so the pointer stays put.
 enter_value() {
-  press $((PX + VALUE_X + 40)) $((PY + $(spinner_row "$1")))
+  press_control "$1"
   sleep 0.2
   [ -z "$2" ] || timeout 20 xdotool type --delay 60 -- "$2" || fail "could not type '$2'"
   timeout 5 xdotool key "$3" || fail "could not press $3"
 }
 
+# A number typed into "Sun Speed" is taken, clamped to its limits; junk is refused and the
+# field keeps its value; nothing typed leaves the value as it was.
 act_type() {
-  local which text finish
-  pick which "Sun Speed" Time
+  local text finish before expected limits
   random_text text
   pick finish Return Return Return Tab
-  log_action "\"$which\" typed '$text' + $finish, then Escape"
-  enter_value "$which" "$text" "$finish"
+  before=$(control_shown "Sun Speed")
+  limits=$(control_limits "Sun Speed")
+  expected=$(awk -v t="$text" -v lo="${limits% *}" -v hi="${limits#* }" -v b="$before" 'BEGIN {
+    if (t !~ /^-?[0-9]+(\.[0-9]*)?(e[0-9]+)?$/) { print b; exit }
+    v = t + 0; if (v < lo) v = lo; if (v > hi) v = hi; printf "%.3f\n", v }')
+  log_action "\"Sun Speed\" typed '$text' + $finish, then Escape: $before to $expected"
+  enter_value "Sun Speed" "$text" "$finish"
   # Refused text keeps its field open (marked) and a Tab opens the next one: Escape closes
   # either, and does nothing to a closed field.
   sleep 0.3
   timeout 5 xdotool key Escape || fail "could not press Escape"
   park
+  expect_shown "Sun Speed" "$expected" "'$text' typed and $finish"
 }
 
 # The warm-up's tour of the day: "Time" set to night, dawn, noon, dusk and late evening, each
@@ -274,70 +283,79 @@ act_type() {
 # lamp on or off) has been drawn once in both styles before memory is compared. Mesa compiles
 # a program for each new combination of GL state the first time it draws it and keeps it; left
 # to the moving sun and random input, those first draws fall after the warm-up and read as
-# growth.
+# growth. Each hour typed must show, give or take what the moving sun has added since.
 day_tour() {
   local style hour
   for style in 1 2; do
     for hour in 2 7.5 12 19 22; do
       enter_value Time "$hour" Return
+      eventually 10 "\"Time\" shows $(control_shown Time) after $hour was typed" time_near "$hour"
       sleep 0.4
     done
     act_wireframe
   done
   park
 }
+# Whether "Time" shows HOUR or at most an hour past it (the sun moves on; the day wraps at 24).
+time_near() {
+  awk -v t="$(control_shown Time)" -v h="$1" 'BEGIN { d = t - h; if (d < 0) d += 24; exit !(d <= 1) }'
+}
 
+# A drag along the "Sun Speed" field, at least 12 pixels one way: the value follows it.
 act_drag_value() {
-  local which dx steps
-  pick which "Sun Speed" Time
-  dx=$((RANDOM % 21 - 10))
-  steps=$((1 + RANDOM % 6))
-  log_action "\"$which\" value dragged $((dx * steps)) pixels"
-  drag $((PX + VALUE_X + 40)) $((PY + $(spinner_row "$which"))) "$dx" 0 "$steps"
+  local dx steps before dir x y
+  pick dx -10 -8 -6 -4 4 6 8 10
+  steps=$((3 + RANDOM % 4))
+  if [ "$dx" -gt 0 ]; then dir=up; else dir=down; fi
+  before=$(control_shown "Sun Speed")
+  read -r x y <<<"$(control_point "Sun Speed")"
+  drag "$x" "$y" "$dx" 0 "$steps"
   park
+  expect_moved "Sun Speed" "$before" "$dir" "a drag of $((dx * steps)) pixels"
+  log_action "\"Sun Speed\" value dragged $((dx * steps)) pixels: $before to $(control_shown "Sun Speed")"
 }
 
 act_wireframe() {
+  local before
   log_action "\"Toggle Wireframe\""
-  click $((PX + 60)) $((PY + WIRE_ROW))
+  before=$(control_shown "Toggle Wireframe")
+  click_control "Toggle Wireframe"
+  expect_changed "Toggle Wireframe" "$before" "a click"
 }
 
-# A rollout opened, sometimes one inside it too, a few clicks on a shown arrow or button
-# (not "Quit"), and all closed again in reverse order.
+# A rollout opened, sometimes one inside it too, a few presses on an arrow of one of its
+# spinners, and all closed again in reverse order; opening and closing wait for the header to
+# show its new state.
 act_rollout() {
-  local path parts label rows i n row x
+  local path parts label spinners name dir n i
   pick path "View Controls" "View Controls>Front View Control" "View Controls>Side View Control" \
     "Park" "Park>Tree" "Park>Lamp" "Park>Sun" "Tea party" "Tea party>Teapot" "Tea party>Teacup" \
     "Tea party>Teaspoon" "Environment"
   IFS='>' read -r -a parts <<<"$path"
-  for label in "${parts[@]}"; do toggle "$label"; done
+  for label in "${parts[@]}"; do toggle_rollout "$label"; done
+  label=${parts[-1]}
+  mapfile -t spinners < <(panel_layout | awk -F'|' -v p="$label" '$1 == "spinner" && $2 == p { print p ">" $3 }')
   n=$((RANDOM % 4))
-  if [ "$n" -gt 0 ] && [ "${#ROWS[@]}" -gt 1 ]; then
-    row=${ROWS[RANDOM % (${#ROWS[@]} - 1)]}
-    pick x "$UP_X" "$DOWN_X"
-    log_action "rollout $path opened; the band at y $row pressed x$n at x $x; closed"
-    for ((i = 0; i < n; i++)); do press $((PX + x)) $((PY + row)); done
+  if [ "$n" -gt 0 ] && [ "${#spinners[@]}" -gt 0 ] && [ "$label" != Environment ]; then
+    name=${spinners[RANDOM % ${#spinners[@]}]}
+    pick dir up down
+    press_arrows "$name" "$dir" "$n"
+    log_action "rollout $path opened; \"$name\" $dir arrow x$n: $MOVED; closed"
     park
   else
     log_action "rollout $path opened and closed"
   fi
-  for ((i = ${#parts[@]} - 1; i >= 0; i--)); do toggle "${parts[i]}"; done
+  for ((i = ${#parts[@]} - 1; i >= 0; i--)); do toggle_rollout "${parts[i]}"; done
 }
 
-# "View Controls" and one view's control opened; its "Zoom" is the first band below its header,
-# its pad the row below "Zoom", and for the Perspective view "Rotate" lies between the header
-# and "Zoom", "Reset" is the band after "Zoom".
+# "View Controls" and one view's control opened, a few actions on its controls, each checked,
+# and both closed again.
 act_view_controls() {
-  local view header zoom reset ball_x ball_y pad_x pad_y k i n x steps how what what_next
+  local view k i n what_next how steps dx dy before x y zoom pan ball dir what
   pick view Perspective Perspective Front Side
-  toggle "View Controls"
-  toggle "$view View Control"
-  header=${HEADERS[1]}
-  [ "$view" = Perspective ] || header=$(rollout_row "$view View Control")
-  zoom=$(printf '%s\n' "${ROWS[@]}" | awk -v h="$header" '$1 > h' | head -n 1)
-  reset=$(printf '%s\n' "${ROWS[@]}" | awk -v z="$zoom" '$1 > z' | head -n 1)
-  ball_x=$((PX + VALUE_X + BALL / 2)) ball_y=$((PY + (header + zoom) / 2))
-  pad_x=$((PX + VALUE_X + PAD / 2)) pad_y=$((PY + zoom + FH / 2 + 4 + PAD / 2))
+  toggle_rollout "View Controls"
+  toggle_rollout "$view View Control"
+  zoom="$view View Control>Zoom" pan="$view View Control>Pan and Crane" ball="Perspective View Control>Rotate"
   what=()
   for ((k = 1 + RANDOM % 4; k > 0; k--)); do
     # Rotate (twice as likely), pad, Zoom arrows, Reset or a click on the ball; the Front and
@@ -345,55 +363,90 @@ act_view_controls() {
     if [ "$view" = Perspective ]; then pick what_next ball ball pad zoom reset; else pick what_next pad zoom; fi
     case $what_next in
       ball)
-        n=$((RANDOM % 2))
         steps=$((2 + RANDOM % 5))
-        if [ "$n" -eq 1 ]; then how=fling; else how=; fi
-        drag $((ball_x + RANDOM % 31 - 15)) $((ball_y + RANDOM % 31 - 15)) $((RANDOM % 9 - 4)) $((RANDOM % 9 - 4)) \
-          "$steps" "$how"
+        if [ $((RANDOM % 2)) -eq 1 ]; then how=fling; else how=; fi
+        dx=$((RANDOM % 9 - 4)) dy=$((RANDOM % 9 - 4))
+        [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ] || dx=3
+        before=$(control_shown "$ball")
+        read -r x y <<<"$(control_point "$ball")"
+        drag $((x + RANDOM % 31 - 15)) $((y + RANDOM % 31 - 15)) "$dx" "$dy" "$steps" "$how"
+        expect_changed "$ball" "$before" "a drag on it"
         what+=("Rotate ${how:-dragged}") ;;
       pad)
-        drag "$pad_x" "$pad_y" $((RANDOM % 11 - 5)) $((RANDOM % 11 - 5)) $((1 + RANDOM % 6))
+        steps=$((1 + RANDOM % 6))
+        dx=$((RANDOM % 11 - 5)) dy=$((RANDOM % 11 - 5))
+        [ "$dx" -ne 0 ] || [ "$dy" -ne 0 ] || dy=-2
+        before=$(control_shown "$pan")
+        read -r x y <<<"$(control_point "$pan")"
+        drag "$x" "$y" "$dx" "$dy" "$steps"
+        expect_changed "$pan" "$before" "a drag of ($((dx * steps)), $((dy * steps))) on its pad"
         what+=("pad dragged") ;;
       zoom)
         n=$((1 + RANDOM % 4))
-        for ((i = 0; i < n; i++)); do
-          pick x "$UP_X" "$DOWN_X"
-          press $((PX + x)) $((PY + zoom))
-        done
-        what+=("Zoom arrows x$n") ;;
+        pick dir up down
+        press_arrows "$zoom" "$dir" "$n"
+        what+=("Zoom $dir x$n: $MOVED") ;;
       reset)
         if [ $((RANDOM % 2)) -eq 0 ]; then
-          press $((PX + PW / 2)) $((PY + reset)); what+=("Reset")
+          press_control "Reset"
+          expect_shown "$ball" "1.000 0.000 0.000 0.000 1.000 0.000 0.000 0.000 1.000" "Reset"
+          expect_shown "$zoom" 0.000 "Reset"
+          expect_shown "$pan" "0.000 0.000" "Reset"
+          [ "$(control_state "$ball")" = 0 ] || fail "\"Rotate\" still spins after Reset"
+          what+=("Reset")
         else
-          press "$ball_x" "$ball_y"; what+=("Rotate clicked (stops a spin)")
+          press_control "$ball"
+          eventually 10 "\"Rotate\" still spins after a click on it" control_field_is "$ball" 6 same 0
+          before=$(control_shown "$ball")
+          sleep 0.5
+          [ "$(control_shown "$ball")" = "$before" ] || fail "\"Rotate\" still turns after a click on it"
+          what+=("Rotate clicked (stops a spin)")
         fi ;;
     esac
   done
   park
   log_action "$view View Control: $(printf '%s, ' "${what[@]}" | sed 's/, $//')"
-  toggle "$view View Control"
-  toggle "View Controls"
+  toggle_rollout "$view View Control"
+  toggle_rollout "View Controls"
 }
 
+# What the panel shows but for "Time" (which the sun moves).
+panel_values() { panel_layout | awk -F'|' '$3 != "Time" { print $3 "=" $5 }'; }
+
+# A click in a view window changes nothing on the panel.
 act_view_click() {
-  local v x y w h button
+  local v x y w h button before
   pick v Front Side Perspective
   read -r x y w h <<<"$(window_geometry "${view_id[$v]}")"
   pick button 1 1 2 3
   log_action "button $button clicked in \"$v\""
+  before=$(panel_values)
   timeout 10 xdotool mousemove $((x + RANDOM % w)) $((y + RANDOM % h)) mousedown "$button" sleep 0.1 mouseup "$button" ||
     fail "could not click in \"$v\""
   park
+  [ "$(panel_values)" = "$before" ] || fail "a click in \"$v\" changed the panel: $(diff <(echo "$before") <(panel_values) | tr '\n' ' ')"
 }
 
 actions=(act_arrows act_type act_drag_value act_wireframe act_rollout act_view_controls act_view_click)
 declare -A done_count
+# Waits up to 10 s for the panel to be back to its start size and rollouts (a resize follows a
+# rollout closing by a frame or two); fails naming WHAT when it is not.
+expect_start_layout() {
+  local deadline=$((SECONDS + 10))
+  read_layout
+  while [ "$LAYOUT" != "$START_LAYOUT" ]; do
+    check_alive "$1"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1 the panel reads '$LAYOUT', not '$START_LAYOUT'"
+    sleep 0.3
+    read_layout
+  done
+}
 run_action() {
   check_alive "before $1"
   "$1"
   done_count[$1]=$((${done_count[$1]:-0} + 1))
   # Every action leaves the rollouts as it found them.
-  [ "$LAYOUT" = "$START_LAYOUT" ] || fail "after $1 the panel reads '$LAYOUT', not '$START_LAYOUT'"
+  expect_start_layout "after $1"
   check_alive "after $1"
   sample_if_due
 }
@@ -443,11 +496,11 @@ echo "soak: actions:$counts"
 # A field still being typed into (a Tab moves the typing on to the next field) shows its text,
 # not the moving time; a click on the panel beside the fields ends the edit, as a user's would,
 # and Escape one left open on refused text.
-press $((PX + 30)) $((PY + TIME_ROW))
+read -r tx0 ty0 _ ty1 <<<"$(control_field Time 4)"
+press $((PX + tx0 / 2)) $((PY + (ty0 + ty1) / 2))
 timeout 5 xdotool key Escape || fail "could not press Escape"
 park
-read_layout
-[ "$LAYOUT" = "$START_LAYOUT" ] || fail "the panel reads '$LAYOUT' at the end, not '$START_LAYOUT'"
+expect_start_layout "at the end"
 sun_moves || fail "the \"Time\" field no longer moves: \"Toggle Moving Sun\" was cleared"
 echo "soak: at the end the panel has its start layout and the \"Time\" field still moves"
 

@@ -221,16 +221,28 @@ stop_teaparty() {
 
 is_running() { [ -n "${TP_PID:-}" ] && kill -0 "$TP_PID" 2>/dev/null; }
 
+# Waits up to LIMIT seconds for PID, a child of the script's shell, to end, and sets
+# EXIT_STATUS to its status; fails with MESSAGE when it still runs then. (A status is read only
+# in the shell that started the process, so it comes back in a variable, not as output.)
+EXIT_STATUS=
+wait_exit() {
+  local pid=$1 limit=$2 message=$3 deadline
+  deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$message"
+    sleep 0.1
+  done
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
+}
+
 # Waits up to LIMIT seconds (default 20) for the program to end with status WANT.
 expect_exit() {
-  local want=$1 limit=${2:-20} deadline status
-  deadline=$((SECONDS + limit))
-  while is_running && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-  is_running && fail "$E2E_PROGRAM still runs ${limit}s after it should have ended"
-  status=0
-  wait "$TP_PID" || status=$?
+  local want=$1 limit=${2:-20}
+  [ -n "${TP_PID:-}" ] || fail "expect_exit: no program was started"
+  wait_exit "$TP_PID" "$limit" "$E2E_PROGRAM still runs ${limit}s after it should have ended"
   TP_PID=
-  [ "$status" -eq "$want" ] || fail "$E2E_PROGRAM ended with status $status, expected $want"
+  [ "$EXIT_STATUS" -eq "$want" ] || fail "$E2E_PROGRAM ended with status $EXIT_STATUS, expected $want"
 }
 
 # Checks that the program is still running SECONDS (default 1) from now.

@@ -111,13 +111,8 @@ run_case() {
       DISPLAY=$display type_keys "$front" Escape
       ;;
   esac
-  deadline=$((SECONDS + 20))
-  while kill -0 "$run_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "run.sh still runs 20 s after $signal to the $target"
-    sleep 0.2
-  done
-  status=0
-  wait "$run_pid" || status=$?
+  wait_exit "$run_pid" 20 "run.sh still runs 20 s after $signal to the $target"
+  status=$EXIT_STATUS
   TP_PID=
   case "$signal" in
     INT) [ "$status" -eq 130 ] || fail "run.sh ended with status $status after Ctrl-C, expected 130" ;;

@@ -68,13 +68,8 @@ start_run() {
 stop_run() {
   local signal=$1 deadline status
   kill "-$signal" -- "-$run_pid"
-  deadline=$((SECONDS + 20))
-  while kill -0 "$run_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "run.sh still runs 20 s after SIG$signal"
-    sleep 0.2
-  done
-  status=0
-  wait "$run_pid" || status=$?
+  wait_exit "$run_pid" 20 "run.sh still runs 20 s after SIG$signal"
+  status=$EXIT_STATUS
   TP_PID=
   [ "$signal" != INT ] || [ "$status" -eq 130 ] || fail "run.sh ended with status $status after Ctrl-C, expected 130"
   run_pid=
