@@ -1,7 +1,7 @@
 # lib.sh - the end-to-end helpers, one copy for every test in tests/e2e/ and for the scripts
 # that drive the real viewer (scripts/soak.sh, gallery.sh, memcheck.sh): a private X display,
 # the program started and ended by its pid, windows found by title and their places, input as
-# a user gives it, pictures of windows read as pixels and bands of colour, the "Control"
+# a user gives it, pictures of windows read as pixels, the "Control"
 # panel's controls found from the layout it writes for tests, and bounded waits.
 #
 # Use: `. tests/e2e/lib.sh`, then e2e_begin (the display, the work folder, the clean-up at
@@ -351,32 +351,6 @@ image_pixel() {
 
 # Prints the colour of one pixel of a window as "R G B" (0-255).
 pixel_at() { window_png "$1" | image_pixel png:- "$2" "$3"; }
-
-# The runs of one colour at least 10 pixels long along a line of an image (a file, or png:- for
-# standard input), other than the colour of the line's first pixel (the background): the line
-# is column N (top to bottom) or row N (left to right). Prints "colour first last" per run, in
-# order, positions counted from the image's edge.
-image_bands() {
-  local image=$1 axis=$2 n=$3 crop txt
-  case $axis in
-    column) crop="1x100000+$n+0" ;;
-    row) crop="100000x1+0+$n" ;;
-    *) fail "image_bands: the line is a column or a row, not '$axis'" ;;
-  esac
-  txt=$(convert "$image" +repage -depth 8 -crop "$crop" +repage txt:- 2>/dev/null) ||
-    fail "could not read $axis $n of $image"
-  awk -v axis="$axis" '
-    function flush() { if (run != "" && run != bg && last - first + 1 >= 10) print run, first, last }
-    NR == 1 { next }
-    { split($1, p, /[,:]/); at = axis == "row" ? p[1] : p[2]; c = $3
-      if (NR == 2) bg = c
-      if (c != run) { flush(); run = c; first = at }
-      last = at }
-    END { flush() }' <<<"$txt"
-}
-
-# "colour first last" lines in, "colour centre" lines out.
-band_centres() { awk '{ print $1, int(($2 + $3) / 2) }'; }
 
 # ---- The "Control" panel ---------------------------------------------------------------------
 # Controls are found where the panel itself says it drew them: every program a script starts

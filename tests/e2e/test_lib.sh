@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # test_lib.sh - the end-to-end helpers themselves: a helper's failure ends the script that
 # called it wherever the call stands (its own shell, $(...) however deep, a pipeline, <(...),
-# a condition, a local assignment), with the message, and the clean-up still runs; the colour
-# band scanner and the pixel reader on pictures made for the purpose; finding and reading the
-# panel's controls in a layout written for the purpose.
+# a condition, a local assignment), with the message, and the clean-up still runs; the pixel
+# reader on a picture made for the purpose; finding and reading the panel's controls in a
+# layout written for the purpose.
 . "$(dirname "$0")/lib.sh"
 e2e_begin --no-display
 lib="$TEAPARTY_SOURCE_DIR/tests/e2e/lib.sh"
@@ -56,21 +56,11 @@ out=$(env -u DISPLAY bash "$E2E_WORK/masked.sh" 2>&1) || true
   fail "the output on a failure is not shown masked: $out"
 echo "ok: a failure shows the program's output through E2E_LOG_SED"
 
-# --- Bands of colour and pixels ---------------------------------------------------------------
-# A column of 60 pixels: background, 12 red (a band), 3 blue (too short), 10 green (a band),
-# background again; and the same laid out as a row.
+# --- Pixels ----------------------------------------------------------------------------------
+# A column of 60 pixels: black, 12 red, 3 blue, 10 green, black again.
 column="$E2E_WORK/column.png"
 convert -size 1x5 xc:black -size 1x12 xc:red -size 1x3 xc:blue -size 1x10 xc:lime -size 1x30 xc:black \
   -append "$column"
-want=$'#FF0000 5 16\n#00FF00 20 29'
-got=$(image_bands "$column" column 0)
-[ "$got" = "$want" ] || fail "bands down the column: '$got', expected '$want'"
-got=$(convert -size 5x1 xc:black -size 12x1 xc:red -size 3x1 xc:blue -size 10x1 xc:lime -size 30x1 xc:black \
-  +append png:- | image_bands png:- row 0)
-[ "$got" = "$want" ] || fail "bands along the row: '$got', expected '$want'"
-[ "$(image_bands "$column" column 0 | band_centres | cut -d' ' -f2 | paste -sd' ')" = "10 24" ] ||
-  fail "band centres: $(image_bands "$column" column 0 | band_centres)"
-echo "ok: bands of 10 pixels or more, not the background, found down a column and along a row"
 
 # pixel | expected "R G B"
 while read -r y r g b; do
