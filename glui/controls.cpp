@@ -31,7 +31,8 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
   const ImGuiStyle& st = ImGui::GetStyle();
   if (frame) dl->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_FrameBg), st.FrameRounding);
   float y = std::floor((a.y + b.y - ImGui::GetTextLineHeight()) * 0.5f);
-  if (axis) dl->AddText(ImVec2(a.x + st.FramePadding.x, y), ImGui::GetColorU32(ImGuiCol_TextDisabled), axis);
+  if (axis)
+    dl->AddText(ImVec2(a.x + st.FramePadding.x, y), ImGui::GetColorU32(glui_style::kPadAxisColour), axis);
   float w = ImGui::CalcTextSize(text).x;
   dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }

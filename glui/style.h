@@ -5,7 +5,7 @@
 //
 // Index:
 //  - panel style (spacing, padding, rounding, colour scheme): apply_panel_style()
-//  - text: the font and its size
+//  - text: the font and its size; the colours text is read on, and their contrast
 //  - rollout headers: their shade by depth
 //  - separator: its air
 //  - metrics: widths and heights of the widget column's controls, at 96 dpi
@@ -27,6 +27,20 @@ void apply_panel_style(float scale);
 // The TrueType font (Debian's fonts-dejavu-core) and its size on a 96-dpi screen.
 inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr float kFontPixels = 15;
+
+// Hovered and pressed buttons and headers: the dark theme's blue, deep enough that white text
+// on them keeps a contrast of at least 4.5:1 (Dear ImGui's own hovered blue gives 3:1).
+inline const ImVec4 kButtonHoveredColour = ImVec4(0.20f, 0.42f, 0.72f, 1);
+inline const ImVec4 kButtonPressedColour = ImVec4(0.12f, 0.34f, 0.62f, 1);
+// The "x" and "y" beside a pad's numbers: quieter than the numbers, still readable on the box.
+inline const ImVec4 kPadAxisColour = ImVec4(0.65f, 0.65f, 0.65f, 1);
+
+// A colour drawn with its alpha over an opaque one: the opaque colour the eye gets.
+ImVec4 blend_over(const ImVec4& top, const ImVec4& below);
+// The contrast ratio of two opaque colours as readability guidelines measure it (WCAG 2: the
+// lighter's relative luminance plus 0.05 over the darker's plus 0.05): 1 to 21; body text
+// wants at least 4.5.
+float contrast_ratio(const ImVec4& a, const ImVec4& b);
 
 // ---- Refused text ----------------------------------------------------------------------------
 
