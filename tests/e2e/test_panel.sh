@@ -46,6 +46,17 @@ shoot_views() {
   for v in "${views[@]}"; do shot "${view_id[$v]}" "$work/$1-$v.png"; done
 }
 
+# True once every view differs from its screenshot PREFIX-VIEW.png (or, with "same", equals it).
+views_compare() {
+  local how=$1 prefix=$2 v a b
+  for v in "${views[@]}"; do
+    shot "${view_id[$v]}" "$work/now-$v.png"
+    a=$(pixels "$work/now-$v.png")
+    b=$(pixels "$work/$prefix-$v.png")
+    if [ "$how" = same ]; then [ "$a" = "$b" ] || return 1; else [ "$a" != "$b" ] || return 1; fi
+  done
+}
+
 # --- Finding the controls -------------------------------------------------------------------
 
 sleep 1  # the panel has sized itself to its contents
@@ -130,24 +141,22 @@ echo "ok: a quick click on the \"Time\" arrow showed the new value with the mous
 
 # --- "Toggle Wireframe": outlines, and back -------------------------------------------------
 
-# True once every view differs from its screenshot PREFIX-VIEW.png (or, with "same", equals it).
-views_compare() {
-  local how=$1 prefix=$2 v a b
-  for v in "${views[@]}"; do
-    shot "${view_id[$v]}" "$work/now-$v.png"
-    a=$(pixels "$work/now-$v.png")
-    b=$(pixels "$work/$prefix-$v.png")
-    if [ "$how" = same ]; then [ "$a" = "$b" ] || return 1; else [ "$a" != "$b" ] || return 1; fi
-  done
+# The arrow moved the sun a little: the solid pictures to compare with are taken once the views
+# show that and hold still.
+views_settled() {
+  shoot_views solid
+  sleep 0.5
+  views_compare same solid
 }
+eventually 10 "the views did not hold still after the \"Time\" arrow" views_settled
 
 click_control "Toggle Wireframe"
 # The frozen views change only if they still redraw.
-eventually 10 "the views did not change after \"Toggle Wireframe\" was set" views_compare differ still-2
+eventually 10 "the views did not change after \"Toggle Wireframe\" was set" views_compare differ solid
 sleep 0.5
 shoot_views wire
 for v in "${views[@]}"; do
-  solid=$(sky_share "$work/still-2-$v.png")
+  solid=$(sky_share "$work/solid-$v.png")
   wire=$(sky_share "$work/wire-$v.png")
   # Outlines leave most of what the solid shapes covered showing the sky.
   [ "$wire" -ge $((solid + 50)) ] ||
@@ -156,7 +165,7 @@ for v in "${views[@]}"; do
 done
 
 click_control "Toggle Wireframe"
-eventually 10 "the views did not return to their solid pictures" views_compare same still-2
+eventually 10 "the views did not return to their solid pictures" views_compare same solid
 echo "ok: clearing \"Toggle Wireframe\" brought back the very same solid pictures"
 
 # --- A rollout opening and closing -----------------------------------------------------------
