@@ -32,9 +32,10 @@
 # arrows and "Reset" (the view's numbers and ball back to the start); clicks in the view windows
 # (the panel shows the same). "Quit" and "Toggle Moving Sun" are never pressed: every press is
 # checked against where the panel of the moment has them. The warm-up starts with a tour of the
-# day in both drawing styles ("Time" typed, and shown) and one action of every kind, so that
-# what a first use allocates (the driver's programs for each lighting state and for outlines,
-# the panel's buffers for each rollout) falls inside it.
+# day in both drawing styles ("Time" typed, and shown), a tour of the panel (every rollout
+# opened and closed) and one action of every kind, so that what a first use allocates (the
+# driver's programs for each lighting state and for outlines, the panel's buffers for each
+# rollout) falls inside it.
 set -euo pipefail
 
 usage() {
@@ -301,6 +302,26 @@ time_near() {
   awk -v t="$(control_shown Time)" -v h="$1" 'BEGIN { d = t - h; if (d < 0) d += 24; exit !(d <= 1) }'
 }
 
+# The warm-up's tour of the panel: every rollout opened once and closed again. The first time a
+# rollout opens, the panel's buffers and the driver's grow to hold what it shows and keep that
+# size (half a megabyte and more for some); left to the random actions, first openings after
+# the warm-up read as growth.
+panel_tour() {
+  local group subs sub
+  for group in "View Controls:Perspective View Control,Front View Control,Side View Control" \
+    "Park:Tree,Lamp,Sun" "Tea party:Teapot,Teacup,Teaspoon"; do
+    toggle_rollout "${group%%:*}"
+    IFS=',' read -r -a subs <<<"${group#*:}"
+    for sub in "${subs[@]}"; do
+      toggle_rollout "$sub"
+      toggle_rollout "$sub"
+    done
+    toggle_rollout "${group%%:*}"
+  done
+  toggle_rollout Environment
+  toggle_rollout Environment
+}
+
 # A drag along the "Sun Speed" field, at least 12 pixels one way: the value follows it.
 act_drag_value() {
   local dx steps before dir x y
@@ -451,11 +472,15 @@ run_action() {
   sample_if_due
 }
 
-echo "soak: warm-up (the first $warmup s): a tour of the day in both drawing styles, then one action of every kind:"
+echo "soak: warm-up (the first $warmup s): a tour of the day in both drawing styles, one of the panel's rollouts, then one action of every kind:"
 sample_if_due
 day_tour
 sample_if_due
 log_action "day toured: \"Time\" 2, 7.5, 12, 19, 22 solid and in outlines"
+panel_tour
+expect_start_layout "after the tour of the panel"
+sample_if_due
+log_action "panel toured: every rollout opened and closed"
 for a in "${actions[@]}"; do run_action "$a"; done
 primed=$(now_s)
 echo "soak: every kind of action done by $primed s; random actions until $duration s:"

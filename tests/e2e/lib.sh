@@ -408,7 +408,10 @@ control_point() {
   case $part in rect) n=4 ;; down) n=7 ;; up) n=8 ;; *) fail "control_point: no part \"$part\"" ;; esac
   read -r x0 y0 x1 y1 <<<"$(control_field "$name" "$n")"
   [[ $x0 =~ ^-?[0-9]+$ ]] || fail "\"$name\" has no $part on the panel"
-  read -r px py _ _ <<<"$(panel_geometry)"
+  read -r px py pw ph <<<"$(panel_geometry)"
+  # A panel taller than the screen scrolls: what lies below its window cannot be clicked.
+  [ $(((y0 + y1) / 2)) -ge 0 ] && [ $(((y0 + y1) / 2)) -lt "$ph" ] && [ $(((x0 + x1) / 2)) -lt "$pw" ] ||
+    fail "\"$name\" lies outside the panel's ${pw}x$ph window (at $x0 $y0 $x1 $y1): close a rollout first"
   echo "$((px + (x0 + x1) / 2)) $((py + (y0 + y1) / 2))"
 }
 

@@ -75,12 +75,14 @@ EOF
 echo "ok: pixels read as R G B"
 
 # --- The panel's layout -----------------------------------------------------------------------
-# Two shown "Zoom" spinners, a rollout and a checkbox, as the panel writes them.
+# Two shown "Zoom" spinners, a rollout, a checkbox and a rollout scrolled out of the 255-pixel
+# window, as the panel writes them.
 cat >"$E2E_WORK/layout" <<'EOF'
 rollout||View Controls|8 8 296 29||1|-|-|-
 spinner|Perspective View Control|Zoom|159 40 239 61|0.000|-|241 40 262 61|264 40 285 61|-5 5
 spinner|Front View Control|Zoom|159 90 239 111|1.500|-|241 90 262 111|264 90 285 111|-5 5
 checkbox||Toggle Wireframe|8 120 29 141|1|-|-|-|-
+rollout||Below|8 260 296 281||0|-|-|-|-
 EOF
 # the call | its output, or FAIL: and the start of the message
 while IFS='|' read -r call want; do
@@ -103,6 +105,7 @@ control_point "Toggle Wireframe"|118 330
 control_shown Zoom|FAIL: more than one "Zoom" on the panel: name its rollout
 control_shown "Side View Control>Zoom"|FAIL: no control "Side View Control>Zoom" on the panel
 control_point "Toggle Wireframe" up|FAIL: "Toggle Wireframe" has no up on the panel
+control_point Below|FAIL: "Below" lies outside the panel's 304x255 window (at 8 260 296 281): close a rollout first
 EOF
 echo "ok: controls found by label or rollout and label, read, and placed on the screen"
 echo "PASS"
