@@ -3,8 +3,9 @@
 # keeps that safe:
 # - with port 6080 taken it serves on the next free port and says which;
 # - a real browser (headless Chromium driven by Selenium, tests/e2e/web_browser.py) opens the
-#   printed link, sees the four windows as the display shows them, clicks "Toggle Wireframe"
-#   through the page and sees the views turn to outlines; its screenshot is kept;
+#   printed link, sees the four windows as the display shows them, clears "Toggle Moving Sun"
+#   and clicks "Toggle Wireframe" through the page and sees the views turn to outlines; its
+#   screenshot is kept;
 # - every listening socket of the run is on loopback, and x11vnc has none at all; the password
 #   is on no command line that ps shows; it sits in a file only the user can read;
 # - a wrong password is refused, and so is a link right only in the first 8 characters, all

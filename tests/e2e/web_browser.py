@@ -9,8 +9,9 @@ the first line is the link run.sh printed, each further line "TEXT<tab>LINK" a l
 be refused with TEXT in the page's status line.
 
 With the first link it waits until the noVNC canvas shows what the virtual display shows at the four
-windows' places (the sky colour included), clicks "Toggle Wireframe" in the "Control" window
-through the canvas with the page's own mouse events, waits until all three views show outlines,
+windows' places (the sky colour included), clears "Toggle Moving Sun" and clicks "Toggle
+Wireframe" in the "Control" window through the canvas with the page's own mouse events, waits
+until all three views show outlines,
 and saves the browser's screenshot as FILE. Each refused link must end with TEXT in the page's
 status line and never show the screen. With --stay it then opens the first link again, prints
 "staying connected" once the page shows the screen, and waits up to SECONDS for the servers to
@@ -195,10 +196,10 @@ class Page:
         actions.perform()
 
 
-def find_wireframe_box(layout_file, panel):
-    """The centre of "Toggle Wireframe"'s box on the screen, from the layout the panel writes for
-    tests (GLUI_LAYOUT_FILE: kind|parent|label|x0 y0 x1 y1|shown|state|... per line, panel pixels):
-    where the toolkit drew the box, whatever its look."""
+def find_checkbox(layout_file, panel, label):
+    """The centre of the box of the checkbox labelled label on the screen, from the layout the
+    panel writes for tests (GLUI_LAYOUT_FILE: kind|parent|label|x0 y0 x1 y1|shown|state|... per
+    line, panel pixels): where the toolkit drew the box, whatever its look."""
     px, py, _, _ = panel
     try:
         with open(layout_file) as f:
@@ -207,12 +208,12 @@ def find_wireframe_box(layout_file, panel):
         raise Failure("no panel layout at %s: %s" % (layout_file, e.strerror))
     for line in lines:
         fields = line.split("|")
-        if len(fields) >= 4 and fields[0] == "checkbox" and fields[2] == "Toggle Wireframe":
+        if len(fields) >= 4 and fields[0] == "checkbox" and fields[2] == label:
             x0, y0, x1, y1 = (int(v) for v in fields[3].split())
             # The box is the row's left square, as tall as the row.
             side = y1 - y0
             return px + x0 + side // 2, py + (y0 + y1) // 2
-    raise Failure("the panel layout %s has no \"Toggle Wireframe\" checkbox" % layout_file)
+    raise Failure("the panel layout %s has no \"%s\" checkbox" % (layout_file, label))
 
 
 def sky_shares(page, rects):
@@ -278,8 +279,19 @@ def watch(page, args):
     print("first full picture %.1f s after the page was opened (windows matching: %s)"
           % (time.monotonic() - opened, ", ".join("%s %s" % kv for kv in last.items())))
 
-    solid = sky_shares(page, rects)
-    box = find_wireframe_box(args.layout, rects["Control"])
+    # The sun stopped first, through the page as well: a moving sun changes the sky's colour on
+    # every frame, and the page, a few frames behind, then shows the views in bands of older
+    # skies, which no single sky colour matches.
+    page.click(*find_checkbox(args.layout, rects["Control"], "Toggle Moving Sun"))
+    shares = []
+
+    def sky_still():
+        shares.append(sky_shares(page, rects))
+        return len(shares) >= 3 and shares[-1] and shares[-1] == shares[-2] == shares[-3]
+    eventually(30, lambda: "the views' sky did not hold still after \"Toggle Moving Sun\" was cleared "
+               "(last sky shares %s)" % shares[-3:], sky_still, 1)
+    solid = shares[-1]
+    box = find_checkbox(args.layout, rects["Control"], "Toggle Wireframe")
     print("\"Toggle Wireframe\" box at (%d, %d) of the screen; sky share in solid: %s"
           % (box + (", ".join("%s %.3f" % kv for kv in solid.items()),)))
     page.click(*box)
