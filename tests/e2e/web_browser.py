@@ -11,7 +11,7 @@ be refused with TEXT in the page's status line.
 With the first link it waits until the noVNC canvas shows what the virtual display shows at the four
 windows' places (the sky colour included), clears "Toggle Moving Sun" and clicks "Toggle
 Wireframe" in the "Control" window through the canvas with the page's own mouse events, waits
-until all three views show outlines,
+until all three views show outlines on the display and the page shows them,
 and saves the browser's screenshot as FILE. Each refused link must end with TEXT in the page's
 status line and never show the screen. With --stay it then opens the first link again, prints
 "staying connected" once the page shows the screen, and waits up to SECONDS for the servers to
@@ -216,12 +216,11 @@ def find_checkbox(layout_file, panel, label):
     raise Failure("the panel layout %s has no \"%s\" checkbox" % (layout_file, label))
 
 
-def sky_shares(page, rects):
+def display_sky_shares(display, rects):
+    """Each view's share of pixels in its sky's colour (its corner's), on the display itself."""
     shares = {}
     for view in VIEWS:
-        image = page.pixels(rects[view])
-        if image is None:
-            return None
+        image = display_pixels(display, rects[view])
         shares[view] = image.share_of_colour(image.pixel(2, 2), SKY_TOLERANCE)
     return shares
 
@@ -279,41 +278,39 @@ def watch(page, args):
     print("first full picture %.1f s after the page was opened (windows matching: %s)"
           % (time.monotonic() - opened, ", ".join("%s %s" % kv for kv in last.items())))
 
-    # The sun stopped first, through the page as well: a moving sun changes the sky's colour on
-    # every frame, and the page, a few frames behind, then shows the views in bands of older
-    # skies, which no single sky colour matches.
+    # The sun stopped first, through the page as well, so that the views hold still while they
+    # are compared before and after.
     page.click(*find_checkbox(args.layout, rects["Control"], "Toggle Moving Sun"))
-    shares = []
+    readings = []
 
     def sky_still():
-        shares.append(sky_shares(page, rects))
-        return len(shares) >= 3 and shares[-1] and shares[-1] == shares[-2] == shares[-3]
-    eventually(30, lambda: "the views' sky did not hold still after \"Toggle Moving Sun\" was cleared "
-               "(last sky shares %s)" % shares[-3:], sky_still, 1)
-    solid = shares[-1]
+        readings.append(display_sky_shares(args.display, rects))
+        return len(readings) >= 3 and readings[-1] == readings[-2] == readings[-3]
+    eventually(30, lambda: "the views did not hold still after \"Toggle Moving Sun\" was cleared "
+               "(last sky shares %s)" % readings[-3:], sky_still, 1)
+    solid = readings[-1]
     box = find_checkbox(args.layout, rects["Control"], "Toggle Wireframe")
     print("\"Toggle Wireframe\" box at (%d, %d) of the screen; sky share in solid: %s"
           % (box + (", ".join("%s %.3f" % kv for kv in solid.items()),)))
     page.click(*box)
 
+    # Outlines are judged on the display, pixel for pixel, and the page must then show what the
+    # display shows. The page's pixels come through the VNC encoding, lossy in places: round thin
+    # lines on a coloured sky they stray further than a sky colour's tolerance (a dawn sky read
+    # 0.80 sky on the page where the display had 0.71), so they are compared with the display's
+    # with MATCH_TOLERANCE, as the first picture was.
     now = {}
 
     def outlines():
-        shares = sky_shares(page, rects)
-        if not shares:
-            return False
-        now.update(shares)
-        return all(shares[v] >= solid[v] + OUTLINE_GAIN for v in VIEWS)
+        now.update(display_sky_shares(args.display, rects))
+        return all(now[v] >= solid[v] + OUTLINE_GAIN for v in VIEWS)
 
     eventually(30, lambda: "the views did not turn to outlines after the click on \"Toggle Wireframe\" "
                "(sky share %s, solid %s)" % (now, solid), outlines, 1)
-    print("outlines on the page: sky share %s" % ", ".join("%s %.3f" % kv for kv in now.items()))
-    # The display itself agrees: the page showed the viewer's own change, not a page artefact.
-    for view in VIEWS:
-        on_display = display_pixels(args.display, rects[view])
-        share = on_display.share_of_colour(on_display.pixel(2, 2), SKY_TOLERANCE)
-        if share < solid[view] + OUTLINE_GAIN:
-            raise Failure("\"%s\" on the display shows %.3f sky after the click, solid %.3f" % (view, share, solid[view]))
+    print("outlines on the display: sky share %s" % ", ".join("%s %.3f" % kv for kv in now.items()))
+    eventually(30, lambda: "the page never showed the outlines the display shows (last: %s)" % last,
+               picture_shown, 1)
+    print("the page shows them (windows matching: %s)" % ", ".join("%s %s" % kv for kv in last.items()))
     # The pointer leaves the panel, taking the checkbox's tooltip with it, before the picture.
     page.move(fb_w - 20, fb_h - 20)
     time.sleep(1.5)
