@@ -11,7 +11,7 @@ be refused with TEXT in the page's status line.
 With the first link it waits until the noVNC canvas shows what the virtual display shows at the four
 windows' places (the sky colour included), clears "Toggle Moving Sun" and clicks "Toggle
 Wireframe" in the "Control" window through the canvas with the page's own mouse events, waits
-until all three views show outlines on the display and the page shows them,
+until all three views show outlines, on the display and on the page,
 and saves the browser's screenshot as FILE. Each refused link must end with TEXT in the page's
 status line and never show the screen. With --stay it then opens the first link again, prints
 "staying connected" once the page shows the screen, and waits up to SECONDS for the servers to
@@ -225,6 +225,18 @@ def display_sky_shares(display, rects):
     return shares
 
 
+def page_sky_shares(page, rects):
+    """The same on the page, within MATCH_TOLERANCE of the corner's colour: the VNC encoding is
+    lossy round thin lines on a coloured sky. None while the canvas is not there."""
+    shares = {}
+    for view in VIEWS:
+        image = page.pixels(rects[view])
+        if image is None:
+            return None
+        shares[view] = image.share_of_colour(image.pixel(2, 2), MATCH_TOLERANCE)
+    return shares
+
+
 def watch(page, args):
     rects = {}
 
@@ -284,33 +296,38 @@ def watch(page, args):
     readings = []
 
     def sky_still():
-        readings.append(display_sky_shares(args.display, rects))
-        return len(readings) >= 3 and readings[-1] == readings[-2] == readings[-3]
+        readings.append((display_sky_shares(args.display, rects), page_sky_shares(page, rects)))
+        return len(readings) >= 3 and readings[-1][1] and readings[-1] == readings[-2] == readings[-3]
     eventually(30, lambda: "the views did not hold still after \"Toggle Moving Sun\" was cleared "
-               "(last sky shares %s)" % readings[-3:], sky_still, 1)
-    solid = readings[-1]
+               "(last sky shares on the display and the page %s)" % readings[-3:], sky_still, 1)
+    solid, page_solid = readings[-1]
     box = find_checkbox(args.layout, rects["Control"], "Toggle Wireframe")
     print("\"Toggle Wireframe\" box at (%d, %d) of the screen; sky share in solid: %s"
           % (box + (", ".join("%s %.3f" % kv for kv in solid.items()),)))
     page.click(*box)
 
-    # Outlines are judged on the display, pixel for pixel, and the page must then show what the
-    # display shows. The page's pixels come through the VNC encoding, lossy in places: round thin
-    # lines on a coloured sky they stray further than a sky colour's tolerance (a dawn sky read
-    # 0.80 sky on the page where the display had 0.71), so they are compared with the display's
-    # with MATCH_TOLERANCE, as the first picture was.
-    now = {}
+    # Outlines are judged on the display, pixel for pixel, and on the page. The page's pixels come
+    # through the VNC encoding, lossy in places: round thin lines on a dawn sky they stray further
+    # than the display's sky tolerance allows (the page read 0.80 sky in Front where the display
+    # had 0.71), so the page's sky is measured within MATCH_TOLERANCE, before and after alike.
+    now, on_page = {}, {}
 
     def outlines():
         now.update(display_sky_shares(args.display, rects))
         return all(now[v] >= solid[v] + OUTLINE_GAIN for v in VIEWS)
 
+    def outlines_on_page():
+        on_page.update(page_sky_shares(page, rects) or {})
+        return bool(on_page) and all(on_page[v] >= page_solid[v] + OUTLINE_GAIN for v in VIEWS)
+
     eventually(30, lambda: "the views did not turn to outlines after the click on \"Toggle Wireframe\" "
                "(sky share %s, solid %s)" % (now, solid), outlines, 1)
     print("outlines on the display: sky share %s" % ", ".join("%s %.3f" % kv for kv in now.items()))
-    eventually(30, lambda: "the page never showed the outlines the display shows (last: %s)" % last,
-               picture_shown, 1)
-    print("the page shows them (windows matching: %s)" % ", ".join("%s %s" % kv for kv in last.items()))
+    eventually(30, lambda: "the page never showed the outlines (sky share on the page %s, solid %s)"
+               % (on_page, page_solid), outlines_on_page, 1)
+    print("outlines on the page: sky share %s, solid %s"
+          % (", ".join("%s %.3f" % kv for kv in on_page.items()),
+             ", ".join("%s %.3f" % kv for kv in page_solid.items())))
     # The pointer leaves the panel, taking the checkbox's tooltip with it, before the picture.
     page.move(fb_w - 20, fb_h - 20)
     time.sleep(1.5)
