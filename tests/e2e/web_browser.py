@@ -127,6 +127,27 @@ class Image:
                 close += 1
         return close / len(offsets)
 
+    def block_means(self, n):
+        """The mean colour of each n x n block, row by row (a partial block at an edge left out)."""
+        d, w, k = self.data, self.w, n * n
+        means = []
+        for by in range(0, self.h - n + 1, n):
+            for bx in range(0, w - n + 1, n):
+                r = g = b = 0
+                for y in range(by, by + n):
+                    row = d[(y * w + bx) * 3:(y * w + bx + n) * 3]
+                    r, g, b = r + sum(row[0::3]), g + sum(row[1::3]), b + sum(row[2::3])
+                means.append((r / k, g / k, b / k))
+        return means
+
+    def share_of_blocks_close_to(self, other, n, tolerance):
+        """Share of n x n blocks whose mean colours differ by at most tolerance in every channel:
+        the same picture at the scale of a few pixels, whatever a lossy encoding did to single
+        pixels round thin lines."""
+        pairs = list(zip(self.block_means(n), other.block_means(n)))
+        close = sum(1 for a, b in pairs if all(abs(x - y) <= tolerance for x, y in zip(a, b)))
+        return close / len(pairs)
+
     def share_of_colour(self, colour, tolerance):
         d, (r, g, b) = self.data, colour
         offsets = self.samples()
@@ -225,18 +246,6 @@ def display_sky_shares(display, rects):
     return shares
 
 
-def page_sky_shares(page, rects):
-    """The same on the page, within MATCH_TOLERANCE of the corner's colour: the VNC encoding is
-    lossy round thin lines on a coloured sky. None while the canvas is not there."""
-    shares = {}
-    for view in VIEWS:
-        image = page.pixels(rects[view])
-        if image is None:
-            return None
-        shares[view] = image.share_of_colour(image.pixel(2, 2), MATCH_TOLERANCE)
-    return shares
-
-
 def watch(page, args):
     rects = {}
 
@@ -296,38 +305,43 @@ def watch(page, args):
     readings = []
 
     def sky_still():
-        readings.append((display_sky_shares(args.display, rects), page_sky_shares(page, rects)))
-        return len(readings) >= 3 and readings[-1][1] and readings[-1] == readings[-2] == readings[-3]
+        readings.append(display_sky_shares(args.display, rects))
+        return len(readings) >= 3 and readings[-1] == readings[-2] == readings[-3]
     eventually(30, lambda: "the views did not hold still after \"Toggle Moving Sun\" was cleared "
-               "(last sky shares on the display and the page %s)" % readings[-3:], sky_still, 1)
-    solid, page_solid = readings[-1]
+               "(last sky shares %s)" % readings[-3:], sky_still, 1)
+    solid = readings[-1]
     box = find_checkbox(args.layout, rects["Control"], "Toggle Wireframe")
     print("\"Toggle Wireframe\" box at (%d, %d) of the screen; sky share in solid: %s"
           % (box + (", ".join("%s %.3f" % kv for kv in solid.items()),)))
     page.click(*box)
 
-    # Outlines are judged on the display, pixel for pixel, and on the page. The page's pixels come
-    # through the VNC encoding, lossy in places: round thin lines on a dawn sky they stray further
-    # than the display's sky tolerance allows (the page read 0.80 sky in Front where the display
-    # had 0.71), so the page's sky is measured within MATCH_TOLERANCE, before and after alike.
-    now, on_page = {}, {}
+    # Outlines are judged on the display, pixel for pixel; the page must then show the display's
+    # picture. Its pixels come through the VNC encoding, lossy round thin lines on a coloured sky
+    # (single pixels there strayed beyond any sky tolerance: the page read 0.80 sky in Front
+    # where the display had 0.71 at dawn), so the two are compared in 4 x 4 blocks' means.
+    now, matching = {}, {}
 
     def outlines():
         now.update(display_sky_shares(args.display, rects))
         return all(now[v] >= solid[v] + OUTLINE_GAIN for v in VIEWS)
 
-    def outlines_on_page():
-        on_page.update(page_sky_shares(page, rects) or {})
-        return bool(on_page) and all(on_page[v] >= page_solid[v] + OUTLINE_GAIN for v in VIEWS)
+    def page_shows_them():
+        for view in VIEWS:
+            shown = page.pixels(rects[view])
+            if shown is None:
+                return False
+            matching[view] = shown.share_of_blocks_close_to(display_pixels(args.display, rects[view]), 4,
+                                                            MATCH_TOLERANCE)
+            if matching[view] < MATCH_SHARE:
+                return False
+        return True
 
     eventually(30, lambda: "the views did not turn to outlines after the click on \"Toggle Wireframe\" "
                "(sky share %s, solid %s)" % (now, solid), outlines, 1)
     print("outlines on the display: sky share %s" % ", ".join("%s %.3f" % kv for kv in now.items()))
-    eventually(30, lambda: "the page never showed the outlines (sky share on the page %s, solid %s)"
-               % (on_page, page_solid), outlines_on_page, 1)
-    print("outlines on the page: sky share %s, solid %s"
-          % (", ".join("%s %.3f" % kv for kv in on_page.items()),
-             ", ".join("%s %.3f" % kv for kv in page_solid.items())))
+    eventually(30, lambda: "the page never showed the display's outlines (blocks matching: %s)" % matching,
+               page_shows_them, 1)
+    print("the page shows them (blocks matching: %s)" % ", ".join("%s %.3f" % kv for kv in matching.items()))
     # The pointer leaves the panel, taking the checkbox's tooltip with it, before the picture.
     page.move(fb_w - 20, fb_h - 20)
     time.sleep(1.5)
