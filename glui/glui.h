@@ -135,7 +135,8 @@ class GLUI_Control {
   GLUI_Rect label_rect() const { return label_rect_; }
   // The value as the last frame drew it: a spinner's field ("4.250", or the text being typed), a
   // pad's numbers ("1.000 2.000"), a checkbox's "1" or "0", a rotation ball's turn as the nine
-  // numbers of its 3 x 3 matrix, row by row; "" for the other controls or while hidden. Tests read it to see what a user sees.
+  // numbers of its 3 x 3 matrix, row by row; "" for the other controls or while hidden. Tests
+  // read it to see what a user sees.
   const char* shown_text() const { return shown_.c_str(); }
   // True while what the control last showed differs from its live variable.
   virtual bool differs_from_live() const { return false; }

@@ -26,9 +26,9 @@ struct GLUI_FrameState {
   bool awaiting_focus = false;  // a text box asked for the keyboard; hold typed keys until it has it
   bool focus_arrived = false;   // a text box has the keyboard
   std::vector<std::pair<GLUI_CB, int>> callbacks;  // called in order once the frame is done
-  const GLUI_Control* hovered = nullptr;
+  const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
   GLUI_Control* tab_from = nullptr;  // a spinner's typing ended by Tab (direction 1) or Shift-Tab
-  int tab_direction = 1;  // the control whose row the pointer is over
+  int tab_direction = 1;
 };
 
 // The steady clock in seconds, for redraw pacing and spin timing.

@@ -150,9 +150,9 @@ void GLUI::mouse_left() {
   enqueue(Event::LEAVE);
 }
 
-void GLUI::key_stroke(int index, int ctrl) {
-  enqueue(Event::KEY, index, 1, ctrl);
-  enqueue(Event::KEY, index, 0, ctrl);
+void GLUI::key_stroke(int index, int modifiers) {
+  enqueue(Event::KEY, index, 1, modifiers);
+  enqueue(Event::KEY, index, 0, modifiers);
 }
 
 // Queues a typed key: editing keys and Ctrl+letter as a press and a release, others as text.

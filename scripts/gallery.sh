@@ -75,14 +75,10 @@ XVFB_SCREEN=1400x1000x24 start_xvfb || fail "no virtual display"
 TEAPARTY_BIN=$viewer start_teaparty
 panel_find
 
-# Daylight and a still sun: "Toggle Moving Sun" cleared, then 13 typed into "Time" after a
-# click on its value. Keys go to the window under the pointer (there is no window manager), so
-# the pointer stays on the panel while typing.
+# Daylight and a still sun: "Toggle Moving Sun" cleared, then 13 typed into "Time".
 set_time() {
   click_control "Toggle Moving Sun"
-  press_control Time
-  timeout 10 xdotool type --delay 80 "13" || fail "could not type into \"Time\""
-  timeout 5 xdotool key Return || fail "could not press Return"
+  type_into Time 13 Return
   park
   [ "$(control_shown Time)" = 13.000 ] || fail "\"Time\" shows $(control_shown Time) after 13 was typed"
 }

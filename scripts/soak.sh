@@ -249,15 +249,6 @@ act_arrows() {
   park
 }
 
-# enter_value NAME TEXT KEY: a click on the field, TEXT typed, then KEY (Return or Tab). Keys go
-# to the window under the pointer (there is no window manager), so the pointer stays put.
-enter_value() {
-  press_control "$1"
-  sleep 0.2
-  [ -z "$2" ] || timeout 20 xdotool type --delay 60 -- "$2" || fail "could not type '$2'"
-  timeout 5 xdotool key "$3" || fail "could not press $3"
-}
-
 # A number typed into "Sun Speed" is taken, clamped to its limits; junk is refused and the
 # field keeps its value; nothing typed leaves the value as it was.
 act_type() {
@@ -270,11 +261,9 @@ act_type() {
     if (t !~ /^-?[0-9]+(\.[0-9]*)?(e[0-9]+)?$/) { print b; exit }
     v = t + 0; if (v < lo) v = lo; if (v > hi) v = hi; printf "%.3f\n", v }')
   log_action "\"Sun Speed\" typed '$text' + $finish, then Escape: $before to $expected"
-  enter_value "Sun Speed" "$text" "$finish"
   # Refused text keeps its field open (marked) and a Tab opens the next one: Escape closes
   # either, and does nothing to a closed field.
-  sleep 0.3
-  timeout 5 xdotool key Escape || fail "could not press Escape"
+  type_into "Sun Speed" "$text" "$finish" Escape
   park
   expect_shown "Sun Speed" "$expected" "'$text' typed and $finish"
 }
@@ -289,7 +278,7 @@ day_tour() {
   local style hour
   for style in 1 2; do
     for hour in 2 7.5 12 19 22; do
-      enter_value Time "$hour" Return
+      type_into Time "$hour" Return
       eventually 10 "\"Time\" shows $(control_shown Time) after $hour was typed" time_near "$hour"
       sleep 0.4
     done

@@ -428,6 +428,19 @@ click_control() {
   park
 }
 
+# Clicks the field of spinner NAME, which opens it for typing with its number selected, types
+# TEXT (nothing for "") and presses each KEY (xdotool key names: Return, Tab, Escape), 0.3 s
+# apart. Keys go to the window under the pointer (there is no window manager), so the pointer
+# stays on the field until they are in.
+type_into() {
+  local name=$1 text=$2
+  shift 2
+  press_control "$name"
+  sleep 0.2
+  [ -z "$text" ] || timeout 20 xdotool type --delay 60 -- "$text" || fail "could not type '$text' into \"$name\""
+  [ $# -eq 0 ] || timeout 10 xdotool key --delay 300 "$@" || fail "could not press $* in \"$name\""
+}
+
 # Succeeds when the control's field N differs from (or, with "same", equals) TEXT.
 control_field_is() {
   local name=$1 n=$2 how=$3 text=$4 now

@@ -197,12 +197,7 @@ echo "ok: closing it brought the panel back to $height0 pixels"
 # --- Typing into "Time" and leaving with Tab keeps the typing -------------------------------
 
 shoot_views pretype
-press_control Time
-sleep 0.5
-timeout 10 xdotool type --delay 80 13 || fail "could not type into \"Time\""
-timeout 5 xdotool key Tab || fail "could not press Tab"
-sleep 0.3
-timeout 5 xdotool key Escape || fail "could not press Escape"  # closes the field Tab opened
+type_into Time 13 Tab Escape  # Escape closes the field Tab opened
 park
 eventually 10 "the views did not change after 13 was typed into \"Time\" and Tab pressed" \
   views_compare differ pretype
