@@ -12,9 +12,9 @@
 #include "bench/frame_modes.h"
 #include "bench/pass_clock.h"
 #include "bench/stats.h"
+#include "options/scene_options.h"
 #include "snapshot/film_render.h"
 #include "snapshot/options.h"
-#include "snapshot/scene_options.h"
 
 bool measure_film(int frames, FilmFigures& figures, std::string& error) {
   char folder[] = "/tmp/teaparty-bench-film.XXXXXX";

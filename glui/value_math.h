@@ -2,6 +2,13 @@
 // limits, step sizes and pad motion. Pure functions, testable without Dear ImGui or GL.
 #pragma once
 
+#include <string>
+
+// A whole text that is a decimal number: an optional sign, digits with an optional point,
+// an optional exponent. No blanks, no hex, no "nan" or "inf". Too large for a double
+// comes back infinite, for the caller's range check to refuse as what it is.
+bool parse_decimal(const std::string& text, double& out);
+
 // Reads a whole finite float from text (surrounding blanks allowed). Rejects empty text, trailing
 // garbage, "nan", "inf" and values beyond float range; *out is untouched on rejection.
 bool parse_finite_float(const char* text, float* out);

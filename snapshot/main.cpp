@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "options/scene_file.h"
 #include "snapshot/film_render.h"
 #include "snapshot/options.h"
 #include "snapshot/output_folder.h"
 #include "snapshot/pending_files.h"
 #include "snapshot/private_display.h"
-#include "snapshot/scene_file.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "glui/value_math.h"
+#include "options/numbers.h"
+#include "options/scene_file.h"
 #include "snapshot/film.h"
-#include "snapshot/numbers.h"
-#include "snapshot/scene_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/scene_options.h"
+#include "options/scene_options.h"
 
 enum ViewChoice { VIEW_FRONT = 0, VIEW_SIDE = 1, VIEW_PERSPECTIVE = 2, VIEW_ALL = 3 };
 

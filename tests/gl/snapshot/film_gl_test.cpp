@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
 #include "scene/state.h"
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
 #include "snapshot/options.h"
-#include "snapshot/scene_file.h"
-#include "snapshot/scene_options.h"
 
 namespace fs = std::filesystem;
 

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "glui/glui.h"
+#include "glui/value_math.h"
+#include "options/numbers.h"
+#include "options/scene_options.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
 #include "snapshot/film.h"
-#include "snapshot/numbers.h"
 #include "snapshot/options.h"
-#include "snapshot/scene_options.h"
 
 namespace {
 

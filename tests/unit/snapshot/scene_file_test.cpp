@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "snapshot/axis_angle.h"
-#include "snapshot/scene_file.h"
-#include "snapshot/scene_options.h"
+#include "options/axis_angle.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
 
 namespace {
 

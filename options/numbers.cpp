@@ -1,52 +1,18 @@
-// numbers.cpp - number syntax shared by the command line and scene files. strtod alone is
-// too generous (hex, "nan", "inf", leading blanks), so the grammar is checked first.
-#include "snapshot/numbers.h"
+// numbers.cpp - lists of numbers and their exact text, for option values and scene files.
+#include "options/numbers.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether text matches [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?.
-bool decimal_grammar(const std::string& text) {
-  size_t i = 0, n = text.size();
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t int_digits = 0, frac_digits = 0;
-  while (i < n && is_digit(text[i])) ++i, ++int_digits;
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (i < n && is_digit(text[i])) ++i, ++frac_digits;
-  }
-  if (int_digits + frac_digits == 0) return false;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t exp_digits = 0;
-    while (i < n && is_digit(text[i])) ++i, ++exp_digits;
-    if (exp_digits == 0) return false;
-  }
-  return i == n;
-}
-
-}  // namespace
+#include "glui/value_math.h"
 
 std::string trimmed(const std::string& text) {
   size_t b = 0, e = text.size();
   while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
   return text.substr(b, e - b);
-}
-
-bool parse_decimal(const std::string& text, double& out) {
-  if (!decimal_grammar(text)) return false;
-  errno = 0;
-  out = std::strtod(text.c_str(), nullptr);
-  return true;
 }
 
 bool parse_whole_number(const std::string& text, long& out) {

@@ -1,5 +1,5 @@
 // scene_file.cpp - reading and writing scene files.
-#include "snapshot/scene_file.h"
+#include "options/scene_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "snapshot/numbers.h"
+#include "options/numbers.h"
 
 bool read_scene_text(const std::string& text, const std::string& file, const std::vector<SceneOption>& options,
                      SceneValues& values, std::string& error) {

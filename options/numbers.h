@@ -1,16 +1,13 @@
-// numbers.h - the one way numbers are written on teaparty-snapshot's command line and in
-// scene files, and the shortest text that gives a float back exactly.
+// numbers.h - numbers in option values and scene files: whole numbers and lists read through
+// the toolkit's one decimal grammar (glui/value_math.h), and the shortest text that gives a
+// float back exactly.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// A whole text that is a decimal number: an optional sign, digits with an optional point,
-// an optional exponent. No blanks, no hex, no "nan" or "inf". Too large for a double
-// comes back infinite, for the caller's range check to refuse as what it is.
-bool parse_decimal(const std::string& text, double& out);
-
-// A whole text that is a decimal whole number (as parse_decimal, with no fraction left).
+// A whole text that is a decimal whole number (as parse_decimal in glui/value_math.h reads
+// it, with no fraction left).
 bool parse_whole_number(const std::string& text, long& out);
 
 // Splits text at commas into exactly count finite floats, blanks around each allowed. On

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "snapshot/scene_options.h"
+#include "options/scene_options.h"
 
 // Reads a scene file's text over values (lines not given keep their values). On a bad line
 // returns false with "FILE:LINE: reason" in error; values may then be partly changed.

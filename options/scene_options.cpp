@@ -1,16 +1,17 @@
 // scene_options.cpp - the option table read from the panel's control tree, and the values
 // of those options as text.
-#include "snapshot/scene_options.h"
+#include "options/scene_options.h"
 
 #include <cctype>
 #include <cmath>
 #include <map>
 
 #include "glui/glui.h"
+#include "glui/value_math.h"
+#include "options/axis_angle.h"
+#include "options/numbers.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
-#include "snapshot/axis_angle.h"
-#include "snapshot/numbers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // axis_angle.cpp - conversions between an axis-and-degrees turn and a rotation matrix, in
 // double precision, rounded to float once at the end.
-#include "snapshot/axis_angle.h"
+#include "options/axis_angle.h"
 
 #include <cmath>
 
