@@ -6,6 +6,11 @@
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
+// Last: Xlib's macros (None, Bool, Status) would otherwise reach the headers above.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include "glui/font.h"
 #include "glui/glui.h"
@@ -45,6 +50,29 @@ void on_entry(int state) {
   if (GLUI* g = current_panel()) g->mouse_left();
 }
 
+// X keymaps make Shift+Tab the keysym ISO_Left_Tab, which has no text, so GLUT hands over the
+// Shift key alone and no Tab. Bound to a tab character on GLUT's own connection (the display of
+// the context glutCreateWindow made current), it reaches the keyboard callback as Tab with Shift
+// held. Xlib matches a binding against the modifiers the keysym did not consume (Shift made it),
+// so one binding for none and one for each combination of the lock keys. The binding is this
+// client's own: no other program sees it.
+void bind_shift_tab() {
+  static bool bound = false;
+  Display* display = glXGetCurrentDisplay();
+  if (bound || !display) return;
+  bound = true;
+  // XRebindKeysym looks the lock keys' modifier bits up while it holds the display's lock; a
+  // keyboard map not yet fetched would be requested under that lock and hang (Xlib is
+  // thread-safe by default since 1.8). Fetching it here first keeps the request outside.
+  XkbKeysymToModifiers(display, XK_Caps_Lock);
+  KeySym locks[] = {XK_Caps_Lock, XK_Num_Lock};
+  const unsigned char tab[] = {'\t'};
+  XRebindKeysym(display, XK_ISO_Left_Tab, locks, 0, tab, 1);
+  XRebindKeysym(display, XK_ISO_Left_Tab, locks, 1, tab, 1);
+  XRebindKeysym(display, XK_ISO_Left_Tab, locks + 1, 1, tab, 1);
+  XRebindKeysym(display, XK_ISO_Left_Tab, locks, 2, tab, 1);
+}
+
 // The panel window's own callbacks: keys typed in it never reach another window's handlers.
 void install_callbacks() {
   glutDisplayFunc(on_display);
@@ -70,6 +98,7 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
   glutInitWindowSize(kFirstWidth, kFirstHeight);
   int id = glutCreateWindow(name);
   install_callbacks();
+  bind_shift_tab();
 
   float scale = glui_screen_scale(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_WIDTH_MM));
   GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight, scale);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev
+  freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev
   libimgui-dev libstb-dev libgtest-dev libwebp-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick iproute2
   # run.sh serves its virtual display to a web browser with these
