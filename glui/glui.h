@@ -31,6 +31,8 @@
 // glui/style.h. Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -422,19 +424,25 @@ class GLUI : public GLUI_Node {
   std::string layout_text() const;
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
-  // GLUT callbacks call these; tests call them to act as a user. Events are queued; each frame
-  // takes one button or key change, or the run of moves and characters before it.
+  // GLUT callbacks call these; tests call them to act as a user. Events are queued; a toolkit
+  // frame takes one button or key change, or the run of moves and characters before it, and
+  // run_frame works off the whole queue. Input made while a frame was on screen acts on what
+  // that frame showed where the pointer was, even when input before it has moved things since.
+  // At most kMaxQueuedInput events wait; beyond that new presses, keys and characters are
+  // dropped (the releases of presses taken still come).
   void mouse(int button, int state, int x, int y);
   void motion(int x, int y);
   void keyboard(unsigned char key, int modifiers = 0);
   void special(int key);
   void mouse_left();  // the pointer left the window
   int pending_input() const { return static_cast<int>(queue_.size()); }
+  static const int kMaxQueuedInput = 1024;
 
-  // Runs one frame of dt seconds (dt <= 0: the time since the last frame): feeds one step of the
-  // queued input, lays out and draws every control, writes changed live variables, then calls the
-  // callbacks of the controls the user worked. With a GLUT window it also renders with OpenGL
-  // (making the panel window current for the while) and resizes the window to its contents.
+  // Runs one frame of dt seconds (dt <= 0: the time since the last frame). Queued input is worked
+  // off first, a step per toolkit frame laid out but not drawn; then the frame shown: every
+  // control laid out and drawn, changed live variables written, the callbacks of the controls
+  // the user worked called. With a GLUT window it also renders with OpenGL (making the panel
+  // window current for the while) and resizes the window to its contents.
   void run_frame(float dt = 1.0f / 60.0f);
   // True when another frame is wanted now: input queued, a size change or a focus change pending.
   bool wants_frame() const;
@@ -464,19 +472,34 @@ class GLUI : public GLUI_Node {
   friend class GLUI_Rollout;
   GLUI(const char* name, int window_id, int width, int height, float scale);
 
-  // One queued input event.
+  // Where each control's parts were in a frame: its rectangle, and a spinner's arrows.
+  struct PlacedControl {
+    const GLUI_Control* control;
+    GLUI_Rect parts[3];
+  };
+  using Placement = std::vector<PlacedControl>;
+  // One queued input event, with the placement on screen when it was made.
   struct Event {
     enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE } type;
     int a, b, c;  // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: dir
+    std::shared_ptr<const Placement> seen;
   };
-  void enqueue(Event::Type type, int a = 0, int b = 0, int c = 0);
+  // Queues an event; false when the queue is full (unless forced, for releases).
+  bool enqueue(Event::Type type, int a = 0, int b = 0, int c = 0, bool force = false);
+  void toolkit_frame(float dt, bool shown);
+  void note_placement();
+  // Where a pointer event made at (x, y) while `seen` was shown acts now: on the same spot of the
+  // control it was over, wherever that control is; nowhere (false) when that control is hidden,
+  // or when it was over no control and is over one now.
+  bool place_pointer(const Placement& seen, float* x, float* y) const;
   void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
+  void move(int x, int y, bool force);
   void feed_one_step();
   void apply_event(const Event& e);
   void request_program_redraw();
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
-  void build_frame(GLUI_FrameState& frame);
+  void build_frame(GLUI_FrameState& frame, bool shown = true);
   void show_tooltip(const GLUI_FrameState& frame);
   void write_layout();
   void tab_to_next(GLUI_FrameState& frame);
@@ -489,7 +512,14 @@ class GLUI : public GLUI_Node {
   float scale_;    // text and spacing over their size on a 96-dpi screen
   ImGuiContext* ctx_ = nullptr;
   std::vector<GLUI_Control*> controls_;
-  std::vector<Event> queue_;
+  std::deque<Event> queue_;
+  std::shared_ptr<const Placement> placement_;  // where the controls are after the last frame
+  std::shared_ptr<const Placement> shown_;      // ... after the last frame shown on screen
+  unsigned queued_buttons_ = 0;  // bit per button whose press is queued or applied, not released
+  float move_dx_ = 0, move_dy_ = 0;  // how the last pointer move was placed
+  bool move_nowhere_ = false;
+  float drag_dx_ = 0, drag_dy_ = 0;  // the same for the moves of a drag, fixed at its press
+  bool drag_nowhere_ = false;
   int mouse_x_ = -1, mouse_y_ = -1;
   int width_, height_;
   int requested_w_ = 0, requested_h_ = 0;  // the last size asked of GLUT

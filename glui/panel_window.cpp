@@ -115,34 +115,51 @@ GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
 // [SECTION] Input queue
 // ---------------------------------------------------------------------------------------------
 
-void GLUI::enqueue(Event::Type type, int a, int b, int c) {
-  queue_.push_back(Event{type, a, b, c});
+bool GLUI::enqueue(Event::Type type, int a, int b, int c, bool force) {
+  if (!force && queue_.size() >= static_cast<size_t>(kMaxQueuedInput)) return false;
+  queue_.push_back(Event{type, a, b, c, shown_});
   if (window_id_) glutPostWindowRedisplay(window_id_);
+  return true;
 }
 
-// Queues a button change at (x, y), the move there first; wheel notches become wheel steps.
+// Queues a button change at (x, y), the move there first; wheel notches become wheel steps. A
+// press that finds the queue full is dropped, and so is its release; the release of a press
+// taken always comes, so no button stays held.
 void GLUI::mouse(int button, int state, int x, int y) {
-  if (x != mouse_x_ || y != mouse_y_) motion(x, y);
   if (button == 3 || button == 4) {  // freeglut's wheel: a press per notch
+    if (x != mouse_x_ || y != mouse_y_) motion(x, y);
     if (state == GLUT_DOWN) enqueue(Event::WHEEL, button == 3 ? 1 : -1);
     return;
   }
   int index = button == GLUT_LEFT_BUTTON ? 0 : button == GLUT_RIGHT_BUTTON ? 1
             : button == GLUT_MIDDLE_BUTTON ? 2 : -1;
   if (index < 0) return;
-  enqueue(Event::BUTTON, index, state == GLUT_DOWN ? 1 : 0);
+  const unsigned bit = 1u << index;
+  if (state == GLUT_DOWN) {
+    if (queue_.size() + 2 > static_cast<size_t>(kMaxQueuedInput)) return;
+    if (x != mouse_x_ || y != mouse_y_) move(x, y, false);
+    enqueue(Event::BUTTON, index, 1);
+    queued_buttons_ |= bit;
+  } else if (queued_buttons_ & bit) {
+    if (x != mouse_x_ || y != mouse_y_) move(x, y, true);
+    enqueue(Event::BUTTON, index, 0, 0, true);
+    queued_buttons_ &= ~bit;
+  }
 }
 
+void GLUI::motion(int x, int y) { move(x, y, false); }
+
 // Queues the pointer's move to (x, y), folded into a move still waiting at the queue's end.
-void GLUI::motion(int x, int y) {
-  mouse_x_ = x;
-  mouse_y_ = y;
+void GLUI::move(int x, int y, bool force) {
   if (!queue_.empty() && queue_.back().type == Event::MOVE) {  // only the latest position counts
     queue_.back().a = x;
     queue_.back().b = y;
+    queue_.back().seen = shown_;
+  } else if (!enqueue(Event::MOVE, x, y, 0, force)) {
     return;
   }
-  enqueue(Event::MOVE, x, y);
+  mouse_x_ = x;
+  mouse_y_ = y;
 }
 
 void GLUI::mouse_left() {
@@ -151,6 +168,7 @@ void GLUI::mouse_left() {
 }
 
 void GLUI::key_stroke(int index, int modifiers) {
+  if (queue_.size() + 2 > static_cast<size_t>(kMaxQueuedInput)) return;
   enqueue(Event::KEY, index, 1, modifiers);
   enqueue(Event::KEY, index, 0, modifiers);
 }
@@ -195,13 +213,32 @@ void GLUI::special(int key) {
 void GLUI::apply_event(const Event& e) {
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
-    case Event::MOVE:
-      io.MousePos = ImVec2(static_cast<float>(e.a), static_cast<float>(e.b));
+    case Event::MOVE: {
+      float x = static_cast<float>(e.a), y = static_cast<float>(e.b);
+      if (io.MouseDown[0] || io.MouseDown[1] || io.MouseDown[2]) {
+        // A drag stays with what its press took, placed as the press was.
+        move_dx_ = drag_dx_;
+        move_dy_ = drag_dy_;
+        move_nowhere_ = drag_nowhere_;
+      } else {
+        float px = x, py = y;
+        move_nowhere_ = e.seen && placement_ && e.seen != placement_ && !place_pointer(*e.seen, &px, &py);
+        move_dx_ = px - x;
+        move_dy_ = py - y;
+      }
+      io.MousePos = move_nowhere_ ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(x + move_dx_, y + move_dy_);
       break;
+    }
     case Event::LEAVE:
       io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+      move_nowhere_ = true;
       break;
     case Event::BUTTON:
+      if (e.b && !io.MouseDown[0] && !io.MouseDown[1] && !io.MouseDown[2]) {
+        drag_dx_ = move_dx_;
+        drag_dy_ = move_dy_;
+        drag_nowhere_ = move_nowhere_;
+      }
       io.MouseDown[e.a] = e.b != 0;
       break;
     case Event::KEY:
@@ -228,17 +265,67 @@ void GLUI::feed_one_step() {
   if (head.type == Event::BUTTON || head.type == Event::KEY) {
     if (head.type == Event::KEY && awaiting_focus_) return;
     apply_event(head);
-    queue_.erase(queue_.begin());
+    queue_.pop_front();
     return;
   }
-  size_t n = 0;
-  for (; n < queue_.size(); ++n) {
-    const Event& e = queue_[n];
+  while (!queue_.empty()) {
+    const Event& e = queue_.front();
     if (e.type == Event::BUTTON || e.type == Event::KEY) break;
     if (e.type == Event::CHAR && awaiting_focus_) break;
     apply_event(e);
+    queue_.pop_front();
   }
-  queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
+}
+
+namespace {
+bool contains(const GLUI_Rect& r, float x, float y) {
+  return !r.empty() && x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+}
+}  // namespace
+
+bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
+  for (const PlacedControl& was : seen) {
+    for (int i = 0; i < 3; ++i) {
+      if (!contains(was.parts[i], *x, *y)) continue;
+      for (const PlacedControl& now : *placement_) {
+        if (now.control != was.control) continue;
+        if (now.parts[i].empty()) return false;
+        *x += now.parts[i].x0 - was.parts[i].x0;
+        *y += now.parts[i].y0 - was.parts[i].y0;
+        return true;
+      }
+      return false;
+    }
+  }
+  for (const PlacedControl& now : *placement_)
+    for (const GLUI_Rect& r : now.parts)
+      if (contains(r, *x, *y)) return false;
+  return true;
+}
+
+// Keeps the placement of the frame just built, a new one only when something moved, so that
+// events made while it was on screen can tell whether it still holds.
+void GLUI::note_placement() {
+  auto now = std::make_shared<Placement>();
+  now->reserve(controls_.size());
+  for (const GLUI_Control* c : controls_) {
+    PlacedControl p{c, {c->rect(), GLUI_Rect(), GLUI_Rect()}};
+    if (c->kind() == GLUI_KIND_SPINNER) {
+      p.parts[1] = static_cast<const GLUI_Spinner*>(c)->step_down_rect();
+      p.parts[2] = static_cast<const GLUI_Spinner*>(c)->step_up_rect();
+    }
+    now->push_back(p);
+  }
+  auto same = [](const GLUI_Rect& a, const GLUI_Rect& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+  };
+  if (placement_ && placement_->size() == now->size()) {
+    bool moved = false;
+    for (size_t i = 0; i < now->size() && !moved; ++i)
+      for (int k = 0; k < 3; ++k) moved = moved || !same((*now)[i].parts[k], (*placement_)[i].parts[k]);
+    if (!moved) return;
+  }
+  placement_ = now;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,12 +422,12 @@ void GLUI::resize_to_contents() {
 
 // One Dear ImGui frame: every control re-reads its live variable, then the panel is laid out and
 // drawn with the input fed so far. Leaves the frame open for ImGui::Render or ImGui::EndFrame.
-void GLUI::build_frame(GLUI_FrameState& frame) {
+void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
   for (GLUI_Control* c : controls_) {
     c->forget_rects();
     c->pull_live();
   }
-  if (window_id_) ImGui_ImplOpenGL2_NewFrame();
+  if (window_id_ && shown) ImGui_ImplOpenGL2_NewFrame();
   ImGui::NewFrame();
   frame.glui = this;
   frame.time = ImGui::GetTime();
@@ -374,16 +461,32 @@ void GLUI::show_tooltip(const GLUI_FrameState& frame) {
   shown_tooltip_ = hovered_->tooltip();
 }
 
-// One frame in the panel's own context and window: a step of queued input, layout and controls,
-// GL rendering when windowed, then sizing; the callbacks of the controls worked come last.
+// Input that queued up while frames came slowly (a flood of clicks, a busy main loop) is worked
+// off at once, each step in a toolkit frame that is laid out but not drawn, so the frame shown
+// next already holds all of it; then the frame that is shown.
 void GLUI::run_frame(float dt) {
   double now = glui_clock();
   if (!(dt > 0)) {
     dt = last_frame_time_ < 0 ? 1.0f / 60.0f : static_cast<float>(now - last_frame_time_);
     dt = std::min(std::max(dt, 1e-4f), 1.0f);
   }
+  // The time since the last frame passes before the first step: a press waiting here was made
+  // at about now, and an arrow it holds must not count that time as held. Every step takes an
+  // event, or waits (boundedly) for a text box to take the keyboard.
+  for (int n = 0; !queue_.empty() && n < 2 * kMaxQueuedInput; ++n) {
+    toolkit_frame(dt, false);
+    dt = kRelayoutDelta;
+  }
+  last_frame_time_ = now;
+  toolkit_frame(dt, true);
+}
+
+// One frame in the panel's own context: a step of queued input, layout and controls; when it is
+// shown, GL rendering (windowed), sizing, the cursor and the layout for tests too. The callbacks
+// of the controls worked come last.
+void GLUI::toolkit_frame(float dt, bool shown) {
   int previous_window = 0;
-  if (window_id_) {
+  if (window_id_ && shown) {
     previous_window = glutGetWindow();
     if (previous_window != window_id_) glutSetWindow(window_id_);
   }
@@ -394,8 +497,8 @@ void GLUI::run_frame(float dt) {
     io.DeltaTime = dt;
     io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
     feed_one_step();
-    build_frame(frame);
-    if (frame.user_changed) {
+    build_frame(frame, shown);
+    if (frame.user_changed && shown) {
       // A control drawn before the one that changed (a spinner's field before its arrows) still
       // shows the old value: lay the panel out once more with no new input, and show that, so
       // nothing looks unchanged after a click however still the mouse stays.
@@ -410,12 +513,14 @@ void GLUI::run_frame(float dt) {
       frame.cursor = again.cursor;
       frame.callbacks.insert(frame.callbacks.end(), again.callbacks.begin(), again.callbacks.end());
     }
-    ImGui::Render();
-    if (window_id_) render_gl();
+    if (shown) {
+      ImGui::Render();
+      if (window_id_) render_gl();
+    } else {
+      ImGui::EndFrame();
+    }
   }
-  ++frame_count_;
-  last_frame_time_ = now;
-  redraw_posted_ = redraw_deferred_ = false;
+  note_placement();
   if (frame.awaiting_focus && !frame.focus_arrived) {
     awaiting_focus_ = ++awaiting_focus_frames_ <= kFocusWaitFrames;
   } else {
@@ -423,16 +528,21 @@ void GLUI::run_frame(float dt) {
     awaiting_focus_frames_ = 0;
   }
   follow_up_ = frame.follow_up || !frame.callbacks.empty();
-  resize_to_contents();
-  if (!layout_file_.empty()) write_layout();
-  int cursor = frame.cursor >= 0 ? frame.cursor : GLUT_CURSOR_LEFT_ARROW;
-  if (cursor != cursor_) {
-    cursor_ = cursor;
-    if (window_id_) glutSetCursor(cursor);  // the panel window is current here
-  }
-  if (window_id_) {
-    if (wants_frame()) glutPostWindowRedisplay(window_id_);
-    if (previous_window && previous_window != window_id_) glutSetWindow(previous_window);
+  if (shown) {
+    ++frame_count_;
+    shown_ = placement_;
+    redraw_posted_ = redraw_deferred_ = false;
+    resize_to_contents();
+    if (!layout_file_.empty()) write_layout();
+    int cursor = frame.cursor >= 0 ? frame.cursor : GLUT_CURSOR_LEFT_ARROW;
+    if (cursor != cursor_) {
+      cursor_ = cursor;
+      if (window_id_) glutSetCursor(cursor);  // the panel window is current here
+    }
+    if (window_id_) {
+      if (wants_frame()) glutPostWindowRedisplay(window_id_);
+      if (previous_window && previous_window != window_id_) glutSetWindow(previous_window);
+    }
   }
   // Last, as a callback may do anything, even end the program.
   for (const auto& call : frame.callbacks) call.first(call.second);

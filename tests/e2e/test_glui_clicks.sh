@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test_glui_clicks.sh - fast clicks in the real "Control" window, press and release sent back to
 # back as a test tool or a touchpad tap sends them: a click on the first rollout's header opens
-# it and the window grows to its contents; a click on "Quit" (the last control) ends with 0.
+# it and the window grows to its contents; a flood of clicks is worked off at once, so a click
+# aimed after it shows promptly; a click on "Quit" (the last control) ends with 0.
 . "$(dirname "$0")/lib.sh"
 e2e_begin
 
@@ -61,6 +62,16 @@ grown=$(wait_height_change "$id" "$height")
 echo "ok: a fast click opened \"View Controls\"; the window grew from $height to $grown"
 
 read -r width height < <(wait_settled "$id")
+# 2000 clicks as fast as X takes them on "Toggle Moving Sun" (an even number: it ends set), then
+# one on "Toggle Wireframe". Worked off a frame at a time, they took minutes.
+read -r sx sy <<<"$(control_point "Toggle Moving Sun")"
+timeout 120 xdotool mousemove "$sx" "$sy" click --repeat 2000 --delay 1 1 || fail "could not flood the panel"
+fast_click "Toggle Wireframe"
+eventually 30 "the click on \"Toggle Wireframe\" after a flood did not show" \
+  control_field_is "Toggle Wireframe" 5 same 1
+eventually 10 "the flood left \"Toggle Moving Sun\" cleared" control_field_is "Toggle Moving Sun" 5 same 1
+echo "ok: after 2000 clicks in a burst, a click on \"Toggle Wireframe\" showed"
+
 fast_click Quit
 expect_exit 0
 echo "ok: a fast click on \"Quit\" ended the program with 0"

@@ -515,12 +515,118 @@ TEST(GluiInput, PressAndReleaseBetweenTwoFramesStillClick) {
     g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
   }
+  // Each press and release takes a toolkit frame of its own, all within the next frame shown.
   g->run_frame();
-  EXPECT_TRUE(g->wants_frame()) << "more queued input asks for another frame";
-  int frames = settle(g);
-  EXPECT_GE(frames, 4) << "one frame per press and per release";
   EXPECT_EQ(calls, (std::vector<int>{6, 6}));
   EXPECT_EQ(g->pending_input(), 0);
+}
+
+// A still panel runs no frames; the first frame after a long rest sees a quick click on an arrow
+// as the one step it is, not as an arrow held through the rest.
+TEST(GluiInput, AClickAfterARestStepsOnce) {
+  SpinnerPanel p;
+  GLUI_Rect up = p.s->step_up_rect();
+  p.g->motion(px(up.center_x()), px(up.center_y()));
+  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(up.center_x()), px(up.center_y()));
+  p.g->run_frame(1.0f);  // a second since the last frame
+  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(up.center_x()), px(up.center_y()));
+  settle(p.g);
+  EXPECT_FLOAT_EQ(p.live, 5.1f);
+}
+
+namespace {
+
+// A group that opens and closes above a box and "Quit": what lies under a given spot changes
+// with every click on the group's header.
+struct FloodPanel {
+  GLUI* g = new_panel();
+  int inner = 0, target = 0;
+  GLUI_Rollout* group = new GLUI_Rollout(g, "Group", 1);
+  GLUI_Checkbox* inner_box = new GLUI_Checkbox(group, "Inner", &inner);
+  GLUI_Checkbox* target_box = new GLUI_Checkbox(g, "Target", &target);
+  FloodPanel() {
+    new GLUI_Separator(g);
+    new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+    settle(g);
+    calls.clear();
+  }
+  // A whole click queued at the centre of r, as a fast click arrives between two frames.
+  void queue_click(const GLUI_Rect& r) {
+    int x = px(r.center_x()), y = px(r.center_y());
+    g->motion(x, y);
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+  }
+};
+
+}  // namespace
+
+// A flood of clicks arriving faster than frames (a hundred between two frames, as from a test
+// tool or a stuck key) is worked off as it comes: one click aimed after it shows within two
+// frames, and no input is left waiting.
+TEST(GluiInput, AFloodIsWorkedOffWithinTwoFramesAndAClickAfterItActs) {
+  FloodPanel p;
+  for (int burst = 0; burst < 30; ++burst) {
+    for (int i = 0; i < 100; ++i) p.queue_click(p.group->rect());
+    p.g->run_frame();
+  }
+  ASSERT_TRUE(p.group->is_open()) << "an even number of clicks on the header";
+  p.queue_click(p.target_box->rect());
+  int frames = 0;
+  while (p.target == 0 && frames < 1000) {
+    p.g->run_frame();
+    ++frames;
+  }
+  EXPECT_EQ(p.target, 1);
+  EXPECT_LE(frames, 2) << "frames until the aimed click showed";
+  EXPECT_EQ(p.g->pending_input(), 0);
+  EXPECT_TRUE(calls.empty()) << "\"Quit\" was never aimed at";
+}
+
+// Clicks queued together were all aimed at the frame on screen: each acts on the control that
+// was under the pointer there, though a click before it moved or hid that control; a click on
+// a control hidden since acts on nothing, not on what has come to lie there.
+TEST(GluiInput, AClickActsOnWhatWasUnderThePointerWhenItWasMade) {
+  struct Case {
+    const char* name;
+    int clicks_on_header;  // queued first: each opens or closes the group
+    bool then_inner;       // then a click where "Inner" was shown
+    bool then_target;      // then one where "Target" was shown
+    int inner, target;     // the boxes afterwards
+    bool group_open;
+  } cases[] = {
+      {"target moved up by a closing group", 1, false, true, 0, 1, false},
+      {"inner hidden by a closing group", 1, true, false, 0, 0, false},
+      {"both after the group closed and opened again", 2, true, true, 1, 1, true},
+      {"a burst of header clicks then both", 7, true, true, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FloodPanel p;
+    GLUI_Rect header = p.group->rect(), inner = p.inner_box->rect(), target = p.target_box->rect();
+    for (int i = 0; i < c.clicks_on_header; ++i) p.queue_click(header);
+    if (c.then_inner) p.queue_click(inner);
+    if (c.then_target) p.queue_click(target);
+    settle(p.g);
+    EXPECT_EQ(p.inner, c.inner);
+    EXPECT_EQ(p.target, c.target);
+    EXPECT_EQ(p.group->is_open(), c.group_open);
+    EXPECT_TRUE(calls.empty()) << "\"Quit\" fired from clicks aimed above it";
+  }
+}
+
+// However much arrives between two frames, what waits stays bounded; the releases of presses
+// taken still come, so no button is left held and the next click works.
+TEST(GluiInput, QueuedInputIsBoundedAndNoButtonStaysHeld) {
+  FloodPanel p;
+  for (int i = 0; i < 100000; ++i) p.queue_click(p.inner_box->rect());
+  for (int i = 0; i < 20000; ++i) p.g->keyboard('x');
+  EXPECT_LE(p.g->pending_input(), GLUI::kMaxQueuedInput + 6);
+  settle(p.g);
+  EXPECT_EQ(p.g->pending_input(), 0);
+  int before = p.target;
+  click(p.g, p.target_box->rect());
+  EXPECT_EQ(p.target, 1 - before) << "a click after the flood";
 }
 
 // ---------------------------------------------------------------------------------------------
