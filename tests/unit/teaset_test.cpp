@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +107,92 @@ TEST(TeasetTables, TellingPatches) {
   for (int n = 1; n <= TEASPOON_PATCHES; ++n)
     for (int i = 0; i < 16; ++i)
       EXPECT_EQ(teaspoon_patches[n - 1][i], 16 * (n - 1) + 1 + i) << "teaspoon patch " << n;
+}
+
+// One object's published file, as read from tests/data/teaset/.
+struct Published {
+  std::vector<std::vector<int>> patches;   // 16 indices each
+  std::vector<std::vector<float>> points;  // x, y, z each
+};
+
+// Splits a line at commas into numbers, each read whole with strtof (the same single rounding
+// to float the tables were made with); false on a missing or malformed field.
+bool numbers_of(const std::string& line, size_t want, std::vector<float>& out) {
+  out.clear();
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ',')) {
+    const char* begin = field.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const float v = std::strtof(begin, &end);
+    if (end == begin || *end != '\0' || errno == ERANGE) return false;
+    out.push_back(v);
+  }
+  return out.size() == want;
+}
+
+// Reads a file laid out as its count of patches, the patches, its count of points, the points;
+// any other shape is a test failure naming the file and line.
+void read_published(const std::string& name, Published& data) {
+  const std::string path = std::string(TEAPARTY_SOURCE_DIR) + "/tests/data/teaset/" + name + ".txt";
+  std::ifstream file(path);
+  ASSERT_TRUE(file) << "cannot read " << path;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  size_t at = 0;
+  auto count = [&](const char* what) {
+    if (at >= lines.size()) return -1;
+    char* end = nullptr;
+    const long n = std::strtol(lines[at].c_str(), &end, 10);
+    EXPECT_EQ(*end, '\0') << path << " line " << at + 1 << ": not a count of " << what;
+    ++at;
+    return static_cast<int>(n);
+  };
+  std::vector<float> row;
+  const int patch_count = count("patches");
+  ASSERT_GT(patch_count, 0) << path;
+  for (int p = 0; p < patch_count; ++p, ++at) {
+    ASSERT_LT(at, lines.size()) << path << ": ends inside the patches";
+    ASSERT_TRUE(numbers_of(lines[at], 16, row)) << path << " line " << at + 1 << ": " << lines[at];
+    for (float v : row) ASSERT_EQ(v, static_cast<int>(v)) << path << " line " << at + 1 << ": no index";
+    data.patches.emplace_back(row.begin(), row.end());
+  }
+  const int point_count = count("points");
+  ASSERT_GT(point_count, 0) << path;
+  for (int k = 0; k < point_count; ++k, ++at) {
+    ASSERT_LT(at, lines.size()) << path << ": ends inside the points";
+    ASSERT_TRUE(numbers_of(lines[at], 3, row)) << path << " line " << at + 1 << ": " << lines[at];
+    data.points.push_back(row);
+  }
+  ASSERT_EQ(at, lines.size()) << path << ": lines after the last point";
+}
+
+// Every point and every patch index of the three tables equals the published file's, exactly.
+TEST(TeasetTables, WholeTablesMatchThePublishedData) {
+  for (const Object& obj : kObjects) {
+    SCOPED_TRACE(obj.name);
+    Published data;
+    read_published(obj.name, data);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(static_cast<int>(data.patches.size()), obj.patch_count);
+    ASSERT_EQ(static_cast<int>(data.points.size()), obj.vertex_count);
+    int wrong = 0;  // a slipped table would otherwise print hundreds of lines
+    for (int p = 0; p < obj.patch_count; ++p)
+      for (int i = 0; i < 16; ++i)
+        if (obj.patches[p][i] != data.patches[p][i] && ++wrong <= 10)
+          ADD_FAILURE() << "patch " << p + 1 << " entry " << i + 1 << " is " << obj.patches[p][i]
+                        << ", published " << data.patches[p][i];
+    for (int k = 0; k < obj.vertex_count; ++k)
+      for (int c = 0; c < 3; ++c)
+        if (obj.vertices[k][c] != data.points[k][c] && ++wrong <= 10)
+          ADD_FAILURE() << "point " << k + 1 << " " << "xyz"[c] << " is " << obj.vertices[k][c]
+                        << ", published " << data.points[k][c];
+    EXPECT_EQ(wrong, 0) << "numbers differing from the published data";
+  }
 }
 
 // Counts, index ranges, which points go unused, and each model's extent.
