@@ -4,7 +4,9 @@
 // Each scene is the viewer as start-up leaves it with a few panel values changed. Together the
 // scenes move every object and every value a frame reads (time, lamp times, sun distance,
 // ground and pole height, the lamp's place, sizes, zooms, pans, rotation, wireframe), so a
-// fault in any of them changes some pixel of some picture.
+// fault in any of them changes some pixel of some picture. The close-ups make every object
+// large in some picture: a routine of the scene graph that draws nothing, or draws in another
+// colour, changes hundreds to thousands of pixels there, far beyond the comparison's noise.
 //
 // With TEAPARTY_GOLDEN_UPDATE=1 (scripts/golden.sh --update) the test writes the references
 // instead of checking them and prints which changed and by how much.
@@ -127,6 +129,81 @@ const Scene kScenes[] = {
        perspective_view[0] = 0.5f;
        perspective_view[1] = -1;
        turn_perspective(30);
+     }},
+    // Close-ups. The tree grown tall with a wide crown, which then sits above the branches: both
+    // branches and their sprouts stand clear in Front and Side, the crown fills Perspective.
+    {"tree_close_up", [] {
+       sun_time = 12;
+       trunk_height = 5;
+       trunk_width = 1.5f;
+       leaves_width = 5;
+       front_zoom = 1;
+       front_view[0] = 2;
+       front_view[1] = 1;
+       side_zoom = 1;
+       side_view[1] = 1;
+       perspective_zoom = 1;
+       perspective_view[0] = 1.41f;
+       perspective_view[1] = -1.23f;
+     }},
+    // The chain's links a few pixels thick with a post beside them (Front), end on (Side), and
+    // the whole chain from above (Perspective).
+    {"chain_close_up", [] {
+       sun_time = 12;
+       front_zoom = 4;
+       front_view[0] = -1.5f;
+       front_view[1] = 6.5f;
+       side_zoom = 4;
+       side_view[0] = -5;
+       side_view[1] = 6.5f;
+       perspective_zoom = 3;
+       perspective_view[0] = 7.55f;
+       perspective_view[1] = 1.3f;
+     }},
+    // The lamp at its widest, globe and pole filling Front and Side: lit by day, then unlit (the
+    // lamp is off at noon from the start).
+    {"lamp_lit_close_up", [] {
+       sun_time = 14;
+       light_off_time = 15;
+       pole_width = 1;
+       light_width = 1.5f;
+       front_zoom = 2;
+       front_view[0] = -4.5f;
+       front_view[1] = -2;
+       side_zoom = 2;
+       side_view[0] = -4.2f;
+       side_view[1] = -2;
+     }},
+    {"lamp_unlit_close_up", [] {
+       sun_time = 14;
+       pole_width = 1;
+       light_width = 1.5f;
+       front_zoom = 2;
+       front_view[0] = -4.5f;
+       front_view[1] = -2;
+       side_zoom = 2;
+       side_view[0] = -4.2f;
+       side_view[1] = -2;
+     }},
+    // The tea set at its largest, apart: the spoon lifted out of the cup and filling Front, the
+    // cup before the teapot in Side, both from above in Perspective.
+    {"tea_set_close_up", [] {
+       sun_time = 12;
+       teapot_size = 2.5f;
+       teapot_x = 1.5f;
+       teacup_size = 5;
+       teacup_x = 5;
+       teaspoon_size = 5;
+       teaspoon_height = 8;
+       front_zoom = 5;
+       front_view[0] = -30;
+       front_view[1] = -2.24f;
+       side_zoom = 1;
+       side_view[0] = -1.2f;
+       side_view[1] = 2.8f;
+       perspective_zoom = 1;
+       perspective_view[0] = -5.52f;
+       perspective_view[1] = 4.51f;
      }},
 };
 
