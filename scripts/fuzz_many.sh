@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# fuzz_many.sh - many short runs of the panel fuzz (PanelFuzz.RandomInputKeepsEveryLiveVariableSound),
-# each with a fresh seed and a process of its own, so that an abort (a Dear ImGui assertion
+# fuzz_many.sh - many short runs of the panel fuzz (its first fixed-seed case, with PANEL_FUZZ_SEED
+# in place of the seed), each with a fresh seed and a process of its own, so that an abort (a Dear ImGui assertion
 # reached from input) is counted rather than ending the count. Runs once without a display and
 # once on a private virtual display, then prints per mode the runs, frames, aborts, other
 # crashes and failures, with a replay line for every bad run.
@@ -43,6 +43,11 @@ if [ -z "$bin" ]; then
 fi
 [ -x "$bin" ] || { echo "fuzz_many.sh: no test program at $bin" >&2; exit 2; }
 out=${FUZZ_OUT:-$root/out/fuzz_many}
+# Under ctest the fuzz runs a fixed list of seeds, a case each; the first case is run here, with
+# the seed it is given.
+filter='Seed/PanelFuzz.RandomInputKeepsEveryLiveVariableSound/375550018'
+"$bin" --gtest_list_tests --gtest_filter="$filter" | grep -q RandomInput ||
+  { echo "fuzz_many.sh: $bin has no test $filter" >&2; exit 2; }
 mkdir -p "$out"
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz_many.XXXXXX")
 
@@ -60,7 +65,7 @@ fresh_seed() { od -An -N4 -tu4 /dev/urandom | tr -d ' '; }
 one_run() {
   local tag=$1 seed=$2 log=$work/$1.$2.log rc=0
   PANEL_FUZZ_SEED=$seed PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=0 \
-    timeout 600 "$bin" --gtest_filter=PanelFuzz.RandomInputKeepsEveryLiveVariableSound \
+    timeout 600 "$bin" --gtest_filter="$filter" \
     >"$log" 2>&1 || rc=$?
   local verdict
   if [ "$rc" -eq 0 ]; then verdict=ok
@@ -110,7 +115,7 @@ run_mode() {
   echo "$tag: $n runs of $frames frames ($((n * frames)) frames): $ok passed, $aborts aborts," \
     "$crashes other crashes, $hangs hangs, $fails failures"
   for b in "${bad[@]}"; do
-    echo "  seed $b; replay: PANEL_FUZZ_SEED=${b%%:*} PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=0 $bin --gtest_filter=PanelFuzz.*"
+    echo "  seed $b; replay: PANEL_FUZZ_SEED=${b%%:*} PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=0 $bin --gtest_filter=$filter"
   done
   [ "$n" -eq "$runs" ] || echo "  $((runs - n)) runs left no verdict"
   [ "$n" -eq "$runs" ] && [ "$ok" -eq "$n" ]

@@ -2,20 +2,27 @@
 // headless window) fed random mouse and keyboard input for 100,000 frames, with the program's own
 // writes (the advancing time, "Reset", a time set from elsewhere) between them. After every frame:
 // each spinner's variable finite and inside its limits, each translation's variables finite,
-// view_rotate a proper rotation, each checkbox 0 or 1. The fuzz must reach every live control and
-// open every rollout, or it proves nothing.
+// view_rotate a proper rotation, each checkbox 0 or 1; after a frame without input, besides, no
+// control holds anything but its live variable, and what each shown control shows (its
+// shown_text) reads back as the value it holds, to the decimals it shows. The fuzz must reach every live
+// control and open every rollout, or it proves nothing.
 //
-// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: a fresh one),
+// One case per seed of a fixed list, so that a failure replays from the case's name alone and
+// every run proves the same thing; fresh seeds are scripts/fuzz_many.sh's job, which runs the
+// first case with PANEL_FUZZ_SEED in place of its seed.
+//
+// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: the case's own),
 // PANEL_FUZZ_COVERAGE=0 to skip the coverage check (short runs cannot reach every control),
 // PANEL_FUZZ_TRACE=1 to print every action with its first frame. A failure, an exit or an abort
 // (a Dear ImGui assertion) prints its seed, frame and last actions on stderr; run with
-// PANEL_FUZZ_SEED set to replay it exactly. scripts/fuzz_many.sh runs many short fuzzes.
+// PANEL_FUZZ_SEED set to replay it exactly.
 #include <gtest/gtest.h>
 
 #include <GL/freeglut.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +37,7 @@
 
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
+#include "glui/value_math.h"
 #include "panel/panel.h"
 #include "render/daycycle.h"
 #include "render/render.h"
@@ -94,6 +102,82 @@ std::string violations(const GLUI* g) {
         break;
     }
   }
+  return found;
+}
+
+// The numbers of a shown text, separated by spaces; false if any word is no number.
+bool shown_numbers(const std::string& text, std::vector<double>& out) {
+  out.clear();
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    char* stop = nullptr;
+    const double v = std::strtod(word.c_str(), &stop);
+    if (word.empty() || *stop != '\0' || !std::isfinite(v)) return false;
+    out.push_back(v);
+    at = end + 1;
+  }
+  return true;
+}
+
+// What is wrong with what the shown controls show, or "" when nothing is: each number must be
+// the control's value to within half a unit of the decimals the control shows it with (a
+// spinner's from its step, a pad's from its speed, the ball's three), a box's "1" or "0" its
+// state. A spinner being typed into shows the typing and is left out.
+std::string shown_violations(const GLUI* g) {
+  std::string found;
+  for (const GLUI_Control* c : g->controls()) {
+    if (!c->is_shown() || c->value_count() == 0) continue;
+    const std::string text = c->shown_text();
+    int want_decimals = 0;
+    std::vector<int> which;  // the values shown, in order
+    switch (c->kind()) {
+      case GLUI_KIND_SPINNER: {
+        const auto* s = static_cast<const GLUI_Spinner*>(c);
+        if (s->is_typing()) continue;
+        want_decimals = value_decimals(s->step());
+        which = {0};
+        break;
+      }
+      case GLUI_KIND_TRANSLATION:
+        want_decimals = value_decimals(static_cast<const GLUI_Translation*>(c)->get_speed());
+        which = c->value_count() == 2 ? std::vector<int>{0, 1} : std::vector<int>{0};
+        break;
+      case GLUI_KIND_ROTATION:  // the 3 x 3 turn, row by row of the column-major 4 x 4
+        want_decimals = 3;
+        which = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+        break;
+      case GLUI_KIND_CHECKBOX:
+        which = {0};
+        break;
+      default:
+        continue;
+    }
+    std::vector<double> shown;
+    std::string wrong;
+    if (!shown_numbers(text, shown) || shown.size() != which.size()) {
+      wrong = "is no list of " + std::to_string(which.size()) + " numbers";
+    } else {
+      for (size_t i = 0; i < which.size() && wrong.empty(); ++i) {
+        const double value = c->value(which[i]);
+        // Half a unit of the last decimal, and the float's own rounding of a large value.
+        const double tolerance = 0.5 * std::pow(10.0, -want_decimals) * (1 + 1e-6) +
+                                 std::fabs(value) * 1e-7;
+        if (!(std::fabs(shown[i] - value) <= tolerance))
+          wrong = "holds " + std::to_string(value) + " at " + std::to_string(which[i]);
+      }
+    }
+    if (!wrong.empty()) found += std::string("\"") + c->get_name() + "\" shows \"" + text + "\" but " + wrong + "; ";
+  }
+  return found;
+}
+
+// The controls whose held value is not their live variable's, or "".
+std::string stale_controls(const GLUI* g) {
+  std::string found;
+  for (const GLUI_Control* c : g->controls())
+    if (c->differs_from_live()) found += std::string("\"") + c->get_name() + "\" ";
   return found;
 }
 
@@ -412,9 +496,15 @@ bool is_reset_view() {
   return perspective_zoom == 0 && perspective_view[0] == 0 && perspective_view[1] == 0;
 }
 
-TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
+// The seeds ctest runs, each a case of its own. 375550018 once led the input to a failed
+// assertion inside Dear ImGui.
+const unsigned kSeeds[] = {375550018u, 1u, 20261216u};
+
+class PanelFuzz : public testing::TestWithParam<unsigned> {};
+
+TEST_P(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
   const long frames = env_number("PANEL_FUZZ_FRAMES", 100000);
-  const unsigned seed = static_cast<unsigned>(env_number("PANEL_FUZZ_SEED", std::random_device{}()));
+  const unsigned seed = static_cast<unsigned>(env_number("PANEL_FUZZ_SEED", GetParam()));
   // On stderr, unbuffered: a pipe's buffered stdout is lost when the process aborts.
   std::fprintf(stderr, "panel fuzz: %ld frames, seed %u (replay: PANEL_FUZZ_SEED=%u)\n", frames,
                seed, seed);
@@ -423,6 +513,7 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
   build_control_panel();
   glui_testing::settle(glui);
   ASSERT_EQ(violations(glui), "") << "before any input";
+  ASSERT_EQ(shown_violations(glui), "") << "before any input";
   std::atexit(fail_on_exit);
   std::signal(SIGABRT, report_abort);
 
@@ -449,6 +540,7 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
     if (fuzz.chance(0.002)) sun_time = static_cast<float>(fuzz.uniform(0, 2400)) / 100;
     glui->sync_live();
     fuzz.feed(frame);
+    const bool input = glui->pending_input() > 0;
 
     const std::vector<std::vector<float>> before = live_values(glui);
     const bool was_reset = is_reset_view();
@@ -465,7 +557,15 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
       reached[reset_button] = true;
     }
 
-    const std::string wrong = violations(glui);
+    // A frame with input may still show what was typed a moment ago (the field closes as the
+    // frame ends, and the next frame follows at once); a frame without input shows the truth.
+    std::string wrong = violations(glui);
+    if (!input) {
+      const std::string stale = stale_controls(glui);
+      if (!stale.empty()) wrong += "after a frame without input, these differ from their live variables: " + stale;
+      const std::string shown = shown_violations(glui);
+      if (!shown.empty()) wrong += "after a frame without input: " + shown;
+    }
     if (!wrong.empty()) {
       fuzz_report[0] = '\0';
       FAIL() << "frame " << frame << " of seed " << seed << " (replay with PANEL_FUZZ_SEED="
@@ -489,5 +589,8 @@ TEST(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
   }
   EXPECT_EQ(missed, "") << "the fuzz never reached these (seed " << seed << ")";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seed, PanelFuzz, testing::ValuesIn(kSeeds),
+                         [](const testing::TestParamInfo<unsigned>& info) { return std::to_string(info.param); });
 
 }  // namespace
