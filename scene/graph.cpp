@@ -13,9 +13,9 @@
 #include "scene/handles.h"
 
 // All fields stay null until myinit wires them.
-treenode env_node, sun_node, ground_node, trunk_node, branch_node, sprout_node, branch_2_node,
-    sprout_2_node, leaves_node, posts_node, chains_node, pole_node, light_node, bench_node,
-    teapot_node, teacup_node, teaspoon_node;
+#define TEAPARTY_DEFINE_NODE(name) treenode name;
+TEAPARTY_SCENE_NODES(TEAPARTY_DEFINE_NODE)
+#undef TEAPARTY_DEFINE_NODE
 
 // Draws node's subtree inside one push, then walks its siblings from the restored matrix.
 void traverse(treenode* node) {

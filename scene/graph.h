@@ -8,9 +8,15 @@ struct treenode {
   treenode* sibling;
 };
 
-extern treenode env_node, sun_node, ground_node, trunk_node, branch_node, sprout_node,
-    branch_2_node, sprout_2_node, leaves_node, posts_node, chains_node, pole_node, light_node,
-    bench_node, teapot_node, teacup_node, teaspoon_node;
+// The nodes, one list: graph.cpp defines them from it and the tests save and put them back from it.
+#define TEAPARTY_SCENE_NODES(X)                                                      \
+  X(env_node) X(sun_node) X(ground_node) X(trunk_node) X(branch_node) X(sprout_node) \
+  X(branch_2_node) X(sprout_2_node) X(leaves_node) X(posts_node) X(chains_node)      \
+  X(pole_node) X(light_node) X(bench_node) X(teapot_node) X(teacup_node) X(teaspoon_node)
+
+#define TEAPARTY_DECLARE_NODE(name) extern treenode name;
+TEAPARTY_SCENE_NODES(TEAPARTY_DECLARE_NODE)
+#undef TEAPARTY_DECLARE_NODE
 
 // Draws the subtree at node, then its following siblings; restores the matrix it found.
 void traverse(treenode* node);

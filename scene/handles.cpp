@@ -1,7 +1,6 @@
 // handles.cpp - the shell's handles, empty until start-up fills them.
 #include "scene/handles.h"
 
-int window[3] = {0, 0, 0};
-GLUquadricObj* quadric = nullptr;
-GLUquadricObj* t = nullptr;
-GLUI* glui = nullptr;
+#define TEAPARTY_DEFINE_HANDLE(type, name, bounds, ...) type name bounds = {__VA_ARGS__};
+TEAPARTY_SHELL_HANDLES(TEAPARTY_DEFINE_HANDLE)
+#undef TEAPARTY_DEFINE_HANDLE

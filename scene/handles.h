@@ -8,7 +8,14 @@ class GLUI;
 
 enum { FRONT_WINDOW = 0, SIDE_WINDOW = 1, PERSPECTIVE_WINDOW = 2 };
 
-extern int window[3];          // GLUT ids of "Front", "Side", "Perspective", in that order
-extern GLUquadricObj* quadric; // created first in main; draws the bench legs
-extern GLUquadricObj* t;       // created by myinit; trunk, branches and lamp pole
-extern GLUI* glui;             // the "Control" panel window
+// The handles, one list as the scene state's (scene/state.h): X(type, name, array bounds or
+// nothing, start value...). handles.cpp defines them from it and the tests put them back from it.
+#define TEAPARTY_SHELL_HANDLES(X)                                                             \
+  X(int, window, [3], 0, 0, 0)          /* GLUT ids of "Front", "Side", "Perspective", in order */ \
+  X(GLUquadricObj*, quadric, , nullptr) /* created first in main; draws the bench legs */        \
+  X(GLUquadricObj*, t, , nullptr)       /* created by myinit; trunk, branches and lamp pole */   \
+  X(GLUI*, glui, , nullptr)             /* the "Control" panel window */
+
+#define TEAPARTY_DECLARE_HANDLE(type, name, bounds, ...) extern type name bounds;
+TEAPARTY_SHELL_HANDLES(TEAPARTY_DECLARE_HANDLE)
+#undef TEAPARTY_DECLARE_HANDLE

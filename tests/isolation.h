@@ -1,6 +1,6 @@
 // isolation.h - every test of a process starts from the same state, whatever ran before it and
-// in whatever order (--gtest_shuffle): the scene globals, the scene graph's nodes, the panel
-// pointer and the rollouts of the panels that existed at the start are put back before each
+// in whatever order (--gtest_shuffle): the scene globals, the shell's handles (the panel pointer
+// among them), the scene graph's nodes and the rollouts of the panels that existed at the start are put back before each
 // test. A test that leaves a "Rotate" ball spinning fails: panels live as long as the process,
 // and the toolkit's idle work in any later test would turn the ball's matrix, which may have
 // lived on the finished test's stack.
@@ -27,7 +27,6 @@ class Isolation : public testing::EmptyTestEventListener {
   void OnTestProgramStart(const testing::UnitTest&) override {
     if (prepare_) prepare_();
     start_ = SceneState::capture();
-    glui_ = glui;
     for (GLUI* g : GLUI_Master.panels())
       for (GLUI_Control* c : g->controls())
         if (c->kind() == GLUI_KIND_ROLLOUT) {
@@ -38,7 +37,6 @@ class Isolation : public testing::EmptyTestEventListener {
 
   void OnTestStart(const testing::TestInfo&) override {
     start_.restore();
-    glui = glui_;
     for (auto& [rollout, open] : rollouts_)
       if (rollout->is_open() != open) open ? rollout->open() : rollout->close();
   }
@@ -60,6 +58,5 @@ class Isolation : public testing::EmptyTestEventListener {
 
   void (*prepare_)();
   SceneState start_{};
-  GLUI* glui_ = nullptr;
   std::vector<std::pair<GLUI_Rollout*, bool>> rollouts_;
 };

@@ -43,46 +43,18 @@ std::array<float, 4> current_color() {
   return c;
 }
 
-// Every global these tests change, put back after each test.
-struct SceneState {
-  float ground_height_, leaves_width_, trunk_x_, trunk_z_, pole_height_;
-  float light_position_[4], sun_position_[4], sun_intensity_[4];
-  int wireframe_, num_chain_links_;
-  bool light_on_;
-  void save() {
-    ground_height_ = ground_height, leaves_width_ = leaves_width, trunk_x_ = trunk_x;
-    trunk_z_ = trunk_z, pole_height_ = pole_height, wireframe_ = wireframe;
-    num_chain_links_ = num_chain_links, light_on_ = light_on;
-    std::copy_n(light_position, 4, light_position_);
-    std::copy_n(sun_position, 4, sun_position_);
-    std::copy_n(sun_intensity, 4, sun_intensity_);
-  }
-  void restore() const {
-    ground_height = ground_height_, leaves_width = leaves_width_, trunk_x = trunk_x_;
-    trunk_z = trunk_z_, pole_height = pole_height_, wireframe = wireframe_;
-    num_chain_links = num_chain_links_, light_on = light_on_;
-    std::copy_n(light_position_, 4, light_position);
-    std::copy_n(sun_position_, 4, sun_position);
-    std::copy_n(sun_intensity_, 4, sun_intensity);
-  }
-};
-
 class SceneObjects : public testing::Test {
  protected:
   void SetUp() override {
     ensure_gl_window();
-    if (quadric == nullptr) quadric = gluNewQuadric();  // main's and myinit's jobs
-    if (t == nullptr) t = gluNewQuadric();
     gluQuadricDrawStyle(t, GLU_FILL);
-    saved_.save();
     load_feedback_view(kViewport, kHalf);
   }
+  // The scene state goes back before the next test (tests/isolation.h); t's style is GL's.
   void TearDown() override {
-    saved_.restore();
     gluQuadricDrawStyle(t, GLU_FILL);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
-  SceneState saved_;
 };
 
 // ---- Park furniture --------------------------------------------------------------------
@@ -311,9 +283,6 @@ void marked_ground() {
 }
 
 TEST_F(SceneObjects, SunSitsAtItsPositionInTheRootFrameWhateverTheGroundHeight) {
-  // myinit makes its own t; the fixture's would otherwise be left unreachable (a leak).
-  static const bool wired = [] { gluDeleteQuadric(t); myinit(); return true; }();
-  (void)wired;
   const float where[4] = {12.124f, -7, 1.732f, 1};
   std::copy_n(where, 4, sun_position);
   struct MarkerInstalled {

@@ -20,6 +20,7 @@
 #include "scene/state.h"
 #include "tests/day_cycle_table.h"
 #include "tests/gl/gl_window.h"
+#include "tests/scene_state.h"
 
 namespace {
 
@@ -52,47 +53,10 @@ void expect_vec(const float* got, std::initializer_list<float> want, float tol, 
   }
 }
 
-// Every scene-state global these tests change, restored after each test.
+// The whole scene state as it was when made, put back when destroyed.
 struct SavedState {
-  float sun_time_ = sun_time, sun_increment_ = sun_increment;
-  int moving_sun_ = moving_sun, wireframe_ = wireframe;
-  float light_on_time_ = light_on_time, light_off_time_ = light_off_time;
-  float lamp_pos_z_ = lamp_pos_z;
-  float front_zoom_ = front_zoom, side_zoom_ = side_zoom, perspective_zoom_ = perspective_zoom;
-  float front_view_[2] = {front_view[0], front_view[1]};
-  float side_view_[2] = {side_view[0], side_view[1]};
-  float perspective_view_[2] = {perspective_view[0], perspective_view[1]};
-  float light_position_[4] = {light_position[0], light_position[1], light_position[2],
-                              light_position[3]};
-  float sun_position_[4] = {sun_position[0], sun_position[1], sun_position[2], sun_position[3]};
-  float sun_intensity_[4] = {sun_intensity[0], sun_intensity[1], sun_intensity[2],
-                             sun_intensity[3]};
-  float view_rotate_[16];
-  int window_[3] = {window[0], window[1], window[2]};
-  treenode env_ = env_node;
-
-  SavedState() { std::copy(view_rotate, view_rotate + 16, view_rotate_); }
-  ~SavedState() {
-    sun_time = sun_time_;
-    sun_increment = sun_increment_;
-    moving_sun = moving_sun_;
-    wireframe = wireframe_;
-    light_on_time = light_on_time_;
-    light_off_time = light_off_time_;
-    lamp_pos_z = lamp_pos_z_;
-    front_zoom = front_zoom_;
-    side_zoom = side_zoom_;
-    perspective_zoom = perspective_zoom_;
-    std::copy(front_view_, front_view_ + 2, front_view);
-    std::copy(side_view_, side_view_ + 2, side_view);
-    std::copy(perspective_view_, perspective_view_ + 2, perspective_view);
-    std::copy(light_position_, light_position_ + 4, light_position);
-    std::copy(sun_position_, sun_position_ + 4, sun_position);
-    std::copy(sun_intensity_, sun_intensity_ + 4, sun_intensity);
-    std::copy(view_rotate_, view_rotate_ + 16, view_rotate);
-    std::copy(window_, window_ + 3, window);
-    env_node = env_;
-  }
+  const SceneState saved = SceneState::capture();
+  ~SavedState() { saved.restore(); }
 };
 
 class RenderGl : public testing::Test {

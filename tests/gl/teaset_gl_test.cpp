@@ -55,11 +55,8 @@ class TeasetGl : public testing::Test {
     loadTeacupData(teacup_data);
     loadTeaspoonData(teaspoon_data);
   }
-  void TearDown() override {
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    for (const Saved& s : saved_) *s.where = s.value;
-    wireframe = saved_wireframe_;
-  }
+  // The scene state goes back before the next test (tests/isolation.h).
+  void TearDown() override { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
 
   // The cup with the spoon as its child, as the traversal nests them; the spoon is section 1.
   static void cupAndSpoon() {
@@ -71,20 +68,6 @@ class TeasetGl : public testing::Test {
     glPopMatrix();
     glPopMatrix();
   }
-
- private:
-  struct Saved {
-    float* where;
-    float value;
-  };
-  std::vector<Saved> saved_ = [] {
-    std::vector<Saved> s;
-    for (float* g : {&teapot_x, &teapot_z, &teapot_size, &teacup_x, &teacup_z, &teacup_size,
-                     &teaspoon_x, &teaspoon_z, &teaspoon_height, &teaspoon_size})
-      s.push_back({g, *g});
-    return s;
-  }();
-  int saved_wireframe_ = wireframe;
 };
 
 // The teapot stands on y = 1.05 at (teapot_x, -teapot_z), model z up, scaled by teapot_size / 5.

@@ -17,6 +17,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/gl/gl_window.h"
+#include "tests/scene_state.h"
 
 namespace {
 
@@ -171,31 +172,6 @@ int pixels_not_sky(const std::vector<unsigned char>& p) {
   return pixels_differing(p, corner, 1);
 }
 
-// The scene-state values these tests change, with a way to put them all back.
-struct SceneValues {
-  std::vector<float> floats;
-  int moving = moving_sun, wire = wireframe;
-  static std::vector<float*> addresses() {
-    std::vector<float*> a = {&sun_time,      &sun_increment, &light_on_time, &light_off_time,
-                             &perspective_zoom, &front_zoom,  &side_zoom,     &trunk_x,
-                             &trunk_z,       &lamp_pos_z,    &teapot_x,      &teapot_z,
-                             &teacup_x,      &teacup_z,      &teaspoon_x,    &teaspoon_z,
-                             &teaspoon_height, &ground_height, &trunk_height, &leaves_width,
-                             &light_position[0], &sun_distance, &sun_width,   &pole_height};
-    for (float* v : {perspective_view, front_view, side_view}) a.insert(a.end(), {v, v + 1});
-    for (int i = 0; i < 16; ++i) a.push_back(&view_rotate[i]);
-    return a;
-  }
-  SceneValues() {
-    for (float* a : addresses()) floats.push_back(*a);
-  }
-  void restore() const {
-    const std::vector<float*> a = addresses();
-    for (size_t i = 0; i < a.size(); ++i) *a[i] = floats[i];
-    moving_sun = moving;
-    wireframe = wire;
-  }
-};
 
 class HostileGl : public testing::Test {
  protected:
@@ -203,7 +179,7 @@ class HostileGl : public testing::Test {
     watch_program();
     moving_sun = 0;  // a still scene, so that pictures before and after can be compared
     sun_time = 14;   // full daylight: the sun, the sky and every object in their colours
-    baseline_values_ = SceneValues();
+    baseline_values_ = SceneState::capture();
     passes_are_clean(3, "start");
     for (int v = 0; v < 3; ++v) baseline_[v] = picture(v);
   }
@@ -233,7 +209,7 @@ class HostileGl : public testing::Test {
     }
   }
 
-  SceneValues baseline_values_;
+  SceneState baseline_values_;
   std::vector<unsigned char> baseline_[3];
 };
 
