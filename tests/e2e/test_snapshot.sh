@@ -114,12 +114,20 @@ $work/a-file|Not a directory
 /proc/teaparty-snapshot-test|
 EOF
 [ -f "$work/a-file" ] && [ ! -s "$work/a-file" ] || record_failure "the file in the way was changed"
-if [ "$(id -u)" -ne 0 ]; then  # root writes into any folder whatever its mode
-  mkdir "$work/read-only" && chmod 555 "$work/read-only"
-  status=0
-  snap --view front --out "$work/read-only" || status=$?
-  [ "$status" -eq 2 ] && [ -z "$(ls -A "$work/read-only")" ] || record_failure "read-only folder: status $status"
+# A read-only folder. Root writes into any folder whatever its mode, so as root (as CI runs) the
+# tool runs as the unprivileged "nobody", with no display of ours (its authority file is root's).
+readonly_folder="$work/ro/read-only"
+mkdir -p "$readonly_folder" && chmod 755 "$work/ro" && chmod 555 "$readonly_folder"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chmod o+x "$work"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env -u DISPLAY -u XAUTHORITY HOME="$work/ro")
 fi
+status=0
+timeout 120 "${as_user[@]}" "$SNAP" --view front --out "$readonly_folder" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+[ "$status" -eq 2 ] && [ -z "$(ls -A "$readonly_folder")" ] &&
+  [[ "$(cat "$work/err.txt")" == *"cannot write to '$readonly_folder'"* ]] ||
+  record_failure "read-only folder${as_user:+ (as nobody)}: status $status: $(cat "$work/err.txt")"
 
 # --- No DISPLAY: a private Xvfb is started, used, and gone when the tool ends. Every process
 # the tool starts inherits this tag, which is how the test finds any that outlived it.
