@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "options/scene_options.h"
 #include "snapshot/film_render.h"
 #include "snapshot/options.h"
-#include "snapshot/scene_options.h"
 
 namespace fs = std::filesystem;
 
