@@ -47,13 +47,15 @@ bool parse_decimal(const std::string& text, double& out) {
 
 bool parse_finite_float(const char* text, float* out) {
   if (!text) return false;
-  char* end = nullptr;
-  double v = std::strtod(text, &end);
-  if (end == text) return false;  // no number at all
-  while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (*end != '\0') return false;  // trailing garbage
-  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
-  *out = static_cast<float>(v);
+  std::string typed(text);
+  size_t b = 0, e = typed.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(typed[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(typed[e - 1]))) --e;
+  double v = 0;
+  if (!parse_decimal(typed.substr(b, e - b), v)) return false;
+  // Past the float range is still a number: the largest float of its sign, which a spinner's
+  // limits then clamp as they clamp any other number beyond them.
+  *out = static_cast<float>(std::max(-static_cast<double>(FLT_MAX), std::min(v, static_cast<double>(FLT_MAX))));
   return true;
 }
 

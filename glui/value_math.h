@@ -9,8 +9,9 @@
 // comes back infinite, for the caller's range check to refuse as what it is.
 bool parse_decimal(const std::string& text, double& out);
 
-// Reads a whole finite float from text (surrounding blanks allowed). Rejects empty text, trailing
-// garbage, "nan", "inf" and values beyond float range; *out is untouched on rejection.
+// Reads a typed number as a float: parse_decimal's grammar, surrounding blanks allowed. A number
+// beyond the float range reads as the largest float of its sign. Rejects empty text, trailing
+// garbage, hex, "nan" and "inf"; *out is untouched on rejection.
 bool parse_finite_float(const char* text, float* out);
 
 // v clamped into [low, high] when limit_type is GLUI_LIMIT_CLAMP; v itself otherwise.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "glui/value_math.h"
+#include "options/quoted.h"
 
 std::string trimmed(const std::string& text) {
   size_t b = 0, e = text.size();
@@ -33,19 +34,19 @@ bool parse_float_list(const std::string& text, int count, const char* shape, std
     start = comma + 1;
   }
   if (static_cast<int>(parts.size()) != count) {
-    error = "'" + text + "' is not " + shape;
+    error = in_quotes(text) + " is not " + shape;
     return false;
   }
   out.clear();
   for (const std::string& part : parts) {
     double d = 0;
     if (!parse_decimal(part, d)) {
-      error = "'" + part + "' is not a number";
+      error = in_quotes(part) + " is not a number";
       return false;
     }
     float f = static_cast<float>(d);
     if (!std::isfinite(f)) {
-      error = part + " is too large";
+      error = shown(part) + " is too large";
       return false;
     }
     out.push_back(f);

@@ -1,65 +1,121 @@
 // scene_file.cpp - reading and writing scene files.
 #include "options/scene_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "options/numbers.h"
+#include "options/quoted.h"
 
-bool read_scene_text(const std::string& text, const std::string& file, const std::vector<SceneOption>& options,
+namespace {
+
+const char kByteOrderMark[] = "\xef\xbb\xbf";
+
+// Reads one line of a scene file over values; "FILE:LINE: reason" in error when it is bad.
+bool read_scene_line(std::string line, int number, const std::string& file, const std::vector<SceneOption>& options,
                      SceneValues& values, std::string& error) {
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    const std::string where = file + ":" + std::to_string(number) + ": ";
-    size_t hash = line.find('#');
-    std::string content = trimmed(line.substr(0, hash));
-    if (content.empty()) continue;
-    size_t eq = content.find('=');
-    if (eq == std::string::npos) {
-      error = where + "'" + content + "' is not a 'name = value' line";
-      return false;
-    }
-    std::string name = trimmed(content.substr(0, eq));
-    std::string value = trimmed(content.substr(eq + 1));
-    int index = find_scene_option(options, name);
-    if (index < 0) {
-      error = where + "unknown name '" + name + "'" +
-              (name.rfind("--", 0) == 0 ? " (names are written without the leading --)" : "");
-      return false;
-    }
-    std::string reason;
-    if (!parse_scene_value(options[index], value, values[index], reason)) {
-      error = where + name + ": " + reason;
-      return false;
-    }
+  auto where = [&] { return shown(file, SHOWN_PATH_MAX) + ":" + std::to_string(number) + ": "; };
+  if (line.size() > SCENE_LINE_MAX) {
+    error = where() + "longer than " + std::to_string(SCENE_LINE_MAX) + " characters";
+    return false;
+  }
+  // Editors that save UTF-8 with a byte-order mark put it before the first line.
+  if (number == 1 && line.rfind(kByteOrderMark, 0) == 0) line.erase(0, 3);
+  size_t hash = line.find('#');
+  std::string content = trimmed(line.substr(0, hash));
+  if (content.empty()) return true;
+  size_t eq = content.find('=');
+  if (eq == std::string::npos) {
+    error = where() + in_quotes(content) + " is not a 'name = value' line";
+    return false;
+  }
+  std::string name = trimmed(content.substr(0, eq));
+  std::string value = trimmed(content.substr(eq + 1));
+  int index = find_scene_option(options, name);
+  if (index < 0) {
+    error = where() + "unknown name " + in_quotes(name) +
+            (name.rfind("--", 0) == 0 ? " (names are written without the leading --)" : "");
+    return false;
+  }
+  std::string reason;
+  if (!parse_scene_value(options[index], value, values[index], reason)) {
+    error = where() + name + ": " + reason;
+    return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool read_scene_text(const std::string& text, const std::string& file, const std::vector<SceneOption>& options,
+                     SceneValues& values, std::string& error) {
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (!read_scene_line(text.substr(start, end - start), number, file, options, values, error)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The file is read in pieces and each line taken as soon as it is whole, so that an endless
+// or enormous file (/dev/zero, /dev/urandom) ends at its first bad or overlong line, or at the
+// size limit, without being held in memory.
 bool read_scene_file(const std::string& path, const std::vector<SceneOption>& options, SceneValues& values,
                      std::string& error) {
+  const std::string name = shown(path, SHOWN_PATH_MAX);
   // A folder opens and reads as empty on Linux, which would pass for a file with no lines.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": cannot read it: it is a folder";
+    error = name + ": cannot read it: it is a folder";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read it: " + std::strerror(errno);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = name + ": cannot read it: " + std::strerror(errno);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot read it: " + std::strerror(errno);
-    return false;
+  std::string pending;
+  size_t total = 0;
+  int number = 1;
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = name + ": cannot read it: " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    total += static_cast<size_t>(n);
+    if (total > SCENE_FILE_MAX) {
+      error = name + ": larger than " + std::to_string(SCENE_FILE_MAX >> 20) + " MB: not a scene file";
+      ok = false;
+      break;
+    }
+    if (n == 0) {
+      ok = pending.empty() || read_scene_line(pending, number, path, options, values, error);
+      break;
+    }
+    pending.append(buffer, static_cast<size_t>(n));
+    size_t start = 0, end;
+    while (ok && (end = pending.find('\n', start)) != std::string::npos) {
+      ok = read_scene_line(pending.substr(start, end - start), number++, path, options, values, error);
+      start = end + 1;
+    }
+    pending.erase(0, start);
+    // A line still without its end is judged by its length already.
+    if (ok && pending.size() > SCENE_LINE_MAX) ok = read_scene_line(pending, number, path, options, values, error);
+    if (!ok) break;
   }
-  return read_scene_text(text.str(), path, options, values, error);
+  close(fd);
+  return ok;
 }
 
 std::string scene_file_text(const std::vector<SceneOption>& options, const SceneValues& values) {

@@ -10,6 +10,7 @@
 #include "glui/value_math.h"
 #include "options/axis_angle.h"
 #include "options/numbers.h"
+#include "options/quoted.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
 
@@ -168,7 +169,7 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
   switch (o.kind) {
     case SceneOptionKind::CHECKBOX:
       if (text != "0" && text != "1") {
-        error = "'" + text + "' is not 0 or 1";
+        error = in_quotes(text) + " is not 0 or 1";
         return false;
       }
       value = {text == "1" ? 1.0f : 0.0f};
@@ -176,13 +177,13 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
     case SceneOptionKind::SPINNER: {
       double d = 0;
       if (!parse_decimal(text, d)) {
-        error = "'" + text + "' is not a number";
+        error = in_quotes(text) + " is not a number";
         return false;
       }
       // Compared in single precision, as the panel holds and clamps the value.
       float f = static_cast<float>(d);
       if (!(f >= o.low && f <= o.high)) {
-        error = text + " is outside " + exact_text(o.low) + " to " + exact_text(o.high);
+        error = shown(text) + " is outside " + exact_text(o.low) + " to " + exact_text(o.high);
         return false;
       }
       value = {f};
@@ -196,7 +197,7 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
       if (!parse_float_list(text, 4, "four numbers AXIS_X,AXIS_Y,AXIS_Z,DEGREES", v, error)) return false;
       float m[16];
       if (!axis_angle_matrix(v[0], v[1], v[2], v[3], m)) {
-        error = "the axis of '" + text + "' has no direction";
+        error = "the axis of " + in_quotes(text) + " has no direction";
         return false;
       }
       value = v;

@@ -44,17 +44,25 @@ int text_width(const std::string& text) {
 }
 
 // Draws a caption bar: dark grey, the view's name at the left and the scene time at the
-// right in white GLUT bitmap letters. A tile too narrow for both shows the time alone: in a
-// film it is what changes, and the order of the views never does.
+// right in white GLUT bitmap letters, with a darker gap at either end that parts it from its
+// neighbours' bars, so one tile's time and the next one's name never read as one caption. A
+// tile too narrow for both shows the time alone: in a film it is what changes, and the order
+// of the views never does.
 void draw_caption(void* context) {
   const Caption* caption = static_cast<const Caption*>(context);
-  constexpr int kMargin = 6;
+  constexpr int kGap = 2;     // each side's half of the gap between two bars
+  constexpr int kMargin = 8;  // from the bar's end to its letters
+  glClearColor(0.04f, 0.04f, 0.05f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(kGap, 0, std::max(0, caption->width - 2 * kGap), CAPTION_HEIGHT);
   glClearColor(0.16f, 0.16f, 0.18f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glColor3f(0.95f, 0.95f, 0.95f);
   const int time_x = std::max(0, caption->width - kMargin - text_width(caption->time));
   draw_text(time_x, caption->time);
-  if (kMargin + text_width(caption->view) + 2 * kMargin <= time_x) draw_text(kMargin, caption->view);
+  if (kMargin + text_width(caption->view) + kMargin <= time_x) draw_text(kMargin, caption->view);
 }
 
 std::string frame_file_name(const std::string& base, long k, long count) {
@@ -75,15 +83,46 @@ void show_progress_line(long k, long count, double elapsed_ms) {
   std::fflush(stderr);
 }
 
+std::vector<int> chosen_views(const SnapshotOptions& options) {
+  std::vector<int> views;
+  for (int v = VIEW_FRONT; v <= VIEW_PERSPECTIVE; ++v)
+    if (options.view == VIEW_ALL || options.view == v) views.push_back(v);
+  return views;
+}
+
+// The outputs' names without folder or extension: the tiled picture, or each view's.
+std::vector<std::string> output_bases(const SnapshotOptions& options) {
+  std::vector<std::string> bases;
+  if (options.tile) {
+    bases.push_back(output_base_name(VIEW_ALL));
+  } else {
+    for (int v : chosen_views(options)) bases.push_back(output_base_name(v));
+  }
+  return bases;
+}
+
+long frame_count(const SnapshotOptions& options) {
+  return options.film ? film_frame_count(options.from, options.to, options.step, options.frames) : 1;
+}
+
 }  // namespace
+
+std::vector<std::string> output_names(const SnapshotOptions& options) {
+  std::vector<std::string> names;
+  const long count = frame_count(options);
+  for (const std::string& base : output_bases(options)) {
+    names.push_back(in_folder(options.out, base + (options.film ? ".webp" : ".png")));
+    if (options.film && !options.frames_dir.empty())
+      for (long k = 0; k < count; ++k) names.push_back(in_folder(options.frames_dir, frame_file_name(base, k, count)));
+  }
+  return names;
+}
 
 bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
                     bool show_progress, RenderTimes& times, std::string& error,
                     const std::function<void()>& between_frames) {
   const Clock::time_point start = Clock::now();
-  std::vector<int> views;
-  for (int v = VIEW_FRONT; v <= VIEW_PERSPECTIVE; ++v)
-    if (options.view == VIEW_ALL || options.view == v) views.push_back(v);
+  const std::vector<int> views = chosen_views(options);
 
   // 1. A framebuffer per view, and one per caption bar when tiled.
   const int size = options.size;
@@ -98,12 +137,7 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
   }
 
   // 2. The outputs: the tiled picture, or each view's.
-  std::vector<std::string> bases;
-  if (options.tile) {
-    bases.push_back(output_base_name(VIEW_ALL));
-  } else {
-    for (int v : views) bases.push_back(output_base_name(v));
-  }
+  const std::vector<std::string> bases = output_bases(options);
   const int width = options.tile ? size * static_cast<int>(views.size()) : size;
   const int height = options.tile ? size + CAPTION_HEIGHT : size;
   std::vector<std::unique_ptr<WebpFilm>> films;
@@ -114,7 +148,7 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
   // The scene's clock is the "Time" control's variable, found as any other option.
   int time_index = find_scene_option(scene, "time");
   float* clock = time_index >= 0 ? static_cast<float*>(scene[time_index].live) : nullptr;
-  const long count = options.film ? film_frame_count(options.from, options.to, options.step, options.frames) : 1;
+  const long count = frame_count(options);
 
   // 3. The frames.
   std::vector<std::vector<unsigned char>> pictures(views.size()), captions(views.size());

@@ -25,6 +25,10 @@ struct RenderTimes {
 // fails with "interrupted" and the caller discards what was written.
 extern volatile std::sig_atomic_t render_stop_requested;
 
+// Every final name the options' outputs get: the pictures or films in --out, and each film's
+// numbered frames in --frames-dir.
+std::vector<std::string> output_names(const SnapshotOptions& options);
+
 // Renders every frame the options ask for with the scene as it stands (start-up done, the
 // options' values applied) and writes the outputs into files; nothing is committed. Progress
 // goes to stderr when show_progress. between_frames, if given, is called after each frame

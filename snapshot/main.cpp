@@ -5,13 +5,16 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
 #include "options/scene_file.h"
+#include "snapshot/film.h"
 #include "snapshot/film_render.h"
 #include "snapshot/options.h"
 #include "snapshot/output_folder.h"
@@ -24,6 +27,8 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
 
 bool glut_started = false;
+// The folders this run made for its outputs: taken away again when it ends with nothing in them.
+OutputFolders folders;
 
 // GLUT lets go of the display before a private server is stopped: a connection still open
 // when its server goes away ends the process with an X I/O error instead of our status.
@@ -33,27 +38,51 @@ void finish() {
   stop_private_display();
 }
 
-int stop_signal = 0;
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t stop_signal = 0;
 
-// An interruption during rendering only asks the frame loop to stop, so that what was written
-// under temporary names is removed and the private display stopped before the program ends
-// by the same signal. A second one ends it at once (the display ends with it regardless).
+// An interruption only asks the run to stop (the frame loop at its next frame, the rest at
+// its next step), so that what was written under temporary names is removed, the folders the
+// run made taken away and the private display stopped before the program ends by the same
+// signal. A second one ends it at once (the display ends with it regardless).
 void on_stop_signal(int sig) {
   stop_signal = sig;
   render_stop_requested = 1;
   std::signal(sig, SIG_DFL);
 }
 
+// Holds the stop signals back (while the outputs are put into place) or lets them through.
+void hold_stop_signals(bool hold) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kStopSignals) sigaddset(&set, sig);
+  sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
 int fail(int status, const std::string& message) {
   std::fprintf(stderr, "teaparty-snapshot: %s%s\n", message.c_str(),
                status == EXIT_BAD_INPUT ? " (see --help)" : "");
   finish();
+  folders.remove_made();
+  return status;
+}
+
+// Ends the run stopped by a signal: by that signal, once everything of its own is cleaned up.
+int stopped(const std::string& message) {
+  const int status = fail(EXIT_FAILED, message);
+  if (stop_signal) std::raise(stop_signal);
   return status;
 }
 
 void print_paths(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) std::printf("%s\n", p.c_str());
   std::fflush(stdout);
+}
+
+// The folder a file is to be written in ("" for the current one).
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -69,13 +98,39 @@ int main(int argc, char** argv) {
     std::fputs(usage_text(scene).c_str(), stdout);
     return 0;
   }
-  if (options.render && !prepare_output_folder(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
-  if (options.render && !options.frames_dir.empty() &&
-      !prepare_output_folder(options.frames_dir, "--frames-dir", error))
-    return fail(EXIT_BAD_INPUT, error);
+  for (int sig : kStopSignals) std::signal(sig, on_stop_signal);
+  if (options.film && options.render &&
+      film_frame_count(options.from, options.to, options.step, options.frames) == 1) {
+    std::fprintf(stderr, "teaparty-snapshot: note: the film has one frame, at %s: a still picture (more --frames, "
+                 "or a --step shorter than the stretch, make it move)\n",
+                 clock_text(film_frame_time(options.from, options.to, options.step, options.frames, 0)).c_str());
+  }
 
-  // 2. The scene file, before any rendering, so that a scene is kept even if a render fails.
-  if (!options.save_scene.empty()) {
+  // 2. The folders made, and every final name free for a file (nothing there, or a regular
+  //    file), before anything is written: a refusal leaves everything as it was.
+  const bool scene_to_stdout = options.save_scene == "-";
+  std::vector<std::string> names;
+  if (!options.save_scene.empty() && !scene_to_stdout) {
+    const std::string dir = folder_of(options.save_scene);
+    if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
+    names.push_back(options.save_scene);
+  }
+  if (options.render) {
+    if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
+    if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
+      return fail(EXIT_BAD_INPUT, error);
+    for (const std::string& name : output_names(options)) names.push_back(name);
+  }
+  for (const std::string& name : names)
+    if (!check_final_name(name, error)) return fail(EXIT_BAD_INPUT, error);
+  if (stop_signal) return stopped("interrupted; nothing written");
+
+  // 3. The scene file, before any rendering, so that a scene is kept even if a render fails.
+  if (scene_to_stdout) {
+    const std::string text = scene_file_text(scene, options.scene);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      return fail(EXIT_FAILED, std::string("could not write the scene to standard output: ") + std::strerror(errno));
+  } else if (!options.save_scene.empty()) {
     const std::string text = scene_file_text(scene, options.scene);
     if (!write_file_whole(options.save_scene, std::vector<unsigned char>(text.begin(), text.end()), error))
       return fail(EXIT_FAILED, error);
@@ -83,30 +138,49 @@ int main(int argc, char** argv) {
   }
   if (!options.render) return 0;
 
-  // 3. A display for GLUT: the user's, or a private virtual one.
+  // 4. A display for GLUT: the user's, or a private virtual one. Starting a private one sets
+  //    handlers that end its server; ours take over again once it runs (finish() ends it).
   if (!ensure_display(error)) return fail(EXIT_FAILED, error);
+  if (!stop_signal)
+    for (int sig : kStopSignals) std::signal(sig, on_stop_signal);
+  if (stop_signal) return stopped("interrupted; no picture written");
 
-  // 4. The viewer's start-up: quadrics, GLUT, scene graph, the three view windows and the
+  // 5. The viewer's start-up: quadrics, GLUT, scene graph, the three view windows and the
   //    panel (which gives its controls their start values). GLUT sees no options of ours.
   char* glut_argv[] = {argv[0], nullptr};
   int glut_argc = 1;
   start_up(&glut_argc, glut_argv);
   glut_started = true;
 
-  // 5. The options' values over the start values, then every frame drawn and encoded.
+  // 6. The options' values over the start values, then every frame drawn and encoded.
   //    Nothing appears under a final name until all of it is written.
   apply_scene_values(scene, options.scene);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_stop_signal);
   PendingFiles files;
   RenderTimes times;
   if (!render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error)) {
     files.discard();
-    const int status = fail(EXIT_FAILED, error);
-    if (stop_signal) std::raise(stop_signal);
-    return status;
+    return stopped(error);
   }
+  if (stop_signal) {
+    files.discard();
+    return stopped("interrupted after the last frame; no picture written");
+  }
+
+  // 7. Everything into place at once, the stop signals held meanwhile: a signal that came
+  //    while the files were renamed puts every old file back before the run ends by it.
   std::vector<std::string> paths = files.paths();
-  if (!files.commit(error)) return fail(EXIT_FAILED, error);
+  hold_stop_signals(true);
+  const bool committed = files.commit(error);
+  hold_stop_signals(false);
+  if (!committed) return fail(EXIT_FAILED, error);
+  if (stop_signal) {
+    files.undo();
+    return stopped("interrupted while the files were put into place; no picture written");
+  }
+  hold_stop_signals(true);
+  files.keep();
+  for (int sig : kStopSignals) std::signal(sig, SIG_DFL);
+  hold_stop_signals(false);
   print_paths(paths);
   finish();
   return 0;

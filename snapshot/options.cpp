@@ -7,6 +7,7 @@
 
 #include "glui/value_math.h"
 #include "options/numbers.h"
+#include "options/quoted.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 const char* const kViewNames[] = {"front", "side", "perspective", "all"};
 constexpr int kMaxFrameMs = 60000;
-
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 // The options that take a value, other than the scene's own.
 const char* const kValued[] = {"view", "size",  "out",      "scene",   "save-scene", "from",
@@ -30,11 +29,11 @@ bool is_valued(const std::string& name) {
 bool parse_hour(const std::string& flag, const std::string& text, double& out, std::string& error) {
   double d = 0;
   if (!parse_decimal(text, d)) {
-    error = flag + ": " + quoted(text) + " is not a number";
+    error = flag + ": " + in_quotes(text) + " is not a number";
     return false;
   }
   if (!(d >= 0 && d <= 24)) {
-    error = flag + ": " + text + " is outside 0 to 24";
+    error = flag + ": " + shown(text) + " is outside 0 to 24";
     return false;
   }
   out = static_cast<float>(d);  // the scene's clock is single precision
@@ -44,11 +43,11 @@ bool parse_hour(const std::string& flag, const std::string& text, double& out, s
 bool parse_count(const std::string& flag, const std::string& text, long low, long high, long& out,
                  std::string& error) {
   if (!parse_whole_number(text, out)) {
-    error = flag + ": " + quoted(text) + " is not a whole number";
+    error = flag + ": " + in_quotes(text) + " is not a whole number";
     return false;
   }
   if (out < low || out > high) {
-    error = flag + ": " + text + " is outside " + std::to_string(low) + " to " + std::to_string(high);
+    error = flag + ": " + shown(text) + " is outside " + std::to_string(low) + " to " + std::to_string(high);
     return false;
   }
   return true;
@@ -67,7 +66,7 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
         return true;
       }
     }
-    error = "--view: unknown view " + quoted(value) + " (front, side, perspective or all)";
+    error = "--view: unknown view " + in_quotes(value) + " (front, side, perspective or all)";
     return false;
   }
   if (name == "size") {
@@ -82,7 +81,7 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
     }
     if (name == "out") o.out = value;
     if (name == "frames-dir") o.frames_dir = value;
-    if (name == "save-scene") o.save_scene = value, output = false;
+    if (name == "save-scene") o.save_scene = value == "/dev/stdout" ? "-" : value, output = false;
     if (name == "scene") {
       output = false;
       return read_scene_file(value, scene, o.scene, error);
@@ -97,11 +96,11 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
     double d = 0;
     o.film = true;
     if (!parse_decimal(value, d)) {
-      error = "--step: " + quoted(value) + " is not a number";
+      error = "--step: " + in_quotes(value) + " is not a number";
       return false;
     }
     if (!(d > 0) || !std::isfinite(d)) {
-      error = "--step: " + value + " is not more than 0 hours";
+      error = "--step: " + shown(value) + " is not more than 0 hours";
       return false;
     }
     o.step = d;
@@ -110,11 +109,11 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
   if (name == "frames") {
     o.film = true;
     if (!parse_whole_number(value, n)) {
-      error = "--frames: " + quoted(value) + " is not a whole number";
+      error = "--frames: " + in_quotes(value) + " is not a whole number";
       return false;
     }
     if (n < 1 || n > MAX_FILM_FRAMES) {
-      error = "--frames: " + value + " is outside 1 to " + std::to_string(MAX_FILM_FRAMES);
+      error = "--frames: " + shown(value) + " is outside 1 to " + std::to_string(MAX_FILM_FRAMES);
       return false;
     }
     o.frames = n;
@@ -131,8 +130,15 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
   return true;
 }
 
+// The film's stretch and step as they were typed, for messages: the numbers read back may
+// not show what was meant (24 is 0 of the next day, 1e-300 is 0 in the scene's single precision).
+struct FilmTexts {
+  std::string from = "0", to = "24", step = exact_text(static_cast<float>(DEFAULT_STEP));
+};
+
 // The checks that need the whole line: films hold together, film-only options have a film.
-bool check_film(const SnapshotOptions& o, bool step_given, const std::string& film_only, std::string& error) {
+bool check_film(const SnapshotOptions& o, bool step_given, const std::string& film_only, const FilmTexts& texts,
+                std::string& error) {
   if (!o.film) {
     if (!film_only.empty()) {
       error = "--" + film_only + " is for films: add --from, --to, --step or --frames";
@@ -145,15 +151,14 @@ bool check_film(const SnapshotOptions& o, bool step_given, const std::string& fi
     return false;
   }
   if (film_span(o.from, o.to) == 0 && o.frames != 1) {
-    error = "--from and --to are both " + exact_text(static_cast<float>(o.from)) +
-            ": a film needs a stretch of the day (0 to 24 is all of it)";
+    error = "--from " + shown(texts.from) + " and --to " + shown(texts.to) +
+            " are the same time of day: a film needs a stretch of the day (0 to 24 is all of it)";
     return false;
   }
   long count = film_frame_count(o.from, o.to, o.step, o.frames);
   if (count > MAX_FILM_FRAMES) {
-    error = "a film from " + exact_text(static_cast<float>(o.from)) + " to " + exact_text(static_cast<float>(o.to)) +
-            " in steps of " + exact_text(static_cast<float>(o.step)) + " h has more than " +
-            std::to_string(MAX_FILM_FRAMES) + " frames";
+    error = "a film from " + shown(texts.from) + " to " + shown(texts.to) + " in steps of " + shown(texts.step) +
+            " h has more than " + std::to_string(MAX_FILM_FRAMES) + " frames";
     return false;
   }
   return true;
@@ -174,6 +179,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
   options.scene = start_values(scene);
   bool output_given = false, step_given = false;
   std::string film_only;
+  FilmTexts texts;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -181,11 +187,11 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       return true;
     }
     if (arg.empty() || arg[0] != '-') {
-      error = "unexpected argument " + quoted(arg) + " (options start with --)";
+      error = "unexpected argument " + in_quotes(arg) + " (options start with --)";
       return false;
     }
     if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
-      error = "unknown option " + quoted(arg);
+      error = "unknown option " + in_quotes(arg);
       return false;
     }
     std::string name = arg.substr(2), value;
@@ -213,7 +219,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       continue;
     }
     if (index < 0 && !is_valued(name)) {
-      error = "unknown option " + quoted("--" + name);
+      error = "unknown option " + in_quotes("--" + name);
       return false;
     }
     if (!inline_value) {
@@ -236,9 +242,12 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
     output_given = output_given || output;
     step_given = step_given || name == "step";
     if (name == "frames-dir" || name == "frame-ms" || name == "quality") film_only = name;
+    if (name == "from") texts.from = value;
+    if (name == "to") texts.to = value;
+    if (name == "step") texts.step = value;
   }
   options.render = options.save_scene.empty() || output_given;
-  return check_film(options, step_given, film_only, error);
+  return check_film(options, step_given, film_only, texts, error);
 }
 
 std::string usage_text(const std::vector<SceneOption>& scene) {
@@ -263,8 +272,9 @@ std::string usage_text(const std::vector<SceneOption>& scene) {
       "Scene files:\n"
       "  --scene FILE      read 'name = value' lines (the names below, without --); options\n"
       "                    after --scene win over the file, options before it lose\n"
-      "  --save-scene FILE write the whole scene, every value with its control and range;\n"
-      "                    alone it renders nothing, with any output option it renders too\n"
+      "  --save-scene FILE write the whole scene, every value with its control and range (- for\n"
+      "                    standard output); alone it renders nothing, with any output option\n"
+      "                    it renders too\n"
       "\n"
       "Films of the day (all other values are held; --time is replaced by the film's):\n"
       "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when --to is\n"

@@ -25,7 +25,7 @@ struct SnapshotOptions {
   bool tile = false;
   // Every scene value: the panel's start values, then files and options in command-line order.
   SceneValues scene;
-  std::string save_scene;  // write the scene here ("" for no)
+  std::string save_scene;  // write the scene here ("" for no, "-" for standard output)
   bool render = true;      // false for --save-scene with no output option
   // A film of the day when `film`: frame times from, to, step or frames (see film.h).
   bool film = false;

@@ -2,31 +2,39 @@
 #include "snapshot/pending_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "options/quoted.h"
+
 namespace {
 
-// The temporary name: hidden, beside the final name (so the rename stays on one file
-// system), and unique to this process.
-std::string temp_name(const std::string& path, size_t serial) {
+std::string folder_of(const std::string& path) {
   size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + "." + base + ".partial-" + std::to_string(getpid()) + "-" + std::to_string(serial);
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string shown_path(const std::string& path) { return in_quotes(path, SHOWN_PATH_MAX); }
+
+// A new file beside path (so a rename stays on one file system) under a short hidden name of
+// this process's, whatever the length of path's own name; its name goes to name.
+int create_beside(const std::string& path, mode_t mode, std::string& name) {
+  static unsigned serial = 0;
+  for (;;) {
+    name = folder_of(path) + ".teaparty-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
 }
 
 // Every byte written and the file closed without error (close reports a full disk on some
 // file systems, e.g. NFS, where write did not).
-bool write_all(const std::string& file, const std::vector<unsigned char>& bytes, std::string& reason) {
-  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
+bool write_all(int fd, const std::vector<unsigned char>& bytes, std::string& reason) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -34,14 +42,12 @@ bool write_all(const std::string& file, const std::vector<unsigned char>& bytes,
     if (n <= 0) {
       reason = std::strerror(n < 0 ? errno : ENOSPC);
       close(fd);
-      unlink(file.c_str());
       return false;
     }
     done += static_cast<size_t>(n);
   }
   if (close(fd) != 0) {
     reason = std::strerror(errno);
-    unlink(file.c_str());
     return false;
   }
   return true;
@@ -49,13 +55,40 @@ bool write_all(const std::string& file, const std::vector<unsigned char>& bytes,
 
 }  // namespace
 
-PendingFiles::~PendingFiles() { discard(); }
+bool check_final_name(const std::string& path, std::string& error) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = "cannot write " + shown_path(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISREG(st.st_mode)) return true;
+  const char* what = S_ISDIR(st.st_mode)    ? "is a folder"
+                     : S_ISLNK(st.st_mode)  ? "is a symbolic link"
+                     : S_ISFIFO(st.st_mode) ? "is not a regular file (a FIFO)"
+                     : S_ISSOCK(st.st_mode) ? "is not a regular file (a socket)"
+                                            : "is not a regular file (a device)";
+  error = shown_path(path) + " " + what + ": only a regular file is replaced";
+  return false;
+}
+
+PendingFiles::~PendingFiles() {
+  keep();
+  discard();
+}
 
 bool PendingFiles::write(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
-  File f{temp_name(path, files_.size()), path};
+  File f{"", path, "", false};
   std::string reason;
-  if (!write_all(f.temp, bytes, reason)) {
-    error = "could not write '" + path + "': " + reason;
+  int fd = create_beside(path, 0666, f.temp);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+  } else if (!write_all(fd, bytes, reason)) {
+    unlink(f.temp.c_str());
+    fd = -1;
+  }
+  if (fd < 0) {
+    error = "could not write " + shown_path(path) + ": " + reason;
     return false;
   }
   files_.push_back(f);
@@ -63,22 +96,81 @@ bool PendingFiles::write(const std::string& path, const std::vector<unsigned cha
 }
 
 bool PendingFiles::commit(std::string& error) {
-  for (size_t i = 0; i < files_.size(); ++i) {
-    if (std::rename(files_[i].temp.c_str(), files_[i].path.c_str()) != 0) {
-      error = "could not write '" + files_[i].path + "': " + std::strerror(errno);
-      for (size_t j = 0; j < i; ++j) std::remove(files_[j].path.c_str());
-      files_.erase(files_.begin(), files_.begin() + static_cast<long>(i));
+  // Every name first: a refusal at the last must not cost the first its old file.
+  for (const File& f : files_) {
+    if (!check_final_name(f.path, error)) {
       discard();
       return false;
     }
   }
-  files_.clear();
+  for (size_t i = 0; i < files_.size(); ++i) {
+    File& f = files_[i];
+    struct stat st;
+    const bool replaces = lstat(f.path.c_str(), &st) == 0;
+    std::string reason;
+    if (replaces) {
+      // The old file's permissions carry over; it is kept under a second name (a hard link,
+      // or where links are not possible a rename) until the commit is kept or undone.
+      int fd = create_beside(f.path, 0600, f.old);
+      if (fd >= 0) {
+        close(fd);
+        unlink(f.old.c_str());
+      }
+      if (fd < 0 || chmod(f.temp.c_str(), st.st_mode & 07777) != 0 ||
+          (link(f.path.c_str(), f.old.c_str()) != 0 && std::rename(f.path.c_str(), f.old.c_str()) != 0)) {
+        reason = std::strerror(errno);
+        f.old.clear();
+      }
+    }
+    if (reason.empty() && std::rename(f.temp.c_str(), f.path.c_str()) != 0) reason = std::strerror(errno);
+    if (!reason.empty()) {
+      error = "could not write " + shown_path(f.path) + ": " + reason;
+      // This file's old one back where a rename set it aside, then every earlier file's.
+      if (!f.old.empty() && access(f.path.c_str(), F_OK) != 0) std::rename(f.old.c_str(), f.path.c_str());
+      if (!f.old.empty()) unlink(f.old.c_str());
+      f.old.clear();
+      put_back(i);
+      discard();
+      return false;
+    }
+    f.placed = true;
+  }
   return true;
 }
 
-void PendingFiles::discard() {
-  for (const File& f : files_) std::remove(f.temp.c_str());
+void PendingFiles::put_back(size_t count) {
+  for (size_t i = count; i-- > 0;) {
+    File& f = files_[i];
+    if (!f.placed) continue;
+    if (!f.old.empty()) {
+      std::rename(f.old.c_str(), f.path.c_str());
+    } else {
+      unlink(f.path.c_str());
+    }
+    f.placed = false;
+    f.old.clear();
+  }
+}
+
+void PendingFiles::keep() {
+  for (File& f : files_) {
+    if (!f.placed) continue;
+    if (!f.old.empty()) unlink(f.old.c_str());
+    f.old.clear();
+  }
+  files_.erase(std::remove_if(files_.begin(), files_.end(), [](const File& f) { return f.placed; }), files_.end());
+}
+
+void PendingFiles::undo() {
+  put_back(files_.size());
   files_.clear();
+}
+
+void PendingFiles::discard() {
+  for (const File& f : files_)
+    if (!f.placed) unlink(f.temp.c_str());
+  files_.erase(std::remove_if(files_.begin(), files_.end(), [](const File& f) { return !f.placed; }),
+               files_.end());
 }
 
 std::vector<std::string> PendingFiles::paths() const {
@@ -89,5 +181,7 @@ std::vector<std::string> PendingFiles::paths() const {
 
 bool write_file_whole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
   PendingFiles files;
-  return files.write(path, bytes, error) && files.commit(error);
+  if (!files.write(path, bytes, error) || !files.commit(error)) return false;
+  files.keep();
+  return true;
 }

@@ -1,25 +1,38 @@
 // pending_files.h - output written under temporary names beside the final ones and renamed
 // into place only when everything is written, so a failure, a full disk or an interruption
-// never leaves a truncated file, or a film without its frames, under a final name.
+// never leaves a truncated file, or a film without its frames, under a final name. Only a
+// regular file is ever replaced, and it keeps its permissions; until the commit is kept, every
+// file it replaced can be put back.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
+
+// Whether path may become an output: nothing there, or a regular file. Otherwise false with
+// "'PATH' is a folder" (a symbolic link, not a regular file (a FIFO), ...) in error.
+bool check_final_name(const std::string& path, std::string& error);
 
 class PendingFiles {
  public:
   PendingFiles() = default;
   PendingFiles(const PendingFiles&) = delete;
   PendingFiles& operator=(const PendingFiles&) = delete;
-  // Removes whatever was written and not committed.
+  // Removes whatever was written and not committed; keeps a commit not undone.
   ~PendingFiles();
 
   // Writes bytes to a temporary name beside path, to become path at commit(). False with a
   // message naming path when a byte could not be written (the partial file is removed).
   bool write(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
-  // Renames every written file to its final name, in the order written. On a failure the
-  // files already renamed are removed again and the rest discarded.
+  // Checks every final name (check_final_name), then renames every written file to its final
+  // name, in the order written, each old file set aside. On a failure every old file is back
+  // as it was, the new ones are removed, and error says why.
   bool commit(std::string& error);
+  // After a commit: removes the old files set aside. The commit can no longer be undone.
+  void keep();
+  // After a commit: puts every old file back and removes the new ones.
+  void undo();
   // Removes every file written and not committed.
   void discard();
   // The final names written so far, in order.
@@ -28,7 +41,10 @@ class PendingFiles {
  private:
   struct File {
     std::string temp, path;
+    std::string old;  // where the file that stood at path is set aside ("" for none)
+    bool placed = false;
   };
+  void put_back(size_t count);
   std::vector<File> files_;
 };
 

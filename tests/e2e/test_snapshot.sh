@@ -98,6 +98,31 @@ done <<'EOF'
 --size 12x|--size: '12x' is not a whole number
 --time|--time needs a value
 --colour red|unknown option '--colour'
+--from 24 --to 0|--from 24 and --to 0 are the same time of day
+--step 1e-300|in steps of 1e-300 h
+EOF
+
+# Values are quoted in messages shortened, with control characters escaped: the message stays
+# one short line, and nothing typed reaches the terminal as a control sequence.
+long=$(head -c 100000 /dev/zero | tr '\0' 7)
+# argument (printf %b escapes; LONG is 100000 digits) | text the message must contain
+while IFS='|' read -r value expected; do
+  value=$(printf '%b' "$value")
+  value=${value//LONG/$long}
+  status=0
+  snap --time "$value" --out "$work/bad" || status=$?
+  message=$(cat "$work/err.txt")
+  [ "$status" -eq 2 ] || record_failure "[--time $expected] exit status $status, expected 2"
+  [ "$(wc -l <"$work/err.txt")" -eq 1 ] || record_failure "[--time $expected] message is not one line: $message"
+  [ "$(wc -c <"$work/err.txt")" -lt 400 ] || record_failure "[--time $expected] message of $(wc -c <"$work/err.txt") bytes"
+  tr -d '\n' <"$work/err.txt" >"$work/err-line.txt"
+  LC_ALL=C grep -q '[[:cntrl:]]' "$work/err-line.txt" && record_failure "[--time $expected] control characters in: $message"
+  [[ "$message" == *"$expected"* ]] || record_failure "[--time $expected] message '$message' does not hold '$expected'"
+done <<'EOF'
+1\033[31mred|'1\x1b[31mred' is not a number
+two\nlines|'two\nlines' is not a number
+LONGx|'7777777777
+LONG|is outside 0 to 24
 EOF
 
 # An output folder that cannot be written: under a file, inside /proc. Nothing appears.

@@ -52,26 +52,66 @@ if snap --teapot-x 2 --rotate 0,1,0,30 --time 15 --save-scene "$work/save/tea.sc
 else
   record_failure "--save-scene alone: $(cat "$work/err.txt")"
 fi
-# A scene file that cannot be written: exit 1, nothing rendered, nothing left.
+# A scene file whose folder cannot be made: refused as --out is (exit 2), before rendering,
+# and the output folder the run would have made is not left behind.
 touch "$work/a-file"
 status=0
 snap --save-scene "$work/a-file/x.scene" --out "$work/unsaved" || status=$?
-[ "$status" -eq 1 ] || record_failure "unwritable --save-scene: exit status $status, expected 1"
-[ ! -e "$work/unsaved/front.png" ] || record_failure "unwritable --save-scene: rendered anyway"
+[ "$status" -eq 2 ] || record_failure "unwritable --save-scene: exit status $status, expected 2"
+grep -q "^teaparty-snapshot: --save-scene: cannot write to '$work/a-file': Not a directory" "$work/err.txt" ||
+  record_failure "unwritable --save-scene said: $(cat "$work/err.txt")"
+[ ! -e "$work/unsaved" ] || record_failure "unwritable --save-scene: left $work/unsaved"
+# Missing folders for the scene file are made, as for --out.
+snap --time 9 --save-scene "$work/new/deep/s.scene" || record_failure "--save-scene into new folders: $(cat "$work/err.txt")"
+grep -qx "time = 9" "$work/new/deep/s.scene" 2>/dev/null || record_failure "--save-scene into new folders wrote no scene"
+
+# A scene file that begins with a UTF-8 byte-order mark (as some editors save) reads as any other.
+printf '\xef\xbb\xbftime = 5\nteapot-x = 1\n' >"$work/bom.scene"
+snap --scene "$work/bom.scene" --save-scene "$work/bom-read.scene" || record_failure "BOM: $(cat "$work/err.txt")"
+grep -qx "time = 5" "$work/bom-read.scene" 2>/dev/null || record_failure "BOM: the first line was not read"
+
+# A film of one frame is written, and says on stderr that it is a still.
+while IFS='|' read -r args; do
+  status=0
+  # shellcheck disable=SC2086  # the arguments are split on purpose
+  snap $args --view front --size 16 --out "$work/one-frame" || status=$?
+  [ "$status" -eq 0 ] || record_failure "[$args] exit status $status: $(cat "$work/err.txt")"
+  grep -q "one frame" "$work/err.txt" || record_failure "[$args] did not say the film has one frame: $(cat "$work/err.txt")"
+  [ -f "$work/one-frame/front.webp" ] || record_failure "[$args] wrote no film"
+done <<'EOF2'
+--frames 1
+--from 5 --to 6 --step 2
+EOF2
 
 # --- Bad scene files and bad films: exit 2, one line naming the problem, nothing written.
 printf 'time = 5\nteapot-q = 1\n' >"$work/unknown.scene"
 printf '# tea\n\ntime = soon\n' >"$work/not-a-number.scene"
 printf 'teapot-size = 6\n' >"$work/out-of-range.scene"
 printf 'time 5\n' >"$work/no-equals.scene"
+printf 'ti\0me = 5\n' >"$work/nul.scene"
 mkdir "$work/a-folder.scene"
+# Over the size limit, with nothing but comments; a line over the length limit; a bad first
+# line followed by more than the size limit (reading stops at the bad line).
+head -c 1100000 /dev/zero | tr '\0' '#' | fold -w 100 >"$work/huge.scene"
+{ printf '# '; head -c 5000 /dev/zero | tr '\0' x; printf '\n'; } >"$work/long-line.scene"
+{ printf 'bogus\n'; cat "$work/huge.scene"; } >"$work/bad-then-huge.scene"
+# A scene file that cannot be read by whoever runs the tool (root reads any file: it is run
+# as nobody then, with an output folder nobody can write to).
+printf 'time = 5\n' >"$work/unreadable.scene"
+chmod 000 "$work/unreadable.scene"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  chmod 777 "$work"
+fi
 # arguments (output folder and --save-scene added) | text the message must contain
 while IFS='|' read -r args expected; do
   out="$work/bad"
   rm -rf "$out" "$work/bad.scene"
   status=0
   # shellcheck disable=SC2086  # the arguments are split on purpose
-  snap $args --out "$out" --save-scene "$work/bad.scene" || status=$?
+  # Endless files (/dev/zero, /dev/urandom) must end in a refusal, not in memory or time.
+  (ulimit -v 4000000 && SNAP_TIMEOUT=60 snap $args --out "$out" --save-scene "$work/bad.scene") || status=$?
   message=$(cat "$work/err.txt")
   [ "$status" -eq 2 ] || record_failure "[$args] exit status $status, expected 2"
   [ "$(wc -l <"$work/err.txt")" -eq 1 ] || record_failure "[$args] message is not one line: $message"
@@ -85,6 +125,13 @@ done <<EOF
 --scene $work/no-equals.scene|$work/no-equals.scene:1: 'time 5' is not a 'name = value' line
 --scene $work/missing.scene|$work/missing.scene: cannot read it: No such file or directory
 --scene $work/a-folder.scene|$work/a-folder.scene: cannot read it: it is a folder
+--scene $work/nul.scene|$work/nul.scene:1: unknown name 'ti\x00me'
+--scene $work/huge.scene|$work/huge.scene: larger than 1 MB
+--scene $work/long-line.scene|$work/long-line.scene:1: longer than 4096 characters
+--scene $work/bad-then-huge.scene|$work/bad-then-huge.scene:1: 'bogus' is not a 'name = value' line
+--scene /dev/zero|/dev/zero:1: longer than 4096 characters
+--scene /dev/urandom|/dev/urandom:
+--scene /proc/self/mem|/proc/self/mem: cannot read it: Input/output error
 --frames 10001|--frames: 10001 is outside 1 to 10000
 --step 0.001|more than 10000 frames
 --step 0|--step: 0 is not more than 0 hours
@@ -95,6 +142,19 @@ done <<EOF
 --size 0x100|--size: '0x100' is not a whole number
 -t 5|unknown option '-t'
 EOF
+
+# A scene file that cannot be read by whoever runs the tool: root reads any file, so it is then
+# run as nobody.
+printf 'time = 5\n' >"$work/unreadable.scene"
+chmod 000 "$work/unreadable.scene"
+as_user=()
+[ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+chmod 711 "$work"
+status=0
+timeout 60 "${as_user[@]}" "$SNAP" --scene "$work/unreadable.scene" --save-scene /nonexistent/x.scene \
+  >"$work/out.txt" 2>"$work/err.txt" || status=$?
+[ "$status" -eq 2 ] && grep -q "$work/unreadable.scene: cannot read it: Permission denied" "$work/err.txt" ||
+  record_failure "unreadable scene file: exit status $status: $(cat "$work/err.txt")"
 
 # --- A DISPLAY that cannot be opened: one line says so, the private display does the work.
 tag="teaparty-snapshot-test-$$-$RANDOM"
@@ -132,14 +192,14 @@ else
 fi
 
 # --- Stopped in the middle of a film (SIGTERM, as a service manager or a closing terminal
-# sends it): nothing under a final name, no temporary file left, and the program ends by the
-# signal. The signal is sent once the first frame has been written under its temporary name.
-mkdir "$work/stopped" "$work/stopped-frames"
-"$SNAP" --size 64 --from 0 --to 24 --frames 3000 --frames-dir "$work/stopped-frames" --out "$work/stopped" \
+# sends it): nothing under a final name, no temporary file left, the folders the run made
+# removed, and the program ends by the signal. The signal is sent once the first frame has been
+# written under its temporary name.
+"$SNAP" --size 64 --from 0 --to 24 --frames 3000 --frames-dir "$work/stopped/frames" --out "$work/stopped/film" \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 for _ in $(seq 1 600); do
-  [ -n "$(ls -A "$work/stopped-frames")" ] && break
+  [ -n "$(ls -A "$work/stopped/frames" 2>/dev/null)" ] && break
   sleep 0.1
 done
 kill -TERM "$pid"
@@ -147,8 +207,7 @@ status=0
 wait "$pid" || status=$?
 [ "$status" -eq 143 ] || record_failure "stopped film: exit status $status, expected 143 (SIGTERM): $(cat "$work/err.txt")"
 grep -q "interrupted at frame" "$work/err.txt" || record_failure "stopped film said: $(cat "$work/err.txt")"
-[ -z "$(ls -A "$work/stopped")$(ls -A "$work/stopped-frames")" ] ||
-  record_failure "a stopped film left files: $(ls -A "$work/stopped" "$work/stopped-frames" | head)"
+[ ! -e "$work/stopped" ] || record_failure "a stopped film left: $(find "$work/stopped" | head)"
 
 # Killed outright (SIGKILL: nothing can clean up): still no file under a final name, only
 # hidden temporary ones.

@@ -2,12 +2,16 @@
 // steps and the translation pads' directions.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "glui/glui.h"
 #include "glui/value_math.h"
 
-TEST(GluiValueMath, ParseFiniteFloatAcceptsWholeFiniteNumbersOnly) {
+// Typed numbers are decimal only, as the scene options' are (one grammar: parse_decimal); a
+// number beyond the float range is still a number, and becomes the largest float of its sign
+// for the spinner's limits to clamp, as 1e38 is clamped.
+TEST(GluiValueMath, ParseFiniteFloatAcceptsWholeDecimalNumbersOnly) {
   struct Case {
     const char* text;
     bool ok;
@@ -17,7 +21,10 @@ TEST(GluiValueMath, ParseFiniteFloatAcceptsWholeFiniteNumbersOnly) {
       {"+7", true, 7.0f},       {"", false, 0},         {"   ", false, 0},
       {"abc", false, 0},        {"1.5x", false, 0},     {"1 2", false, 0},
       {"nan", false, 0},        {"NaN", false, 0},      {"inf", false, 0},
-      {"-infinity", false, 0},  {"1e39", false, 0},     {"-1e39", false, 0},
+      {"-infinity", false, 0},  {"0x10", false, 0},    {" 0X1p4 ", false, 0},
+      {".5", true, 0.5f},       {"5.", true, 5.0f},     {"1e", false, 0},
+      {"1e38", true, 1e38f},    {"1e39", true, FLT_MAX}, {"-1e39", true, -FLT_MAX},
+      {"1e400", true, FLT_MAX}, {"1e-400", true, 0.0f},
   };
   for (const Case& c : cases) {
     float out = 42.0f;

@@ -187,6 +187,24 @@ TEST_F(Snapshot, TiledPictureHoldsEachViewUnderItsCaption) {
     captions.push_back(caption);
   }
   EXPECT_FALSE(captions[0] == captions[1]) << "the captions do not name their views";
+  // Where two tiles meet, the bars are parted by a gap of another colour, and no letter comes
+  // near it: one tile's time and the next one's name must not read as one caption.
+  auto pixel = [&](int x, int y) {
+    const unsigned char* p = &tiled.rgb[(y * tiled.width + x) * 3];
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  for (int v = 1; v < 3; ++v) {
+    const std::vector<int> bar = pixel(v * 80 + 40, 0);
+    for (int x = v * 80 - 6; x < v * 80 + 6; ++x) {
+      for (int y = 0; y < CAPTION_HEIGHT; ++y) {
+        const std::vector<int> p = pixel(x, y);
+        EXPECT_LT(p[0] + p[1] + p[2], 3 * 200) << "a letter at (" << x << ", " << y << "), by the edge of tile " << v;
+        if (x >= v * 80 - 2 && x < v * 80 + 2) {
+          EXPECT_NE(p, bar) << "no gap at (" << x << ", " << y << ") between tiles " << v - 1 << " and " << v;
+        }
+      }
+    }
+  }
 }
 
 // A scene saved from options renders exactly as those options do, and differs from the start

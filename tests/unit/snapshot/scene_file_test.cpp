@@ -3,7 +3,10 @@
 // file and line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "options/axis_angle.h"
@@ -84,6 +87,46 @@ TEST(SnapshotSceneFile, CommentsBlanksAndUnsetNames) {
   }
 }
 
+// A byte-order mark is taken off the first line only (where editors put it); lines end with
+// "\n" or "\r\n".
+TEST(SnapshotSceneFile, AByteOrderMarkStartsTheFirstLine) {
+  const std::vector<SceneOption>& table = scene_options();
+  SceneValues values = start_values(table);
+  std::string error;
+  ASSERT_TRUE(read_scene_text("\xef\xbb\xbftime = 5\r\nteapot-x = 1\r\n", "bom.scene", table, values, error)) << error;
+  EXPECT_EQ(values[find_scene_option(table, "time")], std::vector<float>{5});
+  EXPECT_EQ(values[find_scene_option(table, "teapot-x")], std::vector<float>{1});
+}
+
+// Lines and files have a length limit: a line over it is refused with its number, however it
+// ends; a file over it as a whole, read from disk.
+TEST(SnapshotSceneFile, OverlongLinesAndFilesAreRefused) {
+  const std::vector<SceneOption>& table = scene_options();
+  SceneValues values = start_values(table);
+  std::string error;
+  const std::string comment = "# " + std::string(SCENE_LINE_MAX - 2, 'x');
+  EXPECT_TRUE(read_scene_text("time = 5\n" + comment + "\n", "long.scene", table, values, error)) << error;
+  EXPECT_FALSE(read_scene_text("time = 5\n" + comment + "x\n", "long.scene", table, values, error));
+  EXPECT_EQ(error, "long.scene:2: longer than 4096 characters");
+
+  char pattern[] = "/tmp/scene-file-test.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  // Comment lines up to just over the limit, then a bad line that is never reached.
+  {
+    std::ofstream out(dir + "/big.scene");
+    for (size_t written = 0; written <= SCENE_FILE_MAX; written += comment.size() + 1) out << comment << "\n";
+    out << "bogus\n";
+  }
+  EXPECT_FALSE(read_scene_file(dir + "/big.scene", table, values, error));
+  EXPECT_EQ(error, dir + "/big.scene: larger than 1 MB: not a scene file");
+  // A line cut off by the end of the file is read as any other.
+  std::ofstream(dir + "/unended.scene") << "teapot-x = 2";
+  EXPECT_TRUE(read_scene_file(dir + "/unended.scene", table, values, error)) << error;
+  EXPECT_EQ(values[find_scene_option(table, "teapot-x")], std::vector<float>{2});
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SnapshotSceneFile, BadLinesAreRefusedWithFileAndLine) {
   // text | error
   const struct {
@@ -101,6 +144,9 @@ TEST(SnapshotSceneFile, BadLinesAreRefusedWithFileAndLine) {
       {"front-pan-and-crane = 1\n", "bad.scene:1: front-pan-and-crane: '1' is not two numbers X,Y"},
       {"wireframe = yes\n", "bad.scene:1: wireframe: 'yes' is not 0 or 1"},
       {"rotate = 0,0,0,10\n", "bad.scene:1: rotate: the axis of '0,0,0,10' has no direction"},
+      {"time = 5\n\xef\xbb\xbfteapot-x = 1\n", "bad.scene:2: unknown name '\\ufeffteapot-x'"},
+      {"time = \x1b[2J\n", "bad.scene:1: time: '\\x1b[2J' is not a number"},
+      {"time = 5\r\nbad\rline\n", "bad.scene:2: 'bad\\rline' is not a 'name = value' line"},
   };
   for (const auto& c : cases) {
     SceneValues values = start_values(scene_options());

@@ -1,0 +1,165 @@
+// pending_files_test.cpp - output written under temporary names and renamed into place: what
+// stands at a final name decides whether it may be replaced (a regular file only, keeping its
+// permissions); a refusal at any final name leaves every file as it was; temporary names stay
+// short and never outlive the files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "snapshot/pending_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PendingFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pending-files-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  static std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+  static std::string text_of(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Every name in the folder, hidden ones included.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::string dir_;
+};
+
+}  // namespace
+
+// Only a regular file may be replaced. Anything else at the second of two final names refuses
+// the whole commit: the thing itself, a link's target and the old file at the first name all
+// stay as they were, and no temporary file is left.
+TEST_F(PendingFilesTest, OnlyRegularFilesAreReplacedAndARefusalKeepsEveryOldFile) {
+  // what stands at side.png | text the error must contain
+  const struct {
+    const char* kind;
+    const char* error;
+  } cases[] = {
+      {"folder", "is a folder"},
+      {"fifo", "is not a regular file (a FIFO)"},
+      {"link", "is a symbolic link"},
+      {"dangling link", "is a symbolic link"},
+  };
+  for (const auto& c : cases) {
+    const std::string kind = c.kind;
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    std::ofstream(path("front.png")) << "OLD";
+    std::ofstream(path("target")) << "TARGET";
+    if (kind == "folder") {
+      fs::create_directory(path("side.png"));
+      std::ofstream(path("side.png/inner")) << "inner";
+    } else if (kind == "fifo") {
+      ASSERT_EQ(mkfifo(path("side.png").c_str(), 0644), 0);
+    } else {
+      fs::create_symlink(kind == "link" ? path("target") : path("nowhere"), path("side.png"));
+    }
+    const std::vector<std::string> before = names();
+
+    PendingFiles files;
+    std::string error;
+    ASSERT_TRUE(files.write(path("front.png"), bytes("NEW front"), error)) << error;
+    ASSERT_TRUE(files.write(path("side.png"), bytes("NEW side"), error)) << error;
+    EXPECT_FALSE(files.commit(error)) << kind;
+    EXPECT_NE(error.find("'" + path("side.png") + "' " + c.error), std::string::npos) << kind << ": " << error;
+    EXPECT_EQ(text_of(path("front.png")), "OLD") << kind;
+    EXPECT_EQ(text_of(path("target")), "TARGET") << kind;
+    EXPECT_EQ(names(), before) << kind << ": files were added or removed";
+    if (kind == "folder") {
+      EXPECT_EQ(text_of(path("side.png/inner")), "inner");
+    } else if (kind == "fifo") {
+      struct stat st;
+      ASSERT_EQ(lstat(path("side.png").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    } else {
+      EXPECT_TRUE(fs::is_symlink(path("side.png"))) << kind;
+    }
+  }
+}
+
+// A device node is never replaced: the null device itself as a final name (it cannot be
+// planted without root; nothing is renamed onto it because the refusal comes first).
+TEST_F(PendingFilesTest, ADeviceNodeIsRefused) {
+  PendingFiles files;
+  std::string error;
+  ASSERT_TRUE(files.write(path("front.png"), bytes("NEW"), error)) << error;
+  // Written beside /dev/null would need /dev; checking the name needs no write at all.
+  EXPECT_FALSE(check_final_name("/dev/null", error));
+  EXPECT_NE(error.find("'/dev/null' is not a regular file (a device)"), std::string::npos) << error;
+  files.discard();
+  EXPECT_TRUE(names().empty());
+}
+
+// A replaced file keeps its permissions; a new file gets the usual ones (the umask's).
+TEST_F(PendingFilesTest, AReplacedFileKeepsItsPermissions) {
+  std::ofstream(path("private.scene")) << "OLD";
+  ASSERT_EQ(chmod(path("private.scene").c_str(), 0600), 0);
+  std::ofstream(path("shared.png")) << "OLD";
+  ASSERT_EQ(chmod(path("shared.png").c_str(), 0664), 0);
+  const mode_t mask = umask(022);
+  PendingFiles files;
+  std::string error;
+  ASSERT_TRUE(files.write(path("private.scene"), bytes("NEW"), error)) << error;
+  ASSERT_TRUE(files.write(path("shared.png"), bytes("NEW"), error)) << error;
+  ASSERT_TRUE(files.write(path("new.png"), bytes("NEW"), error)) << error;
+  EXPECT_TRUE(files.commit(error)) << error;
+  files.keep();
+  umask(mask);
+  const struct {
+    const char* name;
+    mode_t mode;
+  } expected[] = {{"private.scene", 0600}, {"shared.png", 0664}, {"new.png", 0644}};
+  for (const auto& e : expected) {
+    struct stat st;
+    ASSERT_EQ(stat(path(e.name).c_str(), &st), 0) << e.name;
+    EXPECT_EQ(st.st_mode & 07777, e.mode) << e.name;
+    EXPECT_EQ(text_of(path(e.name)), "NEW") << e.name;
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"new.png", "private.scene", "shared.png"}));
+}
+
+// A commit can be undone until it is kept: every old file comes back, every new one goes.
+TEST_F(PendingFilesTest, UndoPutsTheOldFilesBack) {
+  std::ofstream(path("front.png")) << "OLD";
+  PendingFiles files;
+  std::string error;
+  ASSERT_TRUE(files.write(path("front.png"), bytes("NEW"), error)) << error;
+  ASSERT_TRUE(files.write(path("side.png"), bytes("NEW"), error)) << error;
+  ASSERT_TRUE(files.commit(error)) << error;
+  EXPECT_EQ(text_of(path("front.png")), "NEW");
+  files.undo();
+  EXPECT_EQ(text_of(path("front.png")), "OLD");
+  EXPECT_EQ(names(), std::vector<std::string>{"front.png"});
+}
+
+// The longest name a file system takes (255 bytes) is written: the temporary name beside it
+// does not grow with it.
+TEST_F(PendingFilesTest, TheLongestNameIsWritten) {
+  const std::string name = std::string(249, 'n') + ".scene";
+  ASSERT_EQ(name.size(), 255u);
+  std::string error;
+  EXPECT_TRUE(write_file_whole(path(name), bytes("time = 5\n"), error)) << error;
+  EXPECT_EQ(text_of(path(name)), "time = 5\n");
+  EXPECT_EQ(names(), std::vector<std::string>{name});
+}
