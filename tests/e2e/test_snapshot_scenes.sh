@@ -65,6 +65,13 @@ grep -q "^teaparty-snapshot: --save-scene: cannot write to '$work/a-file': Not a
 snap --time 9 --save-scene "$work/new/deep/s.scene" || record_failure "--save-scene into new folders: $(cat "$work/err.txt")"
 grep -qx "time = 9" "$work/new/deep/s.scene" 2>/dev/null || record_failure "--save-scene into new folders wrote no scene"
 
+# "-" and /dev/stdout write the scene to standard output as a stream, and no file.
+for name in - /dev/stdout; do
+  (cd "$work/new" && snap --time 9 --save-scene "$name") || record_failure "--save-scene $name: $(cat "$work/err.txt")"
+  grep -qx "time = 9" "$work/out.txt" || record_failure "--save-scene $name printed no scene"
+  [ ! -e "$work/new/-" ] || record_failure "--save-scene $name wrote a file named -"
+done
+
 # A scene file that begins with a UTF-8 byte-order mark (as some editors save) reads as any other.
 printf '\xef\xbb\xbftime = 5\nteapot-x = 1\n' >"$work/bom.scene"
 snap --scene "$work/bom.scene" --save-scene "$work/bom-read.scene" || record_failure "BOM: $(cat "$work/err.txt")"
