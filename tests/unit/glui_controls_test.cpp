@@ -56,7 +56,8 @@ TEST(GluiSpinner, TypedValuesAreClampedAndNonNumbersRejected) {
       {"12.5\r", 12.5f, "12.500"}, {"30\r", 24, "24.000"}, {"-1\r", 0, "0.000"},
       {"24\r", 24, "24.000"},      {" 7 \r", 7, "7.000"},
       {"abc\r", 5, nullptr},       {"nan\r", 5, nullptr},  {"inf\r", 5, nullptr},
-      {"-inf\r", 5, nullptr},      {"1e39\r", 5, nullptr},
+      {"-inf\r", 5, nullptr},      {"0x10\r", 5, nullptr},  // decimal only, as scene options
+      {"1e39\r", 24, "24.000"},    {"-1e39\r", 0, "0.000"},  // past the float range: clamped as 1e38 is
       {"\b\r", 5, nullptr},  // the selected "5" erased: nothing is no number either
   };
   for (const Case& c : cases) {
