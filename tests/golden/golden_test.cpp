@@ -60,6 +60,19 @@ void turn_perspective(float deg) {
   std::copy(m, m + 16, view_rotate);
 }
 
+// The lamp at its widest, at 14 h, with Front and Side zoomed in on the globe.
+void lamp_close_up() {
+  sun_time = 14;
+  pole_width = 1;
+  light_width = 1.5f;
+  front_zoom = 2;
+  front_view[0] = -4.5f;
+  front_view[1] = -2;
+  side_zoom = 2;
+  side_view[0] = -4.2f;
+  side_view[1] = -2;
+}
+
 const Scene kScenes[] = {
     // 6 h: black sky, a sun light of no strength, the lamp lit.
     {"start", [] {}, nullptr, kWindowSize},
@@ -163,28 +176,10 @@ const Scene kScenes[] = {
     // The lamp at its widest, globe and pole filling Front and Side: lit by day, then unlit (the
     // lamp is off at noon from the start).
     {"lamp_lit_close_up", [] {
-       sun_time = 14;
+       lamp_close_up();
        light_off_time = 15;
-       pole_width = 1;
-       light_width = 1.5f;
-       front_zoom = 2;
-       front_view[0] = -4.5f;
-       front_view[1] = -2;
-       side_zoom = 2;
-       side_view[0] = -4.2f;
-       side_view[1] = -2;
      }},
-    {"lamp_unlit_close_up", [] {
-       sun_time = 14;
-       pole_width = 1;
-       light_width = 1.5f;
-       front_zoom = 2;
-       front_view[0] = -4.5f;
-       front_view[1] = -2;
-       side_zoom = 2;
-       side_view[0] = -4.2f;
-       side_view[1] = -2;
-     }},
+    {"lamp_unlit_close_up", lamp_close_up},
     // The tea set at its largest, apart: the spoon lifted out of the cup and filling Front, the
     // cup before the teapot in Side, both from above in Perspective.
     {"tea_set_close_up", [] {
