@@ -1,9 +1,11 @@
-// shapes.cpp - GLUT's solids and the quadric style, each in the form wireframe asks for.
+// shapes.cpp - GLUT's solids and the quadric style, each in the form wireframe asks for. The
+// solids are drawn as GLUT draws them but without GLUT, so that a context with no window
+// (the snapshot tool's) draws them too.
 #include "objects/shapes.h"
 
-#include <GL/freeglut.h>
 #include <GL/glu.h>
 
+#include "objects/glut_solids.h"
 #include "scene/state.h"
 
 namespace shapes {
@@ -12,23 +14,23 @@ GLenum quadric_style() { return wireframe ? GLU_LINE : GLU_FILL; }
 
 void cube(double edge) {
   if (wireframe)
-    glutWireCube(edge);
+    glut_solids::wire_cube(edge);
   else
-    glutSolidCube(edge);
+    glut_solids::solid_cube(edge);
 }
 
 void sphere(double radius, int slices, int stacks) {
   if (wireframe)
-    glutWireSphere(radius, slices, stacks);
+    glut_solids::wire_sphere(radius, slices, stacks);
   else
-    glutSolidSphere(radius, slices, stacks);
+    glut_solids::solid_sphere(radius, slices, stacks);
 }
 
 void torus(double tube_radius, double ring_radius, int sides, int rings) {
   if (wireframe)
-    glutWireTorus(tube_radius, ring_radius, sides, rings);
+    glut_solids::wire_torus(tube_radius, ring_radius, sides, rings);
   else
-    glutSolidTorus(tube_radius, ring_radius, sides, rings);
+    glut_solids::solid_torus(tube_radius, ring_radius, sides, rings);
 }
 
 void upright_cylinder(GLUquadricObj* q, double base_radius, double top_radius, double height,
