@@ -51,8 +51,14 @@ void clear_and_swap() {
 
 void replay_scene_list() { glCallList(scene_list[current_view()]); }
 void replay_baked_list() { glCallList(baked_list[current_view()]); }
-void cached_frame() { render_view_frame(replay_scene_list); }
-void baked_frame() { render_view_frame(replay_baked_list); }
+void cached_frame() {
+  render_view_frame(current_view_window(), replay_scene_list);
+  glutSwapBuffers();
+}
+void baked_frame() {
+  render_view_frame(current_view_window(), replay_baked_list);
+  glutSwapBuffers();
+}
 
 void real_display() { timed_frame(display); }
 void floor_display() { timed_frame(clear_and_swap); }

@@ -38,16 +38,15 @@ void apply_zoom(float zoom) {
   if (const std::optional<float> f = zoom_factor(zoom)) glScalef(*f, *f, *f);
 }
 
-// The current window's camera and zoom, chosen by its place in window[]; none for a stranger.
-void apply_view() {
-  const int current = glutGetWindow();
-  if (current == window[FRONT_WINDOW]) {
+// The camera and zoom of view (its place in window[]); none for any other.
+void apply_view(int view) {
+  if (view == FRONT_WINDOW) {
     front_camera();
     apply_zoom(front_zoom);
-  } else if (current == window[SIDE_WINDOW]) {
+  } else if (view == SIDE_WINDOW) {
     side_camera();
     apply_zoom(side_zoom);
-  } else if (current == window[PERSPECTIVE_WINDOW]) {
+  } else if (view == PERSPECTIVE_WINDOW) {
     perspective_camera();
     apply_zoom(perspective_zoom);
   }
@@ -55,10 +54,16 @@ void apply_view() {
 
 }  // namespace
 
-// One frame of the current view window, with draw_scene in place of the walk of the scene
-// graph (display passes that walk). Writes the derived day-cycle state (sun, sky, lamp) before
-// drawing with it.
-void render_view_frame(void (*draw_scene)()) {
+int current_view_window() {
+  const int current = glutGetWindow();
+  for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW})
+    if (current != 0 && current == window[view]) return view;
+  return -1;
+}
+
+// One frame of view, with draw_scene in place of the walk of the scene graph (display passes
+// that walk). Writes the derived day-cycle state (sun, sky, lamp) before drawing with it.
+void render_view_frame(int view, void (*draw_scene)()) {
   sun_position_at(sun_time, sun_distance, sun_position);
   sun_intensity_at(sun_time, sun_intensity);
   sky_color_from(sun_intensity, sky_color);
@@ -86,18 +91,21 @@ void render_view_frame(void (*draw_scene)()) {
   glShadeModel(GL_SMOOTH);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
-  apply_view();
+  apply_view(view);
   gluQuadricDrawStyle(t, shapes::quadric_style());
   draw_scene();
   glFlush();
-  glutSwapBuffers();
 }
 
 // Draws the whole scene by walking the graph from its root.
 void draw_scene_graph() { traverse(&env_node); }
 
-// Display callback of the three view windows: draws one frame of the current window.
-void display() { render_view_frame(draw_scene_graph); }
+// Display callback of the three view windows: draws one frame of the current window, the view
+// it shows found from its GLUT id.
+void display() {
+  render_view_frame(current_view_window(), draw_scene_graph);
+  glutSwapBuffers();
+}
 
 // Idle callback: advances the scene time while the sun moves, then asks all three views to
 // redraw whether or not anything changed. Leaves the Perspective window current.

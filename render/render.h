@@ -4,14 +4,22 @@
 // Gives the current, just created view window its lights, material, GL switches, evaluator
 // grid and GLUT callbacks; run once in each view's context.
 void windowinit();
+// The GL part of windowinit alone: lights, material, switches and evaluator grid, for a
+// context that has no GLUT window (the snapshot tool's).
+void view_gl_state();
 // Reshape callback: viewport and orthographic projection for a w x h window, identity
 // model-view; a window without area keeps what it had.
 void myReshape(int w, int h);
-// Display callback of the three view windows: one frame of the current one.
+// Display callback of the three view windows: one frame of the current one, then its swap.
 void display();
-// One frame of the current view window as display draws it, with draw_scene called where the
-// scene graph is walked (the benchmark replays a recorded walk there).
-void render_view_frame(void (*draw_scene)());
+// The view (FRONT_WINDOW, SIDE_WINDOW or PERSPECTIVE_WINDOW) the current GLUT window shows, or
+// -1 for any other window.
+int current_view_window();
+// One frame of view (as current_view_window gives it; -1: no camera, no zoom) in the current
+// context and framebuffer, with draw_scene called where the scene graph is walked (the
+// benchmark replays a recorded walk there). No buffer swap: display swaps, an offscreen
+// target reads the pixels instead.
+void render_view_frame(int view, void (*draw_scene)());
 // The walk display draws with: the scene graph from env_node.
 void draw_scene_graph();
 // Idle callback: advances the scene time while the sun moves and posts a redraw of all three

@@ -1,6 +1,7 @@
 // window.cpp - the fixed GL state of a view window and its orthographic projection.
 // Each view window has its own context: windowinit runs once in each, right after creation,
-// and gives all three identical lights, material, switches, evaluator grid and callbacks.
+// and gives all three identical lights, material, switches, evaluator grid and callbacks. The
+// snapshot tool draws every view in one context without windows, and sets the same GL state.
 #include <GL/glut.h>
 
 #include "app/input.h"
@@ -8,9 +9,9 @@
 #include "render/render.h"
 #include "scene/state.h"
 
-// Sets up the current (just created) window's lights, material, switches, evaluator grid and
-// callbacks; reads the light and material globals, writes none.
-void windowinit() {
+// Sets up the current context's lights, material, switches and evaluator grid; reads the light
+// and material globals, writes none.
+void view_gl_state() {
   // GL takes four colour components; the lamp's colour has three, and alpha is unused by lighting.
   const GLfloat lamp_color[4] = {light_color[0], light_color[1], light_color[2], 1.0f};
 
@@ -39,7 +40,11 @@ void windowinit() {
   glMapGrid2f(8, 0.0f, 1.0f, 8, 0.0f, 1.0f);
   glClearColor(0.7f, 0.7f, 1.0f, 1.0f);
   glMatrixMode(GL_MODELVIEW);
+}
 
+// Sets up the current (just created) window's GL state and callbacks.
+void windowinit() {
+  view_gl_state();
   glutDisplayFunc(display);
   glutKeyboardFunc(keyboard);
   glutReshapeFunc(myReshape);

@@ -3,7 +3,7 @@
 // the pictures to the PNG and WebP encoders. A still picture is a film of one frame.
 #include "snapshot/film_render.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "snapshot/bitmap_text.h"
 #include "snapshot/film.h"
 #include "snapshot/offscreen_view.h"
 #include "snapshot/png_file.h"
@@ -36,12 +37,10 @@ struct Caption {
 
 void draw_text(int x, const std::string& text) {
   glRasterPos2i(x, 6);
-  glutBitmapString(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text.c_str()));
+  draw_bitmap_text(text);
 }
 
-int text_width(const std::string& text) {
-  return glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(text.c_str()));
-}
+int text_width(const std::string& text) { return bitmap_text_width(text); }
 
 // Draws a caption bar: dark grey, the view's name at the left and the scene time at the
 // right in white GLUT bitmap letters, with a darker gap at either end that parts it from its
@@ -126,6 +125,10 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
 
   // 1. A framebuffer per view, and one per caption bar when tiled.
   const int size = options.size;
+  if (options.tile && !bitmap_text_available()) {
+    error = "the captions' letters (GLUT's Helvetica 12) were not found in libglut";
+    return false;
+  }
   std::vector<std::unique_ptr<OffscreenView>> targets, caption_targets;
   for (int v : views) {
     targets.push_back(std::make_unique<OffscreenView>());
@@ -161,10 +164,10 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
     Clock::time_point render_start = Clock::now();
     if (options.film && clock) *clock = film_frame_time(options.from, options.to, options.step, options.frames, k);
     for (size_t i = 0; i < views.size(); ++i) {
-      targets[i]->frame(pictures[i]);
+      if (!targets[i]->frame(pictures[i], error)) return false;
       if (options.tile) {
         Caption caption{kViewTitles[views[i]], clock_text(clock ? *clock : 0), size};
-        caption_targets[i]->draw_over(draw_caption, &caption, captions[i]);
+        if (!caption_targets[i]->draw_over(draw_caption, &caption, captions[i], error)) return false;
       }
     }
     std::vector<std::vector<unsigned char>> outputs;

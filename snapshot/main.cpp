@@ -1,8 +1,8 @@
 // main.cpp - teaparty-snapshot: the viewer's scene, set from the command line and scene
 // files, rendered offscreen and written as PNG pictures or animated WebP films of the day.
-// No main loop: the scene is started exactly as the viewer starts it, then each frame is
-// drawn by the viewer's own display.
-#include <GL/freeglut.h>
+// No main loop and no windows: the scene is started as the viewer starts it, in a GL context
+// of its own that needs no display server, then each frame is drawn by the viewer's own frame
+// routine.
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,39 +12,29 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
+#include "snapshot/offscreen_context.h"
 #include "snapshot/options.h"
 #include "snapshot/output_folder.h"
 #include "snapshot/pending_files.h"
-#include "snapshot/private_display.h"
 
 namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
 
-bool glut_started = false;
 // The folders this run made for its outputs: taken away again when it ends with nothing in them.
 OutputFolders folders;
-
-// GLUT lets go of the display before a private server is stopped: a connection still open
-// when its server goes away ends the process with an X I/O error instead of our status.
-void finish() {
-  if (glut_started) glutExit();
-  glut_started = false;
-  stop_private_display();
-}
 
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t stop_signal = 0;
 
 // An interruption only asks the run to stop (the frame loop at its next frame, the rest at
-// its next step), so that what was written under temporary names is removed, the folders the
-// run made taken away and the private display stopped before the program ends by the same
-// signal. A second one ends it at once (the display ends with it regardless).
+// its next step), so that what was written under temporary names is removed and the folders
+// the run made taken away before the program ends by the same signal. A second one ends it at
+// once.
 void on_stop_signal(int sig) {
   stop_signal = sig;
   render_stop_requested = 1;
@@ -62,7 +52,6 @@ void hold_stop_signals(bool hold) {
 int fail(int status, const std::string& message) {
   std::fprintf(stderr, "teaparty-snapshot: %s%s\n", message.c_str(),
                status == EXIT_BAD_INPUT ? " (see --help)" : "");
-  finish();
   folders.remove_made();
   return status;
 }
@@ -138,21 +127,12 @@ int main(int argc, char** argv) {
   }
   if (!options.render) return 0;
 
-  // 4. A display for GLUT: the user's, or a private virtual one. Starting a private one sets
-  //    handlers that end its server; ours take over again once it runs (finish() ends it).
-  if (!ensure_display(error)) return fail(EXIT_FAILED, error);
-  if (!stop_signal)
-    for (int sig : kStopSignals) std::signal(sig, on_stop_signal);
+  // 4. The viewer's start-up without windows: quadrics, the offscreen context, the scene graph,
+  //    the views' GL state and the panel (which gives its controls their start values).
+  if (!start_up_offscreen(error)) return fail(EXIT_FAILED, error);
   if (stop_signal) return stopped("interrupted; no picture written");
 
-  // 5. The viewer's start-up: quadrics, GLUT, scene graph, the three view windows and the
-  //    panel (which gives its controls their start values). GLUT sees no options of ours.
-  char* glut_argv[] = {argv[0], nullptr};
-  int glut_argc = 1;
-  start_up(&glut_argc, glut_argv);
-  glut_started = true;
-
-  // 6. The options' values over the start values, then every frame drawn and encoded.
+  // 5. The options' values over the start values, then every frame drawn and encoded.
   //    Nothing appears under a final name until all of it is written.
   apply_scene_values(scene, options.scene);
   PendingFiles files;
@@ -166,7 +146,7 @@ int main(int argc, char** argv) {
     return stopped("interrupted after the last frame; no picture written");
   }
 
-  // 7. Everything into place at once, the stop signals held meanwhile: a signal that came
+  // 6. Everything into place at once, the stop signals held meanwhile: a signal that came
   //    while the files were renamed puts every old file back before the run ends by it.
   std::vector<std::string> paths = files.paths();
   hold_stop_signals(true);
@@ -182,6 +162,5 @@ int main(int argc, char** argv) {
   for (int sig : kStopSignals) std::signal(sig, SIG_DFL);
   hold_stop_signals(false);
   print_paths(paths);
-  finish();
   return 0;
 }

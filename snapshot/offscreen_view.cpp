@@ -1,23 +1,20 @@
 // offscreen_view.cpp - a view's frame drawn into a framebuffer object and read back.
 //
-// Why not read the window itself: GL defines a window's pixels only where the window is
-// visible on the screen (pixel ownership). On a desktop other windows may cover a view,
-// and a picture larger than the screen would be cut off, so what glReadPixels returns from
-// a window is not to be trusted. A framebuffer object belongs to the context alone: its
-// pixels are always defined and it can be any size the driver allows. It is bound in the
-// view window's own context, so display draws with that window's lights, materials and
-// camera exactly as on screen; display's buffer swap then swaps the window's (unused)
-// buffers and leaves the framebuffer object untouched.
+// A framebuffer object belongs to the context alone: its pixels are always defined and it can be
+// any size the driver allows, with no window and no display server. All views draw in the one
+// offscreen context, which holds the GL state windowinit gives each view window; what differs
+// between the windows' own contexts is only the matrices and the viewport, and each frame
+// here sets those for its view: the viewer's projection for the framebuffer's size, and the
+// model-view the view's previous frame left (through which the frame places the lights).
 #include "snapshot/offscreen_view.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstring>
 
 #include "render/render.h"
-#include "scene/handles.h"
+#include "snapshot/offscreen_context.h"
 
 // The framebuffer calls, from OpenGL 3.0 (or ARB_framebuffer_object) or from
 // EXT_framebuffer_object, whichever the context offers; the two share enums and signatures,
@@ -38,7 +35,7 @@ namespace {
 
 template <typename Proc>
 bool load(Proc& proc, const char* name, const char* suffix) {
-  proc = reinterpret_cast<Proc>(glutGetProcAddress((std::string(name) + suffix).c_str()));
+  proc = reinterpret_cast<Proc>(offscreen_proc_address((std::string(name) + suffix).c_str()));
   return proc != nullptr;
 }
 
@@ -76,8 +73,7 @@ bool load_framebuffer_calls(FramebufferCalls& fb) {
   return false;
 }
 
-// The calls, loaded in the first context that asks; GLX entry points are the same for every
-// context of a display, so the views share them.
+// The calls, loaded once: every view draws in the one offscreen context.
 const FramebufferCalls* framebuffer_calls() {
   static FramebufferCalls calls;
   static const bool loaded = load_framebuffer_calls(calls);
@@ -106,7 +102,7 @@ OffscreenView::~OffscreenView() { close(); }
 
 bool OffscreenView::open(int view, int width, int height, std::string& error) {
   close();
-  glutSetWindow(window[view]);
+  if (!use_offscreen_context(error)) return false;
   calls_ = framebuffer_calls();
   if (!calls_) {
     error = "this OpenGL driver cannot render offscreen (no framebuffer objects)";
@@ -144,9 +140,11 @@ bool OffscreenView::open(int view, int width, int height, std::string& error) {
 
 void OffscreenView::close() {
   if (view_ < 0) return;
-  glutSetWindow(window[view_]);
-  calls_->delete_renderbuffers(2, buffers_);
-  calls_->delete_framebuffers(1, &framebuffer_);
+  std::string ignored;
+  if (use_offscreen_context(ignored)) {
+    calls_->delete_renderbuffers(2, buffers_);
+    calls_->delete_framebuffers(1, &framebuffer_);
+  }
   framebuffer_ = buffers_[0] = buffers_[1] = 0;
   view_ = -1;
 }
@@ -159,25 +157,30 @@ void OffscreenView::read(std::vector<unsigned char>& rgb) {
   rgba_to_rgb_flipped(rgba_, width_, height_, rgb);
 }
 
-void OffscreenView::frame(std::vector<unsigned char>& rgb) {
-  glutSetWindow(window[view_]);
+bool OffscreenView::frame(std::vector<unsigned char>& rgb, std::string& error) {
+  if (!use_offscreen_context(error)) return false;
   calls_->bind_framebuffer(GL_FRAMEBUFFER, framebuffer_);
-  if (!drawn_) {
-    // The viewer's own projection for a window of this size, then a frame that is not kept:
-    // display gives the lights their positions through the previous frame's model-view, and
-    // myReshape has just reset it. From here on every frame leaves the model-view the next
-    // one needs, as in the viewer's own loop.
-    myReshape(width_, height_);
-    display();
+  // The viewer's own projection for a window of this size; it also resets the model-view.
+  myReshape(width_, height_);
+  if (drawn_) {
+    glLoadMatrixf(modelview_);
+  } else {
+    // A frame that is not kept: the frame gives the lights their positions through the
+    // previous frame's model-view, and there is none yet. From here on every frame leaves
+    // the model-view the next one needs, as in the viewer's own loop.
+    render_view_frame(view_, draw_scene_graph);
     drawn_ = true;
   }
-  display();
+  render_view_frame(view_, draw_scene_graph);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview_);
   read(rgb);
   calls_->bind_framebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
-void OffscreenView::draw_over(void (*draw)(void*), void* context, std::vector<unsigned char>& rgb) {
-  glutSetWindow(window[view_]);
+bool OffscreenView::draw_over(void (*draw)(void*), void* context, std::vector<unsigned char>& rgb,
+                              std::string& error) {
+  if (!use_offscreen_context(error)) return false;
   calls_->bind_framebuffer(GL_FRAMEBUFFER, framebuffer_);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
@@ -199,11 +202,10 @@ void OffscreenView::draw_over(void (*draw)(void*), void* context, std::vector<un
   glPopMatrix();
   glPopAttrib();
   calls_->bind_framebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 bool render_view_offscreen(int view, int size, std::vector<unsigned char>& rgb, std::string& error) {
   OffscreenView target;
-  if (!target.open(view, size, size, error)) return false;
-  target.frame(rgb);
-  return true;
+  return target.open(view, size, size, error) && target.frame(rgb, error);
 }
