@@ -3,7 +3,6 @@
 // length, radii and slices, and the direction of the normals the evaluator makes for the
 // teapot. The expected values are the scene's fixed numbers, never the globals that hold them,
 // so a changed default fails here too.
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "feedback.h"
-#include "gl_window.h"
+#include "gl_context.h"
 #include "objects/lamp.h"
 #include "objects/park.h"
 #include "objects/teaset.h"
@@ -98,7 +97,7 @@ Rgb current_colour() {
 class Drawn : public testing::Test {
  protected:
   void SetUp() override {
-    ensure_gl_window();
+    ensure_gl_context();
     if (quadric == nullptr) quadric = gluNewQuadric();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);  // feedback then reports the colour each shape was given

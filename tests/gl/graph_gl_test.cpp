@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "gl_window.h"
+#include "gl_context.h"
 #include "objects/lamp.h"
 #include "objects/park.h"
 #include "objects/teaset.h"
@@ -99,7 +99,7 @@ GLint stack_depth() {
 class SceneGraph : public testing::Test {
  protected:
   void SetUp() override {
-    ensure_gl_window();
+    ensure_gl_context();
     // myinit has wired the graph before every test (tests/gl/isolation_gl.cpp).
     if (quadric == nullptr) quadric = gluNewQuadric();  // main's job; the bench needs it
     glMatrixMode(GL_MODELVIEW);

@@ -1,7 +1,6 @@
 // objects_gl_test.cpp - park furniture, tree, lamp and sun drawn by a real GL: where their
 // shapes land (read back through GL_FEEDBACK or the model-view matrix a routine leaves), the
 // colours they leave current, and that wireframe mode switches every shape family.
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -13,7 +12,8 @@
 #include <vector>
 
 #include "feedback.h"
-#include "gl_window.h"
+#include "gl_context.h"
+#include "objects/glut_solids.h"
 #include "objects/lamp.h"
 #include "objects/park.h"
 #include "objects/tree.h"
@@ -46,7 +46,7 @@ std::array<float, 4> current_color() {
 class SceneObjects : public testing::Test {
  protected:
   void SetUp() override {
-    ensure_gl_window();
+    ensure_gl_context();
     gluQuadricDrawStyle(t, GLU_FILL);
     load_feedback_view(kViewport, kHalf);
   }
@@ -75,7 +75,7 @@ TEST_F(SceneObjects, GroundLowersTheSceneAndLeavesTheGroundFrameOnTheSlabTop) {
 }
 
 TEST_F(SceneObjects, BenchSeatTopAt1_05AndLegsStandingOnTheGround) {
-  const size_t cube = primitives_of([] { glutSolidCube(1); });
+  const size_t cube = primitives_of([] { glut_solids::solid_cube(1); });
   const size_t leg = primitives_of([] { gluCylinder(quadric, 0.1, 0.1, 0.8, 10, 10); });
   const Feedback fb = capture(bench);
   const auto& prims = fb.all();
@@ -108,7 +108,7 @@ TEST_F(SceneObjects, PostsStandOffCentreWithCapsOnTop) {
     gluCylinder(q, 0.2, 0.2, 1.8, 10, 10);
     gluDeleteQuadric(q);
   });
-  const size_t cap = primitives_of([] { glutSolidSphere(0.2, 10, 10); });
+  const size_t cap = primitives_of([] { glut_solids::solid_sphere(0.2, 10, 10); });
   const Feedback fb = capture(posts);
   const auto& prims = fb.all();
   ASSERT_EQ(prims.size(), 2 * (column + cap));
@@ -141,7 +141,7 @@ float farthest_along(const Section& prims, size_t first, size_t count, Vec3 axis
 }
 
 TEST_F(SceneObjects, ChainHangsBetweenThePostsInTheGroundFrame) {
-  const size_t link = primitives_of([] { glutSolidTorus(0.06, 0.12, 10, 10); });
+  const size_t link = primitives_of([] { glut_solids::solid_torus(0.06, 0.12, 10, 10); });
   const Feedback fb = capture(chains);
   const auto& prims = fb.all();
   ASSERT_EQ(prims.size(), 20 * link);
@@ -168,7 +168,7 @@ TEST_F(SceneObjects, ChainHangsBetweenThePostsInTheGroundFrame) {
 }
 
 TEST_F(SceneObjects, ShortChainsDrawOneLinkAtTheStartOrNone) {
-  const size_t link = primitives_of([] { glutSolidTorus(0.06, 0.12, 10, 10); });
+  const size_t link = primitives_of([] { glut_solids::solid_torus(0.06, 0.12, 10, 10); });
   struct CountCase {
     int links;
     size_t drawn;
@@ -299,7 +299,7 @@ TEST_F(SceneObjects, SunSitsAtItsPositionInTheRootFrameWhateverTheGroundHeight) 
     expect_near(sun_box.centre(), {12.124f, -10, 1.732f}, kTol, "sun centre");
     EXPECT_NEAR(sun_box.half_extent(), 2.5f, kTol) << "sun radius";
     // The slab, first after the marker, does follow the ground.
-    const size_t cube = primitives_of([] { glutSolidCube(1); });
+    const size_t cube = primitives_of([] { glut_solids::solid_cube(1); });
     EXPECT_NEAR(box_of(fb.sections[1], 0, cube).hi.y, height - 3, kTol) << "slab top";
   }
 }

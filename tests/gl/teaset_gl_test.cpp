@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "feedback.h"
-#include "gl_window.h"
+#include "gl_context.h"
 #include "objects/teaset.h"
 #include "scene/state.h"
 
@@ -45,7 +45,7 @@ void expectBoxScaled(const Box& before, const Box& after, Vec3 c, float factor) 
 class TeasetGl : public testing::Test {
  protected:
   void SetUp() override {
-    ensure_gl_window();
+    ensure_gl_context();
     // The evaluator state every view window is given before anything is drawn.
     glEnable(GL_MAP2_VERTEX_3);
     glEnable(GL_AUTO_NORMAL);

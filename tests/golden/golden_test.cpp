@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "scene/state.h"
+#include "snapshot/offscreen_context.h"
 #include "snapshot/offscreen_view.h"
 #include "snapshot/png_file.h"
 #include "tests/golden/compare.h"
@@ -207,14 +207,12 @@ std::string reference_path(const Scene& scene, int view) {
   return std::string(TEAPARTY_SOURCE_DIR) + "/tests/golden/" + name + "-" + kViewNames[view] + ".png";
 }
 
-// The start state: the viewer's start-up, run once per process, and every scene global as it
-// then stands.
+// The start state: the viewer's start-up as teaparty-snapshot runs it (no windows, no
+// display), once per process, and every scene global as it then stands.
 const SceneState& start_state() {
   static const SceneState start = [] {
-    static char name[] = "golden_tests";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    start_up(&argc, argv);
+    std::string error;
+    EXPECT_TRUE(start_up_offscreen(error)) << error;
     return SceneState::capture();
   }();
   return start;

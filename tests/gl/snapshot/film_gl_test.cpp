@@ -1,8 +1,8 @@
-// film_gl_test.cpp - teaparty-snapshot's rendering in the real program (start_up, the real
-// views and panel): a short film decodes to its frames, sizes and durations and its frames
+// film_gl_test.cpp - teaparty-snapshot's rendering as the tool runs it (its windowless start-up
+// in the offscreen context, the real panel built headless; no display): a short film decodes to its frames, sizes and durations and its frames
 // equal stills at their times, past midnight too; tiled pictures hold the views under their
 // captions; a saved scene renders as the options it was saved from; "Rotate" is glRotatef.
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <webp/demux.h>
@@ -14,25 +14,23 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/state.h"
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
+#include "snapshot/offscreen_context.h"
 #include "snapshot/options.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The program as main starts it, once per test process (each TEST is its own process).
+// The program as the tool starts it, once per test process (each TEST is its own process).
 void ensure_program() {
   static bool done = [] {
-    static char name[] = "film_gl_test";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    start_up(&argc, argv);
+    std::string error;
+    EXPECT_TRUE(start_up_offscreen(error)) << error;
     return true;
   }();
   (void)done;

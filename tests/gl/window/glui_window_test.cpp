@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "glui/glui.h"
-#include "tests/gl/gl_window.h"
+#include "tests/gl/window/gl_window.h"
 
 namespace {
 

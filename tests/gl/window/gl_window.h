@@ -5,6 +5,8 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include "tests/gl/gl_matrix.h"
+
 // Initialises GLUT once for this process (every GL test runs in its own process).
 inline void ensure_glut() {
   static bool done = [] {
@@ -31,18 +33,4 @@ inline int ensure_gl_window() {
   }();
   glutSetWindow(id);
   return id;
-}
-
-// The model-view matrix as GL holds it now (column-major).
-struct GlMatrix {
-  float m[16];
-  // The image of the point (x, y, z) under this matrix.
-  void apply(float x, float y, float z, float out[3]) const {
-    for (int r = 0; r < 3; ++r) out[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-  }
-};
-inline GlMatrix current_modelview() {
-  GlMatrix g;
-  glGetFloatv(GL_MODELVIEW_MATRIX, g.m);
-  return g;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "objects/glut_solids.h"
-#include "tests/gl/gl_window.h"
+#include "tests/gl/window/gl_window.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/day_cycle_table.h"
-#include "tests/gl/gl_window.h"
+#include "tests/gl/window/gl_window.h"
 #include "tests/scene_state.h"
 
 namespace {
