@@ -29,6 +29,7 @@
 #include "bench/frame_modes.h"
 #include "bench/pass_clock.h"
 #include "bench/process_memory.h"
+#include "bench/snapshot_startup.h"
 #include "bench/startup_probe.h"
 #include "bench/stats.h"
 
@@ -42,6 +43,7 @@ struct Options {
   int startups = 5;       // start-up probes
   int settle = 30;        // passes a probe runs after its first frames, before reading its memory
   int film_frames = 96;   // frames of the snapshot tool's film (0 skips it)
+  int snapshots = 5;      // runs of the snapshot tool timed from start to written pictures
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
   bool startup_probe = false;
@@ -54,6 +56,8 @@ const char* kUsage =
     "  --passes N    timed passes per block (default 5)\n"
     "  --warmup N    untimed passes before the first round (default 40)\n"
     "  --startups N  start-ups timed in fresh processes (default 5; 0 skips them)\n"
+    "  --snapshots N runs of teaparty-snapshot (three 400-pixel views, DISPLAY unset) timed from\n"
+    "                start to written pictures (default 5; 0 skips them)\n"
     "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
     "                (default 96; 0 skips it)\n"
     "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n"
@@ -93,6 +97,7 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
                   : a == "--warmup"   ? &o.warmup
                   : a == "--startups" ? &o.startups
                   : a == "--film-frames" ? &o.film_frames
+                  : a == "--snapshots" ? &o.snapshots
                   : a == "--profile"  ? &o.profile
                                       : nullptr;
     if (!target) {
@@ -197,6 +202,11 @@ int main(int argc, char** argv) {
     startups = measure_startups(o.startups, error);
     if (startups.empty()) return fail(error);
   }
+  std::vector<double> snapshot_ms;
+  if (o.snapshots > 0) {
+    snapshot_ms = measure_snapshot_startups(o.snapshots, error);
+    if (snapshot_ms.empty()) return fail("snapshot: " + error);
+  }
 
   // 2. The program, started as the viewer starts it; GLUT sees none of our options.
   char* glut_argv[] = {argv[0], nullptr};
@@ -280,22 +290,26 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
                 median(startup_ms), startup_ms.size(), percentile(startup_ms, 0),
                 percentile(startup_ms, 100));
+  if (!snapshot_ms.empty())
+    std::printf("teaparty-snapshot, start to three written 400-pixel views (DISPLAY unset): median %.1f ms"
+                " over %zu runs (%.1f .. %.1f)\n",
+                median(snapshot_ms), snapshot_ms.size(), percentile(snapshot_ms, 0), percentile(snapshot_ms, 100));
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
-  const double film_render_ratio = ratio(film.render_median_ms, film.pass_median_ms);
+  const double film_render_ratio = ratio(film.beside_render_median_ms, film.pass_median_ms);
   if (film.frames > 0)
     std::printf("snapshot film: %ld frames of three 400-pixel views, %.3f ms a frame (mean): rendering %.3f,"
-                " encoding %.3f; median frame's rendering %.3f = %.2f x pass_ms, %.2f x the median of the"
-                " passes run between the frames (%.3f)\n",
+                " encoding %.3f (the part not hidden behind rendering); median frame's rendering %.3f ="
+                " %.2f x pass_ms; with passes run between the frames, %.3f = %.2f x their median (%.3f)\n",
                 film.frames, film.render_ms + film.encode_ms, film.render_ms, film.encode_ms,
-                film.render_median_ms, ratio(film.render_median_ms, pass_ms), film_render_ratio,
-                film.pass_median_ms);
+                film.render_median_ms, ratio(film.render_median_ms, pass_ms), film.beside_render_median_ms,
+                film_render_ratio, film.pass_median_ms);
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
-              "film_render_ratio=%.3f\n",
+              "film_render_ratio=%.3f snapshot_startup_ms=%.1f\n",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
               startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
-              film.encode_ms, film_render_ratio);
+              film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms));
   std::fflush(stdout);
   glutExit();
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");

@@ -1,10 +1,12 @@
-// webp_film.h - frames gathered into an animated WebP (libwebpmux's animation encoder).
+// webp_film.h - frames gathered into an animated WebP, encoded on worker threads while the
+// caller renders the next ones.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-struct WebPAnimEncoder;
+struct FilmFrames;  // the frames, shared with the workers (webp_film.cpp)
 
 class WebpFilm {
  public:
@@ -15,13 +17,16 @@ class WebpFilm {
   WebpFilm(const WebpFilm&) = delete;
   WebpFilm& operator=(const WebpFilm&) = delete;
 
-  // Encodes one frame of RGB pixels, rows top to bottom.
+  // Takes one frame of RGB pixels, rows top to bottom, and returns as soon as a worker can
+  // have it (at once, unless the workers are a few frames behind). Only the part that changed
+  // since the previous frame is encoded; a frame equal to the previous one lengthens it. False
+  // with a message in error if an earlier frame failed to encode.
   bool add(const std::vector<unsigned char>& rgb, std::string& error);
-  // The finished file's bytes; no frames may be added after.
+  // Waits for the workers and returns the finished file's bytes; no frames may be added after.
   bool finish(std::vector<unsigned char>& bytes, std::string& error);
 
  private:
-  WebPAnimEncoder* encoder_ = nullptr;
   int width_, height_, frame_ms_, quality_;
-  int frames_ = 0;
+  std::vector<unsigned char> previous_;  // the last frame added, to find what changed
+  std::shared_ptr<FilmFrames> frames_;
 };
