@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # test_snapshot.sh - teaparty-snapshot as a user runs it: the sky it renders at noon and at
 # night, wireframe against solid, the size and views it writes, every kind of bad input
-# (exit 2, a message naming the problem, nothing written), and its private virtual display
-# when DISPLAY is unset (started, used, and gone afterwards).
+# (exit 2, a message naming the problem, nothing written), and that it renders with no X
+# server at all: none started, none connected to, whether DISPLAY is unset or names a server
+# that resets itself between clients.
 # Each check that fails is reported (record_failure) and the test goes on, so that one run
 # shows every problem; the verdict comes at the end.
 . "$(dirname "$0")/lib.sh"
@@ -154,23 +155,43 @@ timeout 120 "${as_user[@]}" "$SNAP" --view front --out "$readonly_folder" >"$wor
   [[ "$(cat "$work/err.txt")" == *"cannot write to '$readonly_folder'"* ]] ||
   record_failure "read-only folder${as_user:+ (as nobody)}: status $status: $(cat "$work/err.txt")"
 
-# --- No DISPLAY: a private Xvfb is started, used, and gone when the tool ends. Every process
-# the tool starts inherits this tag, which is how the test finds any that outlived it.
-tag="teaparty-snapshot-test-$$-$RANDOM"
-status=0
-env -u DISPLAY TEAPARTY_TEST_TAG="$tag" timeout 120 "$SNAP" --view front --time 14 --size 100 \
-  --out "$work/private" >"$work/out.txt" 2>"$work/err.txt" || status=$?
-[ "$status" -eq 0 ] || record_failure "without DISPLAY: exit status $status: $(cat "$work/err.txt")"
-[ ! -s "$work/err.txt" ] || record_failure "without DISPLAY: messages: $(cat "$work/err.txt")"
-if [ -f "$work/private/front.png" ]; then
-  close_to "$(image_pixel "$work/private/front.png" 1 1)" "184 178 255" || record_failure "without DISPLAY: wrong sky"
-else
-  record_failure "without DISPLAY: no front.png"
-fi
-left=$(tagged_pids "$tag")
-if [ -n "$left" ]; then
-  record_failure "without DISPLAY: processes left running: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)")"
-  for pid in $left; do kill "$pid" 2>/dev/null || true; done
-fi
+# --- No X server used. The tool renders in a context of its own: with DISPLAY unset it must
+# start nothing and write the picture; with DISPLAY naming a server that resets itself whenever
+# its last client leaves (Xvfb without -noreset, as CI scripts often start it), many runs in a
+# row must all succeed and none may connect to it. strace lists every connect and exec of the
+# tool and anything it starts.
+# Runs the tool under strace into $work/$1 with DISPLAY as given in $2 (empty: unset); checks
+# its status, its picture, and that it connected to no X socket and started no program.
+traced_snap() {
+  local name=$1 display=$2 status=0
+  local -a env_args=(-u DISPLAY)
+  [ -z "$display" ] || env_args=(DISPLAY="$display")
+  env "${env_args[@]}" timeout 120 strace -f -qq -e trace=connect,execve -o "$work/$name.trace" \
+    "$SNAP" --view front --time 14 --size 100 --out "$work/$name" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  [ "$status" -eq 0 ] || { record_failure "$name: exit status $status: $(cat "$work/err.txt")"; return; }
+  [ ! -s "$work/err.txt" ] || record_failure "$name: messages: $(cat "$work/err.txt")"
+  if [ -f "$work/$name/front.png" ]; then
+    close_to "$(image_pixel "$work/$name/front.png" 1 1)" "184 178 255" || record_failure "$name: wrong sky"
+  else
+    record_failure "$name: no front.png"
+  fi
+  local x_connects programs
+  x_connects=$(grep -E 'connect\(.*(X11-unix|sin_port=htons\(60[0-9][0-9]\))' "$work/$name.trace" || true)
+  [ -z "$x_connects" ] || record_failure "$name: connected to an X server: $x_connects"
+  programs=$(grep -c 'execve(' "$work/$name.trace" || true)
+  [ "$programs" -eq 1 ] || record_failure "$name: started other programs: $(grep 'execve(' "$work/$name.trace" | tail -n +2)"
+}
+
+command -v strace >/dev/null || fail "strace is missing (scripts/install-deps.sh installs it)"
+traced_snap unset ""
+
+# A server of our own that resets (no -noreset), found by the number it reports.
+numfile="$work/resetting-display"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+resetting_pid=$!
+e2e_cleanup_hook() { kill "$resetting_pid" 2>/dev/null || true; }
+eventually 20 "the resetting Xvfb did not report its display" grep -q '[0-9]' "$numfile"
+resetting=":$(tr -dc 0-9 <"$numfile")"
+for run in $(seq 1 12); do traced_snap "resetting-$run" "$resetting"; done
 
 e2e_verdict
