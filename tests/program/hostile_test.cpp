@@ -16,7 +16,7 @@
 #include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/gl/gl_window.h"
+#include "tests/gl/window/gl_window.h"
 #include "tests/scene_state.h"
 
 namespace {
