@@ -6,12 +6,16 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev
+  # teaparty-snapshot and the golden tests render through EGL's surfaceless platform: no X
+  libegl-dev libegl-mesa0
   libimgui-dev libstb-dev libgtest-dev libwebp-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick iproute2
   # run.sh serves its virtual display to a web browser with these
   x11vnc websockify novnc
   # only the tests use these: a real browser driven through the page
   chromium chromium-driver python3-selenium
+  # and this, to see that teaparty-snapshot touches no X server
+  strace
 )
 # Extra tools for the reliability and benchmark scripts, asked for by name: install-deps.sh valgrind
 packages+=("$@")

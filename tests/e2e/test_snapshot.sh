@@ -185,6 +185,15 @@ traced_snap() {
 command -v strace >/dev/null || fail "strace is missing (scripts/install-deps.sh installs it)"
 traced_snap unset ""
 
+# Where EGL has no driver to give a context (glvnd pointed at none), one line and status 1.
+status=0
+env -u DISPLAY __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json timeout 120 "$SNAP" --view front \
+  --out "$work/no-egl" >"$work/out.txt" 2>"$work/err.txt" || status=$?
+[ "$status" -eq 1 ] || record_failure "no EGL driver: exit status $status, expected 1"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -q "cannot render offscreen: EGL" "$work/err.txt" ||
+  record_failure "no EGL driver: message '$(cat "$work/err.txt")'"
+[ ! -e "$work/no-egl/front.png" ] || record_failure "no EGL driver: wrote front.png"
+
 # A server of our own that resets (no -noreset), found by the number it reports.
 numfile="$work/resetting-display"
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
