@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "options/scene_options.h"
 #include "snapshot/film_render.h"
+#include "snapshot/offscreen_context.h"
 #include "snapshot/options.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +28,11 @@ namespace {
 constexpr int kSize = 64;
 const char* const kViews[] = {"front", "side", "perspective"};
 
-// The program as main starts it, once per test process.
+// The program as the tool starts it (offscreen, no display), once per test process.
 void ensure_program() {
   static const bool done = [] {
-    static char name[] = "film_options_gl_test";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    start_up(&argc, argv);
+    std::string error;
+    EXPECT_TRUE(start_up_offscreen(error)) << error;
     return true;
   }();
   (void)done;
