@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # test_snapshot_scenes.sh - teaparty-snapshot's scene files and films as a user runs them: the
 # example scenes render, --save-scene alone writes only the scene, bad scene files and bad
-# films are refused before anything is written (exit 2, FILE:LINE: for files), a display
-# that cannot be opened gives way to the private one, and a write failing in the middle of a
+# films are refused before anything is written (exit 2, FILE:LINE: for files), a DISPLAY
+# that cannot be opened changes nothing (no display is used), and a write failing in the middle of a
 # film, or a film stopped by a signal, leaves no file under a final name and no temporary file
 # behind.
 # Each check that fails is reported (record_failure) and the test goes on, so that one run
@@ -163,14 +163,14 @@ timeout 60 "${as_user[@]}" "$SNAP" --scene "$work/unreadable.scene" --save-scene
 [ "$status" -eq 2 ] && grep -q "$work/unreadable.scene: cannot read it: Permission denied" "$work/err.txt" ||
   record_failure "unreadable scene file: exit status $status: $(cat "$work/err.txt")"
 
-# --- A DISPLAY that cannot be opened: one line says so, the private display does the work.
+# --- A DISPLAY that cannot be opened changes nothing: the tool uses no display, says nothing
+# about it and starts nothing.
 tag="teaparty-snapshot-test-$$-$RANDOM"
 status=0
 DISPLAY=:4987 TEAPARTY_TEST_TAG="$tag" timeout 120 "$SNAP" --view front --time 14 --size 64 \
   --out "$work/fallback" >"$work/out.txt" 2>"$work/err.txt" || status=$?
 [ "$status" -eq 0 ] || record_failure "unreachable DISPLAY: exit status $status: $(cat "$work/err.txt")"
-[ "$(wc -l <"$work/err.txt")" -eq 1 ] && grep -q "cannot open display ':4987'" "$work/err.txt" ||
-  record_failure "unreachable DISPLAY: stderr was: $(cat "$work/err.txt")"
+[ ! -s "$work/err.txt" ] || record_failure "unreachable DISPLAY: stderr was: $(cat "$work/err.txt")"
 [ -f "$work/fallback/front.png" ] || record_failure "unreachable DISPLAY: no front.png"
 left=$(tagged_pids "$tag")
 [ -z "$left" ] || record_failure "unreachable DISPLAY: processes left running: $left"
