@@ -1,10 +1,39 @@
-// main.cpp - the teaparty viewer: start up, then hand over to the GLUT main loop for good.
+// main.cpp - the teaparty viewer: read the command line, start up, then hand over to the GLUT
+// main loop for good.
 #include <GL/glut.h>
 
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/keep.h"
 #include "app/startup.h"
+#include "options/scene_options.h"
+#include "scene/handles.h"
+
+namespace {
+constexpr int EXIT_BAD_INPUT = 2;
+}
 
 int main(int argc, char** argv) {
-  start_up(&argc, argv);
+  // The whole command line, and any scene file it names, checked before a window opens.
+  ViewerOptions options;
+  std::string error;
+  if (!parse_viewer_options(argc, argv, options, error)) {
+    std::fprintf(stderr, "teaparty: %s (see --help)\n", error.c_str());
+    return EXIT_BAD_INPUT;
+  }
+  if (options.help) {
+    std::fputs(viewer_usage_text().c_str(), stdout);
+    return 0;
+  }
+
+  int glut_argc = static_cast<int>(options.glut_argv.size()) - 1;
+  start_up(&glut_argc, options.glut_argv.data());
+  // Over the panel's start values, as teaparty-snapshot does: the panel shows them from its
+  // first frame, as it shows every value the program sets.
+  if (!options.scene.empty()) apply_scene_values(scene_options(), options.scene);
+  keep_from_panel(glui, options.save_dir);
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback
   return 0;
 }

@@ -414,13 +414,23 @@ class GLUI : public GLUI_Node {
   // GLUT_CURSOR_LEFT_RIGHT (a spinner's field, an X pad), _UP_DOWN (Y and Z pads), _CROSSHAIR
   // (XY pads) or _CYCLE (a rotation ball).
   int cursor() const { return cursor_; }
+  // Ctrl+letter keys the panel does not edit with (all but Ctrl+A, Ctrl+Z and Ctrl+Y) go to f
+  // with the letter ('S' for Ctrl+S), in order with the rest of the input: after the frame that
+  // takes what came before them, so a click or a typed value before the key counts.
+  void set_shortcut_handler(void (*f)(char letter)) { shortcut_handler_ = f; }
+  // A one-line note along the foot of the panel, over what lies there, for `seconds` (then it
+  // goes by itself); a new note replaces the one shown. A note too long for the panel shows its
+  // end, where a path's file name is.
+  void show_note(const std::string& text, double seconds);
+  const std::string& shown_note() const { return note_; }
   // What the last frame showed, a line per control on screen in creation order, for end-to-end
   // scripts to find controls by and read them as a user would (written to GLUI_LAYOUT_FILE
   // when that is set). Fields, split by '|', rectangles as "x0 y0 x1 y1" in panel pixels:
   //   kind|parent label|label|rect|shown text|state|down arrow|up arrow|limits
   // rect: the control's interactive area (rect()); state: 1 or 0, whether a rollout is open or
   // a rotation ball spins; down and up arrow: a spinner's step arrows; limits: a clamped
-  // spinner's "low high". A field that does not apply is "-".
+  // spinner's "low high". A field that does not apply is "-". A note shown (show_note) comes
+  // last as "note|||rect|its whole text|-|-|-|-".
   std::string layout_text() const;
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
@@ -480,8 +490,10 @@ class GLUI : public GLUI_Node {
   using Placement = std::vector<PlacedControl>;
   // One queued input event, with the placement on screen when it was made.
   struct Event {
-    enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE } type;
-    int a, b, c;  // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: dir
+    enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE, SHORTCUT } type;
+    // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: dir;
+    // SHORTCUT: letter
+    int a, b, c;
     std::shared_ptr<const Placement> seen;
   };
   // Queues an event; false when the queue is full (unless forced, for releases).
@@ -504,6 +516,7 @@ class GLUI : public GLUI_Node {
   void write_layout();
   void tab_to_next(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
+  void draw_note();
   void render_gl();
   void resize_to_contents();
 
@@ -543,6 +556,11 @@ class GLUI : public GLUI_Node {
   // it shows there after every frame that changes it: where each control is, what it shows.
   std::string layout_file_, layout_written_;
   int cursor_ = 1;  // GLUT_CURSOR_LEFT_ARROW, which looks as a new window's inherited one does
+  void (*shortcut_handler_)(char letter) = nullptr;
+  char shortcut_due_ = 0;  // a shortcut taken from the queue this frame, for after it
+  std::string note_;
+  double note_until_ = 0;  // glui_clock() when the note goes
+  GLUI_Rect note_rect_;
 };
 
 // ---------------------------------------------------------------------------------------------

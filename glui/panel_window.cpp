@@ -193,7 +193,11 @@ void GLUI::keyboard(unsigned char key, int modifiers) {
       break;
   }
   if (ctrl && key >= 1 && key <= 26) {  // GLUT hands Ctrl+letter over as a control character
-    key_stroke('A' + key - 1, true);
+    char letter = static_cast<char>('A' + key - 1);
+    if (shortcut_handler_ && letter != 'A' && letter != 'Z' && letter != 'Y')
+      enqueue(Event::SHORTCUT, letter);
+    else
+      key_stroke(letter, true);
   } else if (key >= 32) {
     enqueue(Event::CHAR, key);
   }
@@ -252,6 +256,9 @@ void GLUI::apply_event(const Event& e) {
     case Event::WHEEL:
       io.MouseWheel += static_cast<float>(e.a);
       break;
+    case Event::SHORTCUT:
+      shortcut_due_ = static_cast<char>(e.a);
+      break;
   }
 }
 
@@ -262,15 +269,15 @@ void GLUI::feed_one_step() {
   ImGui::GetIO().MouseWheel = 0;
   if (queue_.empty()) return;
   const Event& head = queue_.front();
-  if (head.type == Event::BUTTON || head.type == Event::KEY) {
-    if (head.type == Event::KEY && awaiting_focus_) return;
+  if (head.type == Event::BUTTON || head.type == Event::KEY || head.type == Event::SHORTCUT) {
+    if (head.type != Event::BUTTON && awaiting_focus_) return;
     apply_event(head);
     queue_.pop_front();
     return;
   }
   while (!queue_.empty()) {
     const Event& e = queue_.front();
-    if (e.type == Event::BUTTON || e.type == Event::KEY) break;
+    if (e.type == Event::BUTTON || e.type == Event::KEY || e.type == Event::SHORTCUT) break;
     if (e.type == Event::CHAR && awaiting_focus_) break;
     apply_event(e);
     queue_.pop_front();
@@ -378,6 +385,7 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   ImGui::Begin("##glui", nullptr, flags);
   for (GLUI_Control* c : children()) c->draw_row(frame);
   if (frame.tab_from) tab_to_next(frame);
+  draw_note();
   // What the contents would need, however large the window is now. ImGuiWindow, its DC cursor
   // extents and its Scroll are Dear ImGui 1.86 internals (imgui_internal.h).
   ImGuiWindow* w = ImGui::GetCurrentWindow();
@@ -546,6 +554,11 @@ void GLUI::toolkit_frame(float dt, bool shown) {
   }
   // Last, as a callback may do anything, even end the program.
   for (const auto& call : frame.callbacks) call.first(call.second);
+  if (shortcut_due_) {
+    char letter = shortcut_due_;
+    shortcut_due_ = 0;
+    shortcut_handler_(letter);
+  }
 }
 
 // Tab and Shift-Tab from a spinner's typing go on to the next or previous spinner on screen, its
@@ -607,6 +620,7 @@ std::string GLUI::layout_text() const {
             '|' + rect_text(c->rect()) + '|' + c->shown_text() + '|' + state + '|' + down + '|' +
             up + '|' + limits + '\n';
   }
+  if (!note_.empty()) text += "note|||" + rect_text(note_rect_) + '|' + note_ + "|-|-|-|-\n";
   return text;
 }
 
@@ -669,7 +683,37 @@ void GLUI::post_redraw() {
   if (window_id_) glutPostWindowRedisplay(window_id_);
 }
 
+void GLUI::show_note(const std::string& text, double seconds) {
+  note_ = text;
+  note_until_ = glui_clock() + seconds;
+  post_redraw();
+}
+
+// A bar across the window's foot, over the controls there, so it shows however the panel is
+// scrolled and without resizing the window for a few seconds.
+void GLUI::draw_note() {
+  note_rect_ = GLUI_Rect();
+  if (note_.empty()) return;
+  const ImGuiStyle& st = ImGui::GetStyle();
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const float room = w - 2 * st.WindowPadding.x;
+  std::string shown = note_;
+  // Too long for one line: its end, where the file name is, after an ellipsis.
+  for (size_t cut = 1; ImGui::CalcTextSize(shown.c_str()).x > room && cut < note_.size(); ++cut)
+    shown = "..." + note_.substr(cut);
+  const float line = ImGui::GetTextLineHeight() + 2 * st.FramePadding.y;
+  note_rect_ = GLUI_Rect{0, std::max(0.0f, h - line), w, h};
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  dl->AddRectFilled(ImVec2(note_rect_.x0, note_rect_.y0), ImVec2(note_rect_.x1, note_rect_.y1),
+                    ImGui::GetColorU32(glui_style::kNoteColour));
+  dl->AddText(ImVec2(st.WindowPadding.x, note_rect_.y0 + st.FramePadding.y), IM_COL32_WHITE, shown.c_str());
+}
+
 void GLUI::idle_work(float seconds) {
+  if (!note_.empty() && glui_clock() >= note_until_) {
+    note_.clear();
+    post_redraw();
+  }
   bool turned_shown = false;
   for (GLUI_Control* c : controls_) {
     if (c->kind() != GLUI_KIND_ROTATION) continue;

@@ -228,3 +228,48 @@ void apply_scene_values(const std::vector<SceneOption>& options, const SceneValu
     }
   }
 }
+
+std::string scene_options_help(const std::vector<SceneOption>& options) {
+  std::string text =
+      "Scene: one option per control of the viewer's \"Control\" panel, grouped as its rollouts\n"
+      "are. The name is the control's label in lower case with dashes (without \"Toggle\"),\n"
+      "preceded by its rollout's first word where the label is used more than once. Spinners\n"
+      "refuse values outside their limits; pads take any number. Numbers are decimal.\n";
+  std::string group = "\n";
+  for (const SceneOption& o : options) {
+    if (o.group != group) {
+      group = o.group;
+      text += "\n " + (group.empty() ? std::string("Control") : group) + ":\n";
+    }
+    std::string left = "  --" + o.name + " " + scene_value_shape(o);
+    if (o.kind == SceneOptionKind::CHECKBOX) left = "  --" + o.name + "[=0|1]";
+    // Long option names put their description on a line of its own.
+    const size_t column = 34;
+    text += left.size() < column ? left + std::string(column - left.size(), ' ') : left + "\n" + std::string(column, ' ');
+    text += "\"" + o.label + "\": " + scene_value_range(o) + "; start " + scene_value_text(o, o.start) + "\n";
+  }
+  return text;
+}
+
+SceneValues live_scene_values(const std::vector<SceneOption>& options) {
+  SceneValues values;
+  for (const SceneOption& o : options) {
+    switch (o.kind) {
+      case SceneOptionKind::CHECKBOX:
+        values.push_back({*static_cast<const int*>(o.live) != 0 ? 1.0f : 0.0f});
+        break;
+      case SceneOptionKind::ROTATION: {
+        float axis[3], degrees;
+        matrix_axis_angle(static_cast<const float*>(o.live), axis, degrees);
+        values.push_back({axis[0], axis[1], axis[2], degrees});
+        break;
+      }
+      default: {
+        const float* v = static_cast<const float*>(o.live);
+        values.push_back(std::vector<float>(v, v + o.count));
+        break;
+      }
+    }
+  }
+  return values;
+}

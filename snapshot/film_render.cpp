@@ -15,7 +15,7 @@
 #include "snapshot/bitmap_text.h"
 #include "snapshot/film.h"
 #include "snapshot/offscreen_view.h"
-#include "snapshot/png_file.h"
+#include "files/png_file.h"
 #include "snapshot/webp_film.h"
 
 volatile std::sig_atomic_t render_stop_requested = 0;

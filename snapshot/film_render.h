@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "snapshot/options.h"
-#include "snapshot/pending_files.h"
+#include "files/pending_files.h"
 
 // Where a run's time went, in milliseconds: drawing and reading back the views and captions,
 // and encoding the frames (PNG and WebP).

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "files/pending_files.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
 #include "snapshot/offscreen_context.h"
 #include "snapshot/options.h"
 #include "snapshot/output_folder.h"
-#include "snapshot/pending_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "glui/value_math.h"
 #include "options/numbers.h"
 #include "options/quoted.h"
-#include "options/scene_file.h"
+#include "options/scene_arguments.h"
 #include "snapshot/film.h"
 
 namespace {
@@ -17,8 +17,9 @@ const char* const kViewNames[] = {"front", "side", "perspective", "all"};
 constexpr int kMaxFrameMs = 60000;
 
 // The options that take a value, other than the scene's own.
-const char* const kValued[] = {"view", "size",  "out",      "scene",   "save-scene", "from",
-                               "to",   "step",  "frames",   "frame-ms", "quality",   "frames-dir"};
+// (--scene is the scene's: options/scene_arguments.h.)
+const char* const kValued[] = {"view", "size",   "out",      "save-scene", "from",      "to",
+                               "step", "frames", "frame-ms", "quality",    "frames-dir"};
 
 bool is_valued(const std::string& name) {
   for (const char* v : kValued)
@@ -54,8 +55,8 @@ bool parse_count(const std::string& flag, const std::string& text, long low, lon
 }
 
 // One option that takes a value, other than the scene's; says whether it asks for output.
-bool parse_valued(const std::string& name, const std::string& value, SnapshotOptions& o,
-                  const std::vector<SceneOption>& scene, bool& output, std::string& error) {
+bool parse_valued(const std::string& name, const std::string& value, SnapshotOptions& o, bool& output,
+                  std::string& error) {
   const std::string flag = "--" + name;
   long n = 0;
   output = true;
@@ -74,7 +75,7 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
     o.size = static_cast<int>(n);
     return true;
   }
-  if (name == "out" || name == "frames-dir" || name == "save-scene" || name == "scene") {
+  if (name == "out" || name == "frames-dir" || name == "save-scene") {
     if (value.empty()) {
       error = flag + " needs a " + (name == "out" || name == "frames-dir" ? "folder" : "file");
       return false;
@@ -82,10 +83,6 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
     if (name == "out") o.out = value;
     if (name == "frames-dir") o.frames_dir = value;
     if (name == "save-scene") o.save_scene = value == "/dev/stdout" ? "-" : value, output = false;
-    if (name == "scene") {
-      output = false;
-      return read_scene_file(value, scene, o.scene, error);
-    }
     return true;
   }
   if (name == "from" || name == "to") {
@@ -194,51 +191,32 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       error = "unknown option " + in_quotes(arg);
       return false;
     }
+    switch (read_scene_argument(argc, argv, i, scene, options.scene, error)) {
+      case SceneArgument::READ:
+        continue;
+      case SceneArgument::BAD:
+        return false;
+      case SceneArgument::OTHER:
+        break;
+    }
     std::string name = arg.substr(2), value;
     size_t eq = name.find('=');
-    bool inline_value = eq != std::string::npos;
-    if (inline_value) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    }
-
-    int index = find_scene_option(scene, name);
-    bool is_checkbox = index >= 0 && scene[index].kind == SceneOptionKind::CHECKBOX;
-    if (name == "tile" || is_checkbox) {
-      // A switch: on when named alone; a checkbox also takes =0 or =1, as in scene files.
-      if (inline_value && !is_checkbox) {
-        error = "--" + name + " takes no value";
+    if (eq != std::string::npos) name = name.substr(0, eq);
+    if (name == "tile") {
+      if (eq != std::string::npos) {
+        error = "--tile takes no value";
         return false;
       }
-      if (name == "tile") {
-        options.tile = output_given = true;
-      } else if (!parse_scene_value(scene[index], inline_value ? value : "1", options.scene[index], error)) {
-        error = "--" + name + ": " + error;
-        return false;
-      }
+      options.tile = output_given = true;
       continue;
     }
-    if (index < 0 && !is_valued(name)) {
+    if (!is_valued(name)) {
       error = "unknown option " + in_quotes("--" + name);
       return false;
     }
-    if (!inline_value) {
-      // A following option is not taken for a value: "--time --wireframe" lacks the time.
-      if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
-        error = "--" + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-    }
-    if (index >= 0) {
-      if (!parse_scene_value(scene[index], value, options.scene[index], error)) {
-        error = "--" + name + ": " + error;
-        return false;
-      }
-      continue;
-    }
+    if (!option_value(argc, argv, i, name, value, error)) return false;
     bool output = false;
-    if (!parse_valued(name, value, options, scene, output, error)) return false;
+    if (!parse_valued(name, value, options, output, error)) return false;
     output_given = output_given || output;
     step_given = step_given || name == "step";
     if (name == "frames-dir" || name == "frame-ms" || name == "quality") film_only = name;
@@ -291,25 +269,8 @@ std::string usage_text(const std::vector<SceneOption>& scene) {
       "  A film has at most " +
       std::to_string(MAX_FILM_FRAMES) +
       " frames.\n"
-      "\n"
-      "Scene: one option per control of the viewer's \"Control\" panel, grouped as its rollouts\n"
-      "are. The name is the control's label in lower case with dashes (without \"Toggle\"),\n"
-      "preceded by its rollout's first word where the label is used more than once. Spinners\n"
-      "refuse values outside their limits; pads take any number. Numbers are decimal.\n";
-  std::string group = "\n";
-  for (size_t i = 0; i < scene.size(); ++i) {
-    const SceneOption& o = scene[i];
-    if (o.group != group) {
-      group = o.group;
-      text += "\n " + (group.empty() ? std::string("Control") : group) + ":\n";
-    }
-    std::string left = "  --" + o.name + " " + scene_value_shape(o);
-    if (o.kind == SceneOptionKind::CHECKBOX) left = "  --" + o.name + "[=0|1]";
-    // Long option names put their description on a line of its own.
-    const size_t column = 34;
-    text += left.size() < column ? left + std::string(column - left.size(), ' ') : left + "\n" + std::string(column, ' ');
-    text += "\"" + o.label + "\": " + scene_value_range(o) + "; start " + scene_value_text(o, o.start) + "\n";
-  }
+      "\n" +
+      scene_options_help(scene);
   text +=
       "\n"
       "--time is the hour of the scene's day: the sun is highest at 14 and lowest at 2, and the\n"

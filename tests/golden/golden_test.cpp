@@ -25,7 +25,7 @@
 #include "scene/state.h"
 #include "snapshot/offscreen_context.h"
 #include "snapshot/offscreen_view.h"
-#include "snapshot/png_file.h"
+#include "files/png_file.h"
 #include "tests/golden/compare.h"
 #include "tests/scene_state.h"
 

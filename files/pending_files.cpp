@@ -1,5 +1,5 @@
 // pending_files.cpp - temporary names, checked writes and the final renames.
-#include "snapshot/pending_files.h"
+#include "files/pending_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

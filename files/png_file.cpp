@@ -1,7 +1,7 @@
 // png_file.cpp - PNG encoding through stb_image_write (Debian's libstb carries its code):
 // into memory, for callers that write the bytes themselves and check every write, or into a
 // file through a temporary name.
-#include "snapshot/png_file.h"
+#include "files/png_file.h"
 
 #include <stb_image_write.h>
 #include <unistd.h>

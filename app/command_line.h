@@ -1,0 +1,27 @@
+// command_line.h - the viewer's command line: the scene's options and scene files (as
+// teaparty-snapshot takes them), --save-dir and --help are the viewer's; X's and GLUT's own
+// arguments (-display, -geometry, -sync, ...) go on to glutInit. Checked completely before any
+// window opens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "options/scene_options.h"
+
+struct ViewerOptions {
+  bool help = false;
+  // The scene's values when any scene option or file was given, else empty (the viewer then
+  // starts exactly as without options).
+  SceneValues scene;
+  std::string save_dir = ".";  // where Ctrl+S and Ctrl+P save
+  // argv[0] and GLUT's arguments, in their order, for glutInit (null-terminated).
+  std::vector<char*> glut_argv;
+};
+
+// Parses argv completely; on bad input returns false with a one-line message in error. The
+// scene's option table is read only when an argument starting with "--" needs it.
+bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::string& error);
+
+// The --help text.
+std::string viewer_usage_text();

@@ -1,0 +1,171 @@
+// keep.cpp - Ctrl+S and Ctrl+P over the panel: the scene file and the views' pictures, each
+// written whole or not at all, and the note that says so.
+#include "app/keep.h"
+
+#include <GL/glut.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "files/pending_files.h"
+#include "files/png_file.h"
+#include "glui/glui.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
+#include "render/render.h"
+#include "scene/handles.h"
+
+namespace {
+
+constexpr double kNoteSeconds = 6;  // long enough to read a path
+
+GLUI* keep_panel = nullptr;
+std::string keep_dir;
+
+// "teaparty-20261216-142005" for the local time when.
+std::string dated_name(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "teaparty-%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::string in_folder(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// dir/base + ending, or dir/base-2 + ending, ... : the first name not taken.
+std::string free_name(const std::string& dir, const std::string& base, const std::string& ending) {
+  std::string path = in_folder(dir, base + ending);
+  for (int n = 2; exists(path); ++n) path = in_folder(dir, base + "-" + std::to_string(n) + ending);
+  return path;
+}
+
+// The scene file of what the panel's controls hold now. The table is read from the panel
+// itself: building the headless one again would put every value back to its start.
+std::vector<unsigned char> scene_bytes(const GLUI* panel) {
+  const std::vector<SceneOption> options = options_from_panel(panel);
+  const std::string text = scene_file_text(options, live_scene_values(options));
+  return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+// One view's pixels, taken from its back buffer between drawing and showing the frame, so
+// they are the window's own whatever covers it on the screen.
+struct ViewPicture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // rows top to bottom
+};
+ViewPicture* reading = nullptr;
+
+void draw_and_read() {
+  draw_scene_graph();
+  ViewPicture& p = *reading;
+  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  const size_t row = static_cast<size_t>(p.width) * 3;
+  p.rgb.resize(rows.size());
+  for (int y = 0; y < p.height; ++y)  // GL's rows go bottom to top
+    std::memcpy(&p.rgb[static_cast<size_t>(p.height - 1 - y) * row], &rows[static_cast<size_t>(y) * row], row);
+}
+
+ViewPicture read_view(int view) {
+  ViewPicture p;
+  glutSetWindow(window[view]);
+  p.width = glutGet(GLUT_WINDOW_WIDTH);
+  p.height = glutGet(GLUT_WINDOW_HEIGHT);
+  reading = &p;
+  render_view_frame(draw_and_read);
+  reading = nullptr;
+  return p;
+}
+
+void remove_folder(const std::string& dir, const std::vector<std::string>& names) {
+  for (const std::string& n : names) std::remove(in_folder(dir, n).c_str());
+  rmdir(dir.c_str());
+}
+
+void note(const std::string& text) {
+  std::fprintf(stderr, "teaparty: %s\n", text.c_str());
+  if (keep_panel) keep_panel->show_note(text, kNoteSeconds);
+}
+
+void on_shortcut(char letter) {
+  std::string where, error;
+  if (letter == 'S') {
+    if (save_scene_now(keep_panel, keep_dir, std::time(nullptr), where, error))
+      note("Scene saved: " + where);
+    else
+      note("Scene not saved: " + error);
+  } else if (letter == 'P') {
+    if (save_pictures_now(keep_panel, keep_dir, std::time(nullptr), where, error))
+      note("Views saved: " + where + "/");
+    else
+      note("Views not saved: " + error);
+  }
+}
+
+}  // namespace
+
+void keep_from_panel(GLUI* panel, const std::string& save_dir) {
+  keep_panel = panel;
+  keep_dir = save_dir;
+  panel->set_shortcut_handler(on_shortcut);
+}
+
+bool save_scene_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& path,
+                    std::string& error) {
+  path = free_name(save_dir, dated_name(when), ".scene");
+  return write_file_whole(path, scene_bytes(panel), error);
+}
+
+bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& folder,
+                       std::string& error) {
+  // The scene and the pictures of the same moment: nothing runs between them.
+  const std::vector<unsigned char> scene = scene_bytes(panel);
+  const int previous = glutGetWindow();
+  ViewPicture views[3];
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) views[v] = read_view(v);
+  if (previous) glutSetWindow(previous);
+
+  const std::string base = dated_name(when);
+  const std::string hidden = in_folder(save_dir, "." + base + ".partial-" + std::to_string(getpid()));
+  if (mkdir(hidden.c_str(), 0755) != 0) {
+    error = "could not make a folder in '" + save_dir + "': " + std::strerror(errno);
+    return false;
+  }
+  const char* const names[] = {"front.png", "side.png", "perspective.png"};
+  std::vector<std::string> written;
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
+    const ViewPicture& p = views[v];
+    if (!write_file_whole(in_folder(hidden, names[v]), png_bytes(p.width, p.height, p.rgb), error)) {
+      remove_folder(hidden, written);
+      return false;
+    }
+    written.push_back(names[v]);
+  }
+  if (!write_file_whole(in_folder(hidden, "teaparty.scene"), scene, error)) {
+    remove_folder(hidden, written);
+    return false;
+  }
+  written.push_back("teaparty.scene");
+  folder = free_name(save_dir, base, "");
+  if (std::rename(hidden.c_str(), folder.c_str()) != 0) {
+    error = "could not write '" + folder + "': " + std::strerror(errno);
+    remove_folder(hidden, written);
+    return false;
+  }
+  return true;
+}
