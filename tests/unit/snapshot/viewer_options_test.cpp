@@ -1,0 +1,230 @@
+// viewer_options_test.cpp - the viewer's command line against teaparty-snapshot's: every scene
+// option and scene file gives both programs the same verdict, the same values and the same
+// message; GLUT's own arguments pass on; the viewer refuses what is only the tool's. And the
+// scene file Ctrl+S writes: named by the date, never over another, read back value for value.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/keep.h"
+#include "glui/glui.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
+#include "panel/panel.h"
+#include "scene/handles.h"
+#include "scene/state.h"
+#include "snapshot/options.h"
+
+namespace {
+
+std::vector<char*> argv_of(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+bool parse_viewer(std::vector<std::string> words, ViewerOptions& options, std::string& error) {
+  words.insert(words.begin(), "teaparty");
+  std::vector<char*> argv = argv_of(words);
+  return parse_viewer_options(static_cast<int>(words.size()), argv.data(), options, error);
+}
+
+bool parse_snapshot(std::vector<std::string> words, SnapshotOptions& options, std::string& error) {
+  words.insert(words.begin(), "teaparty-snapshot");
+  std::vector<char*> argv = argv_of(words);
+  return parse_options(static_cast<int>(words.size()), argv.data(), scene_options(), options, error);
+}
+
+// A folder of the test's own, removed with what is in it.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    char name[] = "/tmp/teaparty-viewer-test.XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path + "/" + name) << text;
+    return path + "/" + name;
+  }
+};
+
+std::string line_of(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& w : words) line += w + " ";
+  return line;
+}
+
+}  // namespace
+
+// Scene options and scene files: the viewer says exactly what the snapshot tool says, and both
+// end with the same values.
+TEST(ViewerCommandLine, SceneOptionsReadAsTheSnapshotToolReadsThem) {
+  TempFolder dir;
+  const std::string file = dir.write("tea.scene", "teapot-x = 2\ntime = 19\n");
+  const std::string bad_file = dir.write("bad.scene", "time = 19\ntree-x 2\n");
+  const std::vector<std::vector<std::string>> lines = {
+      {"--time", "14"},
+      {"--time=14"},
+      {"--time", "0x10"},
+      {"--time", "nan"},
+      {"--time", "24.5"},
+      {"--time"},
+      {"--time", "--wireframe"},
+      {"--wireframe"},
+      {"--wireframe=0"},
+      {"--wireframe=2"},
+      {"--moving-sun=0", "--time", "19", "--tree-x", "2"},
+      {"--teapot-x", "-12.5"},
+      {"--teapot-x", "1,2"},
+      {"--front-pan-and-crane", "0.5,-1"},
+      {"--front-pan-and-crane", "0.5"},
+      {"--front-pan-and-crane", "1e39,0"},
+      {"--rotate", "0,1,0,30"},
+      {"--rotate", "0,0,0,30"},
+      {"--colour", "red"},
+      {"-x"},
+      {"--"},
+      {"picture.png"},
+      {"--scene", file},
+      {"--scene=" + file},
+      {"--scene", file, "--teapot-x", "3"},  // after the file: wins
+      {"--teapot-x", "3", "--scene", file},  // before it: loses
+      {"--scene", bad_file},
+      {"--scene", dir.path},
+      {"--scene", "/nonexistent/teaparty.scene"},
+      {"--scene="},
+      {"--scene"},
+  };
+  for (const std::vector<std::string>& words : lines) {
+    ViewerOptions viewer;
+    SnapshotOptions snapshot;
+    std::string viewer_error, snapshot_error;
+    const bool viewer_ok = parse_viewer(words, viewer, viewer_error);
+    const bool snapshot_ok = parse_snapshot(words, snapshot, snapshot_error);
+    EXPECT_EQ(viewer_ok, snapshot_ok) << "[" << line_of(words) << "] viewer: " << viewer_error
+                                      << " / snapshot: " << snapshot_error;
+    if (!viewer_ok) {
+      EXPECT_FALSE(viewer_error.empty()) << line_of(words);
+      EXPECT_EQ(viewer_error, snapshot_error) << line_of(words);
+    } else if (viewer_ok && snapshot_ok) {
+      EXPECT_EQ(viewer.scene, snapshot.scene) << line_of(words);
+    }
+  }
+  // The file's values, and the precedence, as the tool has them.
+  ViewerOptions o;
+  std::string error;
+  ASSERT_TRUE(parse_viewer({"--teapot-x", "3", "--scene", file, "--tree-x", "-1"}, o, error)) << error;
+  const std::vector<SceneOption>& table = scene_options();
+  EXPECT_EQ(o.scene[find_scene_option(table, "teapot-x")], std::vector<float>{2});
+  EXPECT_EQ(o.scene[find_scene_option(table, "time")], std::vector<float>{19});
+  EXPECT_EQ(o.scene[find_scene_option(table, "tree-x")], std::vector<float>{-1});
+}
+
+// The viewer's own arguments: GLUT's pass on in order (with their values), --save-dir must
+// name a folder, the tool's output options are unknown here, and with no scene option the
+// viewer has no values to apply at all.
+TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
+  TempFolder dir;
+  // words | accepted | the error, or the arguments GLUT gets after the program's name
+  const struct {
+    std::vector<std::string> words;
+    bool ok;
+    std::string error;
+    std::vector<std::string> glut;
+    bool scene;  // values to apply
+  } cases[] = {
+      {{}, true, "", {}, false},
+      {{"-sync"}, true, "", {"-sync"}, false},
+      {{"-display", ":7", "--time", "3", "-geometry", "300x300+0+0", "-iconic"},
+       true, "", {"-display", ":7", "-geometry", "300x300+0+0", "-iconic"}, true},
+      {{"-display"}, false, "-display needs a value", {}, false},
+      {{"--save-dir", dir.path}, true, "", {}, false},
+      {{"--save-dir=" + dir.path, "--wireframe"}, true, "", {}, true},
+      {{"--save-dir"}, false, "--save-dir needs a value", {}, false},
+      {{"--save-dir="}, false, "--save-dir needs a folder", {}, false},
+      {{"--save-dir", dir.path + "/missing"}, false, "--save-dir: '" + dir.path + "/missing' is not a folder", {}, false},
+      {{"--size", "400"}, false, "unknown option '--size'", {}, false},
+      {{"--tile"}, false, "unknown option '--tile'", {}, false},
+      {{"--save-scene", "a.scene"}, false, "unknown option '--save-scene'", {}, false},
+      {{"-geometry", "300x300", "extra"}, false, "unexpected argument 'extra' (options start with --)", {}, false},
+  };
+  for (const auto& c : cases) {
+    ViewerOptions o;
+    std::string error;
+    ASSERT_EQ(parse_viewer(c.words, o, error), c.ok) << "[" << line_of(c.words) << "] " << error;
+    if (!c.ok) {
+      EXPECT_EQ(error, c.error) << line_of(c.words);
+      continue;
+    }
+    std::vector<std::string> glut;
+    ASSERT_EQ(o.glut_argv.back(), nullptr) << line_of(c.words);
+    EXPECT_EQ(std::string(o.glut_argv[0]), "teaparty");
+    for (size_t i = 1; i + 1 < o.glut_argv.size(); ++i) glut.push_back(o.glut_argv[i]);
+    EXPECT_EQ(glut, c.glut) << line_of(c.words);
+    EXPECT_EQ(!o.scene.empty(), c.scene) << line_of(c.words);
+  }
+  ViewerOptions o;
+  std::string error;
+  ASSERT_TRUE(parse_viewer({"--help", "--time", "99"}, o, error));
+  EXPECT_TRUE(o.help);
+  const std::string help = viewer_usage_text();
+  for (const char* part : {"--scene FILE", "--save-dir DIR", "--time X", "--moving-sun[=0|1]", "Ctrl+S", "Ctrl+P"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+// Ctrl+S's file: named by the local date and time, a second one in the same second beside the
+// first, every value of the panel read back as it was; a folder that cannot take it gets
+// nothing, and says why.
+TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  GLUI* previous = glui;
+  glui = GLUI_Master.create_headless_glui("Control");
+  build_control_panel();
+  GLUI* panel = glui;
+  glui = previous;
+  const std::vector<SceneOption> table = options_from_panel(panel);
+  // Values as a user leaves them on the panel.
+  SceneValues values = live_scene_values(table);
+  values[find_scene_option(table, "time")] = {17.25f};
+  values[find_scene_option(table, "teapot-x")] = {-1.5f};
+  values[find_scene_option(table, "wireframe")] = {1};
+  values[find_scene_option(table, "rotate")] = {0, 1, 0, 30};
+  apply_scene_values(table, values);
+
+  TempFolder dir;
+  const std::time_t when = 1797430805;  // 2026-12-16 14:20:05 UTC
+  std::string first, second, error;
+  ASSERT_TRUE(save_scene_now(panel, dir.path, when, first, error)) << error;
+  EXPECT_EQ(first, dir.path + "/teaparty-20261216-142005.scene");
+  ASSERT_TRUE(save_scene_now(panel, dir.path + "/", when, second, error)) << error;
+  EXPECT_EQ(second, dir.path + "/teaparty-20261216-142005-2.scene");
+
+  SceneValues back = start_values(table);
+  ASSERT_TRUE(read_scene_file(first, table, back, error)) << error;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].kind == SceneOptionKind::ROTATION) {
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(back[i][k], values[i][k], 1e-4) << table[i].name;
+    } else {
+      EXPECT_EQ(back[i], values[i]) << table[i].name;
+    }
+  }
+
+  // A "folder" that is a file: the reason, and no file anywhere.
+  const std::string not_a_folder = dir.write("plain", "x");
+  std::string path;
+  EXPECT_FALSE(save_scene_now(panel, not_a_folder, when, path, error));
+  EXPECT_NE(error.find("could not write '" + not_a_folder + "/teaparty-20261216-142005.scene': Not a directory"),
+            std::string::npos)
+      << error;
+  apply_scene_values(table, start_values(table));
+}
