@@ -97,6 +97,13 @@ void remove_folder(const std::string& dir, const std::vector<std::string>& names
   rmdir(dir.c_str());
 }
 
+// A message about a file in the hidden folder, told in the name the user would have seen.
+std::string as_final(std::string error, const std::string& hidden, const std::string& final_folder) {
+  for (size_t at = error.find(hidden); at != std::string::npos; at = error.find(hidden, at + final_folder.size()))
+    error.replace(at, hidden.size(), final_folder);
+  return error;
+}
+
 void note(const std::string& text) {
   std::fprintf(stderr, "teaparty: %s\n", text.c_str());
   if (keep_panel) keep_panel->show_note(text, kNoteSeconds);
@@ -151,12 +158,14 @@ bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t whe
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
     const ViewPicture& p = views[v];
     if (!write_file_whole(in_folder(hidden, names[v]), png_bytes(p.width, p.height, p.rgb), error)) {
+      error = as_final(error, hidden, in_folder(save_dir, base));
       remove_folder(hidden, written);
       return false;
     }
     written.push_back(names[v]);
   }
   if (!write_file_whole(in_folder(hidden, "teaparty.scene"), scene, error)) {
+    error = as_final(error, hidden, in_folder(save_dir, base));
     remove_folder(hidden, written);
     return false;
   }
