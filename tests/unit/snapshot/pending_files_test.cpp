@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/pending_files.h"
+#include "files/pending_files.h"
 
 namespace fs = std::filesystem;
 
