@@ -60,35 +60,28 @@ std::vector<unsigned char> scene_bytes(const GLUI* panel) {
   return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-// One view's pixels, taken from its back buffer between drawing and showing the frame, so
+// One view's pixels, read from its back buffer between drawing the frame and showing it, so
 // they are the window's own whatever covers it on the screen.
 struct ViewPicture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;  // rows top to bottom
 };
-ViewPicture* reading = nullptr;
-
-void draw_and_read() {
-  draw_scene_graph();
-  ViewPicture& p = *reading;
-  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  const size_t row = static_cast<size_t>(p.width) * 3;
-  p.rgb.resize(rows.size());
-  for (int y = 0; y < p.height; ++y)  // GL's rows go bottom to top
-    std::memcpy(&p.rgb[static_cast<size_t>(p.height - 1 - y) * row], &rows[static_cast<size_t>(y) * row], row);
-}
 
 ViewPicture read_view(int view) {
   ViewPicture p;
   glutSetWindow(window[view]);
   p.width = glutGet(GLUT_WINDOW_WIDTH);
   p.height = glutGet(GLUT_WINDOW_HEIGHT);
-  reading = &p;
-  render_view_frame(draw_and_read);
-  reading = nullptr;
+  render_view_frame(view, draw_scene_graph);
+  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glutSwapBuffers();  // and shown, as display would show it
+  const size_t row = static_cast<size_t>(p.width) * 3;
+  p.rgb.resize(rows.size());
+  for (int y = 0; y < p.height; ++y)  // GL's rows go bottom to top
+    std::memcpy(&p.rgb[static_cast<size_t>(p.height - 1 - y) * row], &rows[static_cast<size_t>(y) * row], row);
   return p;
 }
 
