@@ -37,12 +37,38 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
   dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
-void glui_refusal_note(ImVec2 p, const char* text) {
-  ImDrawList* dl = ImGui::GetForegroundDrawList();
-  ImVec2 pad = ImGui::GetStyle().FramePadding, size = ImGui::CalcTextSize(text);
-  ImVec2 b(p.x + size.x + 2 * pad.x, p.y + size.y + 2 * pad.y);
-  dl->AddRectFilled(p, b, ImGui::GetColorU32(glui_style::kRefusedNoteColour), ImGui::GetStyle().FrameRounding);
-  dl->AddText(ImVec2(p.x + pad.x, p.y + pad.y), IM_COL32_WHITE, text);
+GLUI_Rect glui_field_note(const char* text, const GLUI_FrameState& frame) {
+  const ImGuiStyle& st = ImGui::GetStyle();
+  ImGui::SetCursorPosX(frame.label_x);
+  ImVec2 p = ImGui::GetCursorScreenPos();
+  float wrap = std::max(frame.row_right - frame.label_x - 2 * st.FramePadding.x, ImGui::GetFontSize());
+  ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
+  ImVec2 b(p.x + size.x + 2 * st.FramePadding.x, p.y + size.y + 2 * st.FramePadding.y);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddRectFilled(p, b, ImGui::GetColorU32(glui_style::kRefusedNoteColour), st.FrameRounding);
+  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + st.FramePadding.x, p.y + st.FramePadding.y),
+              IM_COL32_WHITE, text, nullptr, wrap);
+  ImGui::Dummy(ImVec2(b.x - p.x, b.y - p.y));
+  return {p.x, p.y, b.x, b.y};
+}
+
+namespace {
+bool overlap(const GLUI_Rect& a, const GLUI_Rect& b) {
+  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+}  // namespace
+
+GLUI_Rect glui_place_beside(float w, float h, const GLUI_Rect& row, const GLUI_Rect& avoid,
+                            float pointer_x, float width, float height, float margin, float gap) {
+  float x0 = std::max(std::min(pointer_x, width - margin - w), margin);
+  auto at = [&](float y0) { return GLUI_Rect{x0, y0, x0 + w, y0 + h}; };
+  float below = row.y1 + gap, above = row.y0 - gap - h;
+  for (float y0 : {below, above}) {
+    GLUI_Rect r = at(y0);
+    if (y0 >= margin && r.y1 <= height - margin && !overlap(r, avoid)) return r;
+  }
+  float y0 = height - margin - row.y1 >= row.y0 - margin ? below : above;
+  return at(std::max(std::min(y0, height - margin - h), std::min(margin, height - h)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -75,8 +101,10 @@ void GLUI_Control::draw_row(GLUI_FrameState& frame) {
     row = {start.x, start.y, end.x, end.y};
   }
   if (ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(ImVec2(row.x0, row.y0),
-                                                             ImVec2(row.x1, row.y1), false))
+                                                             ImVec2(row.x1, row.y1), false)) {
     frame.hovered = this;
+    frame.hovered_row = row;
+  }
 }
 
 void GLUI_Control::changed_by_user(GLUI_FrameState& frame) {

@@ -232,6 +232,11 @@ class GLUI_Spinner : public GLUI_Control {
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
+  // The note under the field while it is typed into, "" for none: why the text was refused, or
+  // that the field is full (it takes 63 characters); and where the last frame drew it (a row of
+  // its own under the spinner's, so it hides nothing).
+  const char* note() const;
+  GLUI_Rect note_rect() const { return note_rect_; }
   // Opens the field for typing with the value's text selected, as a click on it does.
   void begin_typing(GLUI_FrameState& frame);
   // Value change per arrow click (held, an arrow repeats, ten steps at a time after about a
@@ -265,7 +270,7 @@ class GLUI_Spinner : public GLUI_Control {
   bool refused_ = false;
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
-  GLUI_Rect down_rect_, up_rect_;
+  GLUI_Rect down_rect_, up_rect_, note_rect_;
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since
@@ -408,8 +413,12 @@ class GLUI : public GLUI_Node {
   // Attaches a tooltip to the control labelled label inside the rollout labelled parent ("" for
   // the window itself); returns false when there is no such control.
   bool set_tooltip(const char* parent, const char* label, const char* text);
-  // The tooltip the last frame showed, "" for none.
+  // The tooltip the last frame showed, "" for none, and where: beside the row under the pointer,
+  // whole inside the window, clear of that row and of a field being typed into.
   const char* shown_tooltip() const { return shown_tooltip_.c_str(); }
+  GLUI_Rect tooltip_rect() const { return tooltip_rect_; }
+  // The control whose row the pointer was over in the last frame, or nullptr.
+  const GLUI_Control* hovered() const { return hovered_; }
   // The GLUT cursor the panel shows now: GLUT_CURSOR_LEFT_ARROW, or over what can be dragged
   // GLUT_CURSOR_LEFT_RIGHT (a spinner's field, an X pad), _UP_DOWN (Y and Z pads), _CROSSHAIR
   // (XY pads) or _CYCLE (a rotation ball).
@@ -429,8 +438,12 @@ class GLUI : public GLUI_Node {
   //   kind|parent label|label|rect|shown text|state|down arrow|up arrow|limits
   // rect: the control's interactive area (rect()); state: 1 or 0, whether a rollout is open or
   // a rotation ball spins; down and up arrow: a spinner's step arrows; limits: a clamped
-  // spinner's "low high". A field that does not apply is "-". A note shown (show_note) comes
-  // last as "note|||rect|its whole text|-|-|-|-".
+  // spinner's "low high". A field that does not apply is "-". After a spinner's line, while it
+  // has a note: note|PARENT>LABEL||rect|the note. Then where the pointer is and what it shows:
+  // pointer|PARENT>LABEL of the row it is over, or -||-|its shape (arrow, left-right, up-down,
+  // crosshair, cycle); while a tooltip shows: tooltip|PARENT>LABEL||rect|its text. (Their
+  // label field stays empty, so a script looking a control up by label never finds them.) A
+  // note shown (show_note) comes last as "note|||rect|its whole text|-|-|-|-".
   std::string layout_text() const;
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
@@ -552,6 +565,7 @@ class GLUI : public GLUI_Node {
   double hovered_since_ = 0;               // the frame clock when it got there
   double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
   std::string shown_tooltip_;
+  GLUI_Rect tooltip_rect_;
   // With GLUI_LAYOUT_FILE set in the environment (end-to-end tests only), each panel writes what
   // it shows there after every frame that changes it: where each control is, what it shows.
   std::string layout_file_, layout_written_;

@@ -27,6 +27,8 @@ struct GLUI_FrameState {
   bool focus_arrived = false;   // a text box has the keyboard
   std::vector<std::pair<GLUI_CB, int>> callbacks;  // called in order once the frame is done
   const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
+  GLUI_Rect hovered_row;                  // ... and that row
+  GLUI_Rect editing;  // the field being typed into, with its note: a tooltip keeps clear of it
   GLUI_Control* tab_from = nullptr;  // a spinner's typing ended by Tab (direction 1) or Shift-Tab
   int tab_direction = 1;
 };
@@ -42,5 +44,13 @@ GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameSt
 // axis name ("x", "y") dimmed on the left. With frame true it draws the box itself too.
 void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame);
 
-// A one-line note at p (top left) saying why typed text was refused, drawn over what lies below.
-void glui_refusal_note(ImVec2 p, const char* text);
+// A note under a spinner's row while it is typed into (why the text was refused, that the field
+// is full): a row of its own in the labels column, wrapped to the row's width, so it is read
+// whole and hides nothing; returns where it was drawn.
+GLUI_Rect glui_field_note(const char* text, const GLUI_FrameState& frame);
+
+// Where a box of size w x h goes beside a row (below it, else above it, its left edge near the
+// pointer's x), inside a window of width x height less margin, clear of the row and of avoid;
+// where no place is clear of both, the side with more room, still inside the window.
+GLUI_Rect glui_place_beside(float w, float h, const GLUI_Rect& row, const GLUI_Rect& avoid,
+                            float pointer_x, float width, float height, float margin, float gap);

@@ -46,6 +46,7 @@ enum KeyIndex {
 const int kFocusWaitFrames = 4; // frames typed keys are held for a text box to take the keyboard
 const float kRelayoutDelta = 1e-4f;  // the clock's advance for the second layout of a frame
 const double kTooltipDelay = 0.5;    // seconds the pointer rests on a row before its tooltip
+const float kTooltipEms = 22;        // a tooltip's widest line, in font heights
 
 // Makes a Dear ImGui context current for the life of the scope, then restores the previous one.
 class ContextScope {
@@ -446,9 +447,12 @@ void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
 
 // A tooltip appears once the pointer has rested on a row for a moment with no button down, and
 // goes with the pointer or a press. Waiting for it needs no frames: the idle work posts one
-// redraw when it is due.
+// redraw when it is due. It is drawn here rather than as a Dear ImGui tooltip window, which
+// stays hidden for the frame it (re)appears in to measure itself: with nothing else moving no
+// frame would follow to show it.
 void GLUI::show_tooltip(const GLUI_FrameState& frame) {
   shown_tooltip_.clear();
+  tooltip_rect_ = GLUI_Rect();
   bool pressed = ImGui::IsAnyMouseDown();
   if (frame.hovered != hovered_ || pressed) {
     hovered_ = frame.hovered;
@@ -461,12 +465,23 @@ void GLUI::show_tooltip(const GLUI_FrameState& frame) {
     tooltip_due_ = glui_clock() + (kTooltipDelay - waited);
     return;
   }
-  ImGui::BeginTooltip();
-  ImGui::PushTextWrapPos(std::max(static_cast<float>(width_) - ImGui::GetFontSize() * 2, 100.0f));
-  ImGui::TextUnformatted(hovered_->tooltip());
-  ImGui::PopTextWrapPos();
-  ImGui::EndTooltip();
-  shown_tooltip_ = hovered_->tooltip();
+  const ImGuiStyle& st = ImGui::GetStyle();
+  const char* text = hovered_->tooltip();
+  float margin = st.ItemSpacing.y, w = static_cast<float>(width_), h = static_cast<float>(height_);
+  ImVec2 pad = st.WindowPadding;
+  float wrap = std::max(std::min(w - 2 * (margin + pad.x), ImGui::GetFontSize() * kTooltipEms),
+                        ImGui::GetFontSize());
+  ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
+  GLUI_Rect r = glui_place_beside(size.x + 2 * pad.x, size.y + 2 * pad.y, frame.hovered_row,
+                                  frame.editing, ImGui::GetIO().MousePos.x, w, h, margin, margin);
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  ImVec2 a(r.x0, r.y0), b(r.x1, r.y1);
+  dl->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_PopupBg), st.PopupRounding);
+  dl->AddRect(a, b, ImGui::GetColorU32(ImGuiCol_Border), st.PopupRounding);
+  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(a.x + pad.x, a.y + pad.y),
+              ImGui::GetColorU32(ImGuiCol_Text), text, nullptr, wrap);
+  shown_tooltip_ = text;
+  tooltip_rect_ = r;
 }
 
 // Input that queued up while frames came slowly (a flood of clicks, a busy main loop) is worked
@@ -592,6 +607,30 @@ std::string rect_text(const GLUI_Rect& r) {
   return text;
 }
 
+// "PARENT>LABEL", as scripts name a control.
+std::string full_name(const GLUI_Control* c) {
+  const GLUI_Control* p = c->parent_control();
+  return std::string(p ? p->get_name() : "") + '>' + c->get_name();
+}
+
+// The text with line breaks and the field separator made blanks, for a line of its own.
+std::string one_line(const char* text) {
+  std::string s = text;
+  for (char& ch : s)
+    if (ch == '\n' || ch == '|') ch = ' ';
+  return s;
+}
+
+const char* cursor_name(int cursor) {
+  switch (cursor) {
+    case GLUT_CURSOR_LEFT_RIGHT: return "left-right";
+    case GLUT_CURSOR_UP_DOWN: return "up-down";
+    case GLUT_CURSOR_CROSSHAIR: return "crosshair";
+    case GLUT_CURSOR_CYCLE: return "cycle";
+    default: return "arrow";
+  }
+}
+
 }  // namespace
 
 std::string GLUI::layout_text() const {
@@ -619,7 +658,17 @@ std::string GLUI::layout_text() const {
     text += std::string(kinds[c->kind()]) + '|' + (p ? p->get_name() : "") + '|' + c->get_name() +
             '|' + rect_text(c->rect()) + '|' + c->shown_text() + '|' + state + '|' + down + '|' +
             up + '|' + limits + '\n';
+    if (c->kind() == GLUI_KIND_SPINNER && static_cast<const GLUI_Spinner*>(c)->note()[0]) {
+      const auto* s = static_cast<const GLUI_Spinner*>(c);
+      text += "note|" + full_name(c) + "||" + rect_text(s->note_rect()) + '|' + one_line(s->note()) +
+              "|-|-|-|-\n";
+    }
   }
+  text += "pointer|" + (hovered_ ? full_name(hovered_) : std::string("-")) + "||-|" +
+          cursor_name(cursor_) + "|-|-|-|-\n";
+  if (!shown_tooltip_.empty())
+    text += "tooltip|" + full_name(hovered_) + "||" + rect_text(tooltip_rect_) + '|' +
+            one_line(shown_tooltip_.c_str()) + "|-|-|-|-\n";
   if (!note_.empty()) text += "note|||" + rect_text(note_rect_) + '|' + note_ + "|-|-|-|-\n";
   return text;
 }
@@ -627,6 +676,13 @@ std::string GLUI::layout_text() const {
 // Replaced whole (a new file renamed over the old), so a reader never sees half of it; rewritten
 // only when it changes.
 void GLUI::write_layout() {
+  // How many frames were shown, in a file beside it: scripts tell from it whether the panel
+  // redraws while nothing changes.
+  std::string frames_tmp = layout_file_ + ".frames.new";
+  if (FILE* f = std::fopen(frames_tmp.c_str(), "w")) {
+    bool ok = std::fprintf(f, "%d\n", frame_count_) > 0;
+    if (std::fclose(f) == 0 && ok) std::rename(frames_tmp.c_str(), (layout_file_ + ".frames").c_str());
+  }
   std::string text = layout_text();
   if (text == layout_written_) return;
   std::string tmp = layout_file_ + ".new";

@@ -44,7 +44,7 @@ void GLUI_Spinner::pull_live() {
 
 void GLUI_Spinner::forget_rects() {
   GLUI_Control::forget_rects();
-  down_rect_ = up_rect_ = GLUI_Rect();
+  down_rect_ = up_rect_ = note_rect_ = GLUI_Rect();
 }
 
 bool GLUI_Spinner::apply(float v) {
@@ -117,10 +117,6 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       }
       frame.follow_up = true;
     }
-    if (refused_ && typing_) {
-      ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-      glui_refusal_note(ImVec2(a.x, b.y + frame.gap), "not a number; Esc cancels");
-    }
   } else {
     // Dear ImGui centres a drag field's number; ours stands right-aligned as in every value box
     // of the panel, so the field is drawn without one and the number put in after.
@@ -152,7 +148,20 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   ImGui::SameLine(0, frame.gap);
   held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
   if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
+  if (note()[0]) note_rect_ = glui_field_note(note(), frame);
+  if (typing_) {
+    frame.editing = rect();
+    if (!note_rect_.empty()) frame.editing.y1 = note_rect_.y1;
+  }
   ImGui::PopID();
+}
+
+// The text box takes at most sizeof text_ - 1 characters; past that, keys would vanish unseen.
+const char* GLUI_Spinner::note() const {
+  if (!typing_) return "";
+  if (refused_) return "not a number; Esc cancels";
+  if (std::strlen(text_) >= sizeof text_ - 1) return "the field is full: 63 characters at most";
+  return "";
 }
 
 void GLUI_Spinner::begin_typing(GLUI_FrameState& frame) {

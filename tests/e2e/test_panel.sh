@@ -2,7 +2,9 @@
 # test_panel.sh - the "Control" window used with the mouse as a user uses it (press, a short
 # pause, release): clearing "Toggle Moving Sun" freezes the sky and the "Time" field while the
 # views keep redrawing; a quick click on its up arrow, the mouse kept still, shows the new value
-# at once; "Toggle Wireframe" turns every view to outlines and back; opening a
+# at once; with the scene still, the pointer resting on the "Time" field is shown (highlight,
+# pointer shape, tooltip) on time and nothing is redrawn after; "Toggle Wireframe" turns every
+# view to outlines and back; opening a
 # rollout grows the window and closing it shrinks it back; "Quit" ends the program with 0.
 #
 # Controls are found where the panel says it drew them (the layout it writes for tests, see
@@ -138,6 +140,43 @@ awk -v a="$before" -v b="$after" 'BEGIN { exit !(b > a && b - a <= 0.1005 && b ~
   fail "one click on the \"Time\" up arrow went from $before to $after"
 park
 echo "ok: a quick click on the \"Time\" arrow showed the new value with the mouse kept still ($before to $after)"
+
+# --- Hovering with the scene still ------------------------------------------------------------
+# The pointer comes onto the "Time" field in 17 small steps and rests there: the field is drawn
+# highlighted, the pointer takes its left-right shape, the tooltip shows within a generous bound
+# (its delay is half a second), on the screen; then nothing is redrawn while nothing changes.
+
+frames() { cat "$PANEL_LAYOUT.frames"; }
+pointer_is() { panel_layout | grep -qx "pointer|$1||-|$2|-|-|-|-"; }
+tooltip_line() { panel_layout | awk -F'|' '$1 == "tooltip"'; }
+window_png "$PANEL_ID" >"$work/unhovered.png"
+read -r fx fy <<<"$(control_point Time)"
+for i in $(seq 17 -1 1); do
+  timeout 5 xdotool mousemove $((fx - 2 * i)) $((fy + 2 * i)) || fail "could not move the pointer"
+  sleep 0.03
+done
+timeout 5 xdotool mousemove "$fx" "$fy" || fail "could not move the pointer"
+eventually 10 "the pointer at rest on \"Time\" was not seen there with its left-right shape" \
+  pointer_is "Environment>Time" left-right
+eventually 10 "no tooltip came while the pointer rested on \"Time\"" test -n "$(tooltip_line)"
+read -r tx0 ty0 tx1 ty1 <<<"$(tooltip_line | cut -d'|' -f4)"
+crop() { convert "$1" -crop "$((tx1 - tx0))x$((ty1 - ty0))+$tx0+$ty0" +repage "$2"; }
+tooltip_on_screen() {
+  window_png "$PANEL_ID" >"$work/hovered.png"
+  crop "$work/unhovered.png" "$work/tip-0.png"
+  crop "$work/hovered.png" "$work/tip-1.png"
+  [ "$(pixels "$work/tip-0.png")" != "$(pixels "$work/tip-1.png")" ]
+}
+eventually 10 "the tooltip's place ($tx0 $ty0 $tx1 $ty1) shows no tooltip on the screen" tooltip_on_screen
+read -r x0 y0 x1 y1 <<<"$(control_field Time 4)"
+field_px() { image_pixel "$1" $((x0 + 4)) $((y0 + 3)); }
+[ "$(field_px "$work/hovered.png")" != "$(field_px "$work/unhovered.png")" ] ||
+  fail "the \"Time\" field under the pointer is drawn as it was before ($(field_px "$work/hovered.png"))"
+at_rest=$(frames)
+sleep 1.5
+[ "$(frames)" = "$at_rest" ] || fail "the panel drew $(($(frames) - at_rest)) frames in 1.5 s with nothing changing"
+echo "ok: with the scene still, resting on \"Time\" shows the highlight, the left-right pointer and the tooltip; no frame is drawn meanwhile"
+park
 
 # --- "Toggle Wireframe": outlines, and back -------------------------------------------------
 

@@ -797,6 +797,10 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
       {"button", "", "Quit", "", "-", "-"},
   };
   auto rows = layout_rows(g->layout_text());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"pointer", "-", "", "-", "arrow", "-", "-", "-", "-"}))
+      << "the pointer is over no row";
+  rows.pop_back();
   ASSERT_EQ(rows.size(), sizeof expected / sizeof expected[0]) << g->layout_text();
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& e = expected[i];
@@ -853,4 +857,162 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
   std::fclose(f);
   std::remove(file);
   EXPECT_EQ(written, g->layout_text()) << "the file holds the last frame's lines";
+
+  // Beside it, how many frames the panel has shown.
+  std::string frames_file = std::string(file) + ".frames";
+  f = std::fopen(frames_file.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  int frames = -1;
+  EXPECT_EQ(std::fscanf(f, "%d", &frames), 1);
+  std::fclose(f);
+  std::remove(frames_file.c_str());
+  EXPECT_EQ(frames, g->frame_count());
+}
+
+// While the pointer rests on a row the layout names that row and the pointer's shape, then the
+// tooltip and where it is; a refused typing adds its note after the spinner's line.
+TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
+  GLUI* g = new_panel();
+  GLUI_Rollout* environment = new GLUI_Rollout(g, "Environment", 1);
+  float time = 5;
+  GLUI_Spinner* s = new GLUI_Spinner(environment, "Time", &time);
+  new GLUI_Button(g, "Quit");
+  g->set_tooltip("Environment", "Time", "Time: hour of the day|0 to 24");
+  settle(g);
+  auto last = [&] { return layout_rows(g->layout_text()).back(); };
+  move_to(g, s->rect().center_x(), s->rect().center_y());
+  EXPECT_EQ(last(), (std::vector<std::string>{"pointer", "Environment>Time", "", "-", "left-right",
+                                               "-", "-", "-", "-"}));
+  wait_frames(g, 40);
+  auto tip = last();
+  ASSERT_EQ(tip.size(), 9u);
+  EXPECT_EQ(tip[0], "tooltip");
+  EXPECT_EQ(tip[1], "Environment>Time");
+  EXPECT_EQ(tip[4], "Time: hour of the day 0 to 24") << "one line, no field separator";
+  float x, y;
+  rect_centre(tip[3], &x, &y);
+  EXPECT_TRUE(x > 0 && y > 0) << tip[3];
+
+  type_into(g, s, "abc\t");
+  auto rows = layout_rows(g->layout_text());
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[1][2], "Time");
+  EXPECT_EQ(rows[2][0], "note");
+  EXPECT_EQ(rows[2][1], "Environment>Time");
+  EXPECT_EQ(rows[2][4], "not a number; Esc cancels");
+}
+
+// Notes under a field and tooltips beside the row under the pointer, at every edge of the panel
+// and on a screen of twice the density: each is whole inside the window, a note hides no
+// control, and a tooltip hides neither the row under the pointer nor a field being typed into.
+TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
+  enum What { REFUSED, FULL, TOOLTIP };
+  struct Case {
+    const char* name;
+    float scale;
+    What what;
+    const char* control;   // where the note is, or the pointer rests
+    bool right_end;        // the pointer on the row's right end (its up arrow)
+    const char* typing;    // a field typed into meanwhile (tooltips), or nullptr
+  } cases[] = {
+      {"refused, first row", 1, REFUSED, "First", false, nullptr},
+      {"refused, last spinner", 1, REFUSED, "Last", false, nullptr},
+      {"refused at 192 dpi", 2, REFUSED, "Last", false, nullptr},
+      {"full field", 1, FULL, "First", false, nullptr},
+      {"full field at 192 dpi", 2, FULL, "Last", false, nullptr},
+      {"tooltip, first row", 1, TOOLTIP, "First", false, nullptr},
+      {"tooltip, right end of the first row", 1, TOOLTIP, "First", true, nullptr},
+      {"tooltip, the bottom row", 1, TOOLTIP, "Quit", false, nullptr},
+      {"tooltip at 192 dpi, right end", 2, TOOLTIP, "Last", true, nullptr},
+      {"tooltip below a refused field", 1, TOOLTIP, "Middle", false, "First"},
+      {"tooltip above a refused field below", 1, TOOLTIP, "Sixth", true, "Last"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLUI* g = GLUI_Master.create_headless_glui("edges", 300, 200, c.scale);
+    static float v[7];
+    // Labels as long as the panel's own, so the window is as wide as the real one.
+    const char* names[7] = {"First", "Teaspoon height", "Light Off Time", "Middle", "Lamp Height",
+                            "Sixth", "Last"};
+    for (int i = 0; i < 7; ++i) new GLUI_Spinner(g, names[i], &v[i]);
+    new GLUI_Button(g, "Quit");
+    // As long as the panel's longest: three lines in a panel this wide.
+    const char* tip =
+        "Zoom: scales the Perspective view about the scene's centre, -5 to 5: 1 + Z times above 0 "
+        "(6 times at 5), 1 + Z/5 below (a point at -5); 0 leaves it as it is";
+    for (GLUI_Control* k : g->controls()) k->set_tooltip(tip);
+    settle(g);
+    GLUI_Control* target = find_control(g, c.control, "");
+    ASSERT_NE(target, nullptr);
+    auto* target_spinner = target->kind() == GLUI_KIND_SPINNER ? static_cast<GLUI_Spinner*>(target) : nullptr;
+    GLUI_Spinner* typed = nullptr;
+    if (c.what == REFUSED) {
+      typed = target_spinner;
+      type_into(g, typed, "abc\r");
+    } else if (c.what == FULL) {
+      typed = target_spinner;
+      type_into(g, typed, std::string(70, '1').c_str());
+    } else if (c.typing) {
+      typed = static_cast<GLUI_Spinner*>(find_control(g, c.typing, ""));
+      type_into(g, typed, "abc\r");
+    }
+    ASSERT_TRUE(typed == nullptr || typed->note()[0]) << "a note shows";
+
+    std::vector<GLUI_Rect> keep;  // what must stay visible
+    GLUI_Rect box;
+    if (c.what == TOOLTIP) {
+      GLUI_Rect at = target->rect();
+      if (c.right_end && target_spinner) at = target_spinner->step_up_rect();
+      float x = c.right_end ? at.x1 - 1 : at.center_x();
+      move_to(g, x, at.center_y());
+      wait_frames(g, 40);
+      ASSERT_STREQ(g->shown_tooltip(), tip);
+      box = g->tooltip_rect();
+      keep.push_back(target->rect());
+      if (!target->label_rect().empty()) keep.push_back(target->label_rect());
+      if (target_spinner) {
+        keep.push_back(target_spinner->step_down_rect());
+        keep.push_back(target_spinner->step_up_rect());
+      }
+      if (typed) {
+        keep.push_back(typed->rect());
+        keep.push_back(typed->note_rect());
+      }
+    } else {
+      EXPECT_STREQ(typed->note(), c.what == REFUSED ? "not a number; Esc cancels"
+                                                    : "the field is full: 63 characters at most");
+      box = typed->note_rect();
+      for (GLUI_Control* k : g->controls()) {
+        keep.push_back(k->rect());
+        keep.push_back(k->label_rect());
+      }
+      EXPECT_GE(box.y0, typed->rect().y1) << "under the field";
+    }
+    ASSERT_FALSE(box.empty());
+    EXPECT_GE(box.x0, 0);
+    EXPECT_GE(box.y0, 0);
+    EXPECT_LE(box.x1, g->width()) << "the window is " << g->width() << " wide";
+    EXPECT_LE(box.y1, g->height()) << "the window is " << g->height() << " tall";
+    for (const GLUI_Rect& k : keep) {
+      bool hidden = !k.empty() && box.x0 < k.x1 && k.x0 < box.x1 && box.y0 < k.y1 && k.y0 < box.y1;
+      EXPECT_FALSE(hidden) << "box " << box.x0 << " " << box.y0 << " " << box.x1 << " " << box.y1
+                           << " covers " << k.x0 << " " << k.y0 << " " << k.x1 << " " << k.y1;
+    }
+    g->keyboard('\x1b');
+    move_to(g, -1, -1);
+    settle(g);
+  }
+}
+
+// A field takes 63 characters; the 64th is not lost unseen: a note says the field is full,
+// and goes once a character is taken back.
+TEST(GluiNotes, AFullFieldSaysSo) {
+  SpinnerPanel p;
+  type_into(p.g, p.s, std::string(70, '1').c_str());
+  EXPECT_EQ(std::strlen(p.s->shown_text()), 63u);
+  EXPECT_STREQ(p.s->note(), "the field is full: 63 characters at most");
+  type(p.g, "\b");
+  EXPECT_STREQ(p.s->note(), "");
+  EXPECT_TRUE(p.s->note_rect().empty());
+  type(p.g, "\x1b");
 }
