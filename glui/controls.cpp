@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
@@ -154,9 +155,27 @@ void GLUI_Rollout::draw(GLUI_FrameState& frame) {
     frame.follow_up = true;  // the window follows the new height
   }
   if (open_) {
+    // The children's rows, indented, their headers kept in from the right; then the band under
+    // them, drawn in this depth's channel below the rows (deeper bands lie over shallower ones).
+    ImGuiWindow* window = ImGui::GetCurrentWindow();  // Dear ImGui 1.86 internals (WorkRect)
+    float right = window->WorkRect.Max.x;
+    window->WorkRect.Max.x = right - frame.inset_right;
     ImGui::Indent();
     for (GLUI_Control* c : children()) c->draw_row(frame);
     ImGui::Unindent();
+    window->WorkRect.Max.x = right;
+    ImGui::Dummy(ImVec2(0, std::round(glui_style::kBandBottom * frame.scale)));
+    float bottom = ImGui::GetItemRectMax().y;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    int content = frame.band_channels - 1;
+    if (depth() < content) dl->ChannelsSetCurrent(depth());
+    GLUI_Rect h = rect();
+    band_ = {h.x0, h.y0, h.x1, bottom};
+    dl->AddRectFilled(ImVec2(h.x0, h.y0), ImVec2(h.x1, bottom),
+                      ImGui::GetColorU32(glui_style::band_colour(depth())), ImGui::GetStyle().FrameRounding);
+    dl->AddRect(ImVec2(h.x0, h.y0), ImVec2(h.x1, bottom), ImGui::GetColorU32(glui_style::kBandFrameColour),
+                ImGui::GetStyle().FrameRounding);
+    if (depth() < content) dl->ChannelsSetCurrent(content);
   }
   ImGui::PopID();
 }

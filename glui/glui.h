@@ -202,9 +202,17 @@ class GLUI_Rollout : public GLUI_Control, public GLUI_Node {
   bool is_open() const { return open_; }
   int panel_type() const { return type_; }
   GLUI_Control* as_control() override { return this; }
+  // The framed band the last frame drew under the open rollout's header and contents (empty
+  // while closed or hidden): every row inside it lies within it, a nested one's inset.
+  GLUI_Rect band_rect() const { return band_; }
 
  private:
   void draw(GLUI_FrameState& frame) override;
+  void forget_rects() override {
+    GLUI_Control::forget_rects();
+    band_ = GLUI_Rect();
+  }
+  GLUI_Rect band_;
   bool open_;
   int type_;
 };

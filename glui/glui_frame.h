@@ -26,6 +26,8 @@ struct GLUI_FrameState {
   bool awaiting_focus = false;  // a text box asked for the keyboard; hold typed keys until it has it
   bool focus_arrived = false;   // a text box has the keyboard
   std::vector<std::pair<GLUI_CB, int>> callbacks;  // called in order once the frame is done
+  int band_channels = 0;    // draw-list channels: one per rollout depth for bands, then the rest
+  float inset_right = 0;    // how far a nested rollout stands in from its parent's right edge
   const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
   GLUI_Rect hovered_row;                  // ... and that row
   GLUI_Rect editing;  // the field being typed into, with its note: a tooltip keeps clear of it

@@ -373,6 +373,7 @@ void GLUI::layout(GLUI_FrameState& frame) const {
   float pad = std::max(std::round(glui_style::kPadSize * scale_), 2 * fh + frame.gap);
   frame.pad_size = 2 * std::ceil(pad / 2);
   frame.ball_size = std::round(glui_style::kBallSize * scale_);
+  frame.inset_right = std::round(glui_style::kInsetRight * scale_);
 }
 
 void GLUI::draw_controls(GLUI_FrameState& frame) {
@@ -384,7 +385,16 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
                            ImGuiWindowFlags_NoBringToFrontOnFocus;
   if (content_h_ <= max_height_) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::Begin("##glui", nullptr, flags);
+  // Rollouts' bands go into channels under the rows: one per depth, the rows in the last.
+  int depth = 0;
+  for (const GLUI_Control* c : controls_)
+    if (c->kind() == GLUI_KIND_ROLLOUT) depth = std::max(depth, c->depth() + 1);
+  frame.band_channels = depth + 1;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->ChannelsSplit(frame.band_channels);
+  dl->ChannelsSetCurrent(depth);
   for (GLUI_Control* c : children()) c->draw_row(frame);
+  dl->ChannelsMerge();
   if (frame.tab_from) tab_to_next(frame);
   draw_note();
   // What the contents would need, however large the window is now. ImGuiWindow, its DC cursor
@@ -392,7 +402,9 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   ImVec2 max(std::max(w->DC.CursorMaxPos.x, w->DC.IdealMaxPos.x),
              std::max(w->DC.CursorMaxPos.y, w->DC.IdealMaxPos.y));
-  int cw = static_cast<int>(std::ceil(max.x - w->Pos.x + w->Scroll.x + w->WindowPadding.x));
+  // Each band a row lies in stands further in from the right edge: room for them.
+  int cw = static_cast<int>(std::ceil(max.x - w->Pos.x + w->Scroll.x + w->WindowPadding.x +
+                                      depth * frame.inset_right));
   if (w->ScrollbarY) cw += static_cast<int>(ImGui::GetStyle().ScrollbarSize);  // taller than the screen
   int ch = static_cast<int>(std::ceil(max.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y));
   if (cw != content_w_ || ch != content_h_) frame.follow_up = true;

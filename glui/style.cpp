@@ -50,4 +50,9 @@ ImVec4 header_colour(const ImVec4& style_header, int depth) {
                 std::min(style_header.w * factor, 1.0f));
 }
 
+ImVec4 band_colour(int depth) {
+  const int n = static_cast<int>(sizeof kBandColourByDepth / sizeof kBandColourByDepth[0]);
+  return kBandColourByDepth[std::min(std::max(depth, 0), n - 1)];
+}
+
 }  // namespace glui_style

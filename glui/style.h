@@ -7,6 +7,7 @@
 //  - panel style (spacing, padding, rounding, colour scheme): apply_panel_style()
 //  - text: the font and its size; the colours text is read on, and their contrast
 //  - rollout headers: their shade by depth
+//  - rollout frames: the band under an open rollout's contents
 //  - separator: its air
 //  - metrics: widths and heights of the widget column's controls, at 96 dpi
 //  - rotation ball: its face and axis colours
@@ -33,7 +34,7 @@ inline constexpr float kFontPixels = 15;
 inline const ImVec4 kButtonHoveredColour = ImVec4(0.20f, 0.42f, 0.72f, 1);
 inline const ImVec4 kButtonPressedColour = ImVec4(0.12f, 0.34f, 0.62f, 1);
 // The "x" and "y" beside a pad's numbers: quieter than the numbers, still readable on the box.
-inline const ImVec4 kPadAxisColour = ImVec4(0.65f, 0.65f, 0.65f, 1);
+inline const ImVec4 kPadAxisColour = ImVec4(0.68f, 0.68f, 0.68f, 1);
 
 // A colour drawn with its alpha over an opaque one: the opaque colour the eye gets.
 ImVec4 blend_over(const ImVec4& top, const ImVec4& below);
@@ -62,6 +63,21 @@ inline const ImVec4 kTextSelectionColour = ImVec4(0.20f, 0.40f, 0.75f, 1);
 // style's colours, the same at every depth.
 inline constexpr float kHeaderShadeByDepth[] = {1.6f, 1.0f, 0.6f};
 ImVec4 header_colour(const ImVec4& style_header, int depth);
+
+// ---- Rollout frames --------------------------------------------------------------------------
+
+// An open rollout's contents lie on a band from its header down to below its last row, framed by
+// a line, each nesting level a shade lighter, so where a group ends is plain at a glance. A
+// nested header and its band stand kInsetRight pixels (at 96 dpi) in from the right edge of the
+// band around them, and indented on the left as every nested row is; kBandBottom pixels of band
+// below the last row.
+inline const ImVec4 kBandColourByDepth[] = {ImVec4(0.105f, 0.105f, 0.125f, 1),
+                                            ImVec4(0.145f, 0.145f, 0.170f, 1),
+                                            ImVec4(0.185f, 0.185f, 0.215f, 1)};
+inline const ImVec4 kBandFrameColour = ImVec4(0.36f, 0.36f, 0.42f, 1);
+inline constexpr float kInsetRight = 6;
+inline constexpr float kBandBottom = 4;
+ImVec4 band_colour(int depth);
 
 // ---- Separator -------------------------------------------------------------------------------
 
@@ -103,7 +119,7 @@ inline constexpr float kBallAxisDotRadius = 3.0f;
 // An arrow's length and its distance from the pad's centre, as shares of the pad's side; its
 // half width as a share of its length. The centre dot's radius is half an arrow's length.
 inline constexpr float kPadArrowLength = 0.17f;
-inline constexpr float kPadArrowReach = 0.3f;
+inline constexpr float kPadArrowReach = 0.27f;
 inline constexpr float kPadArrowHalfWidth = 0.6f;
 
 }  // namespace glui_style

@@ -713,6 +713,62 @@ TEST(GluiRollout, OpeningAndClosingChangesTheContentHeightAndTheWindowFollows) {
   EXPECT_TRUE(inner->is_open()) << "an inner rollout keeps its state while hidden";
 }
 
+// Each open rollout's rows lie on a band of its own from its header down, a nested band inset
+// within its parent's on the left, the right and below; the labels of one group share a column
+// and so do its values; at twice the density alike.
+TEST(GluiRollout, OpenGroupsAreFramedNestedFramesInsetAndRowsAligned) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    GLUI* g = GLUI_Master.create_headless_glui("bands", 300, 200, scale);
+    static float v[6], pad[2];
+    static int box;
+    GLUI_Rollout* outer = new GLUI_Rollout(g, "Environment", 1);
+    GLUI_Rollout* inner = new GLUI_Rollout(outer, "Park", 1);
+    GLUI_Rollout* closed = new GLUI_Rollout(outer, "Tea party", 0);
+    new GLUI_Spinner(closed, "Teapot Size", &v[5]);
+    new GLUI_Spinner(inner, "Ground Height", &v[0]);
+    new GLUI_Translation(inner, "Tree X", GLUI_TRANSLATION_X, &pad[0]);
+    new GLUI_Spinner(inner, "Trunk Width", &v[1]);
+    new GLUI_Spinner(outer, "Sun Speed", &v[2]);
+    new GLUI_Spinner(outer, "Time", &v[3]);
+    new GLUI_Checkbox(outer, "Toggle Moving Sun", &box);
+    new GLUI_Checkbox(g, "Toggle Wireframe", &box);
+    settle(g);
+    auto inside = [](const GLUI_Rect& in, const GLUI_Rect& out, float margin) {
+      return in.x0 >= out.x0 + margin && in.x1 <= out.x1 - margin && in.y0 >= out.y0 &&
+             in.y1 <= out.y1 - margin;
+    };
+    GLUI_Rect ob = outer->band_rect(), ib = inner->band_rect();
+    ASSERT_FALSE(ob.empty());
+    ASSERT_FALSE(ib.empty());
+    EXPECT_TRUE(closed->band_rect().empty()) << "a closed group has no band";
+    EXPECT_EQ(ob.y0, outer->rect().y0) << "the band starts at its header";
+    EXPECT_TRUE(inside(ib, ob, 1)) << "a nested band is inset on every side but the top";
+    EXPECT_TRUE(inside(closed->rect(), ob, 1)) << "a nested header too";
+    for (GLUI_Control* c : g->controls()) {
+      if (!c->is_shown() || !c->parent_control()) continue;
+      auto* parent = static_cast<GLUI_Rollout*>(c->parent_control());
+      EXPECT_TRUE(inside(c->rect(), parent->band_rect(), 1)) << c->get_name() << " in its group";
+      if (!c->label_rect().empty()) {
+        EXPECT_TRUE(inside(c->label_rect(), parent->band_rect(), 1)) << c->get_name() << "'s label";
+      }
+    }
+    GLUI_Control* wire = find_control(g, "Toggle Wireframe", "");
+    EXPECT_GE(wire->rect().y0, ob.y1) << "a control after the group lies below its band";
+    for (const char* group : {"Park", "Environment"}) {
+      std::vector<GLUI_Control*> rows;
+      for (GLUI_Control* c : g->controls())
+        if (c->kind() == GLUI_KIND_SPINNER && c->is_shown() && c->parent_control()->get_name() == std::string(group))
+          rows.push_back(c);
+      ASSERT_GE(rows.size(), 2u);
+      for (GLUI_Control* c : rows) {
+        EXPECT_EQ(c->label_rect().x0, rows[0]->label_rect().x0) << c->get_name();
+        EXPECT_EQ(c->rect().x0, rows[0]->rect().x0) << c->get_name();
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The layout written for end-to-end scripts
 // ---------------------------------------------------------------------------------------------

@@ -59,6 +59,12 @@ TEST(GluiStyle, EveryTextOnThePanelHasAContrastOfAtLeast4p5) {
       {"a button under the pointer", text, col[ImGuiCol_ButtonHovered], col[ImGuiCol_WindowBg]},
       {"a button pressed", text, col[ImGuiCol_ButtonActive], col[ImGuiCol_WindowBg]},
       {"a tooltip", text, col[ImGuiCol_PopupBg], col[ImGuiCol_WindowBg]},
+      {"a label in a group", text, glui_style::band_colour(0), col[ImGuiCol_WindowBg]},
+      {"a label three deep", text, glui_style::band_colour(2), col[ImGuiCol_WindowBg]},
+      {"a value in a group", text, col[ImGuiCol_FrameBg], glui_style::band_colour(2)},
+      {"a pad's x in a group", glui_style::kPadAxisColour, col[ImGuiCol_FrameBg], glui_style::band_colour(2)},
+      {"a nested header on its group", text, glui_style::header_colour(header, 1), glui_style::band_colour(0)},
+      {"a header three deep on its group", text, glui_style::header_colour(header, 2), glui_style::band_colour(1)},
   };
   ImVec4 window = col[ImGuiCol_WindowBg];
   window.w = 1;
