@@ -169,11 +169,12 @@ void GLUI_Rollout::draw(GLUI_FrameState& frame) {
     ImDrawList* dl = ImGui::GetWindowDrawList();
     int content = frame.band_channels - 1;
     if (depth() < content) dl->ChannelsSetCurrent(depth());
+    // From under the header, so a header looks the same open or closed.
     GLUI_Rect h = rect();
-    band_ = {h.x0, h.y0, h.x1, bottom};
-    dl->AddRectFilled(ImVec2(h.x0, h.y0), ImVec2(h.x1, bottom),
+    band_ = {h.x0, h.y1, h.x1, bottom};
+    dl->AddRectFilled(ImVec2(h.x0, h.y1), ImVec2(h.x1, bottom),
                       ImGui::GetColorU32(glui_style::band_colour(depth())), ImGui::GetStyle().FrameRounding);
-    dl->AddRect(ImVec2(h.x0, h.y0), ImVec2(h.x1, bottom), ImGui::GetColorU32(glui_style::kBandFrameColour),
+    dl->AddRect(ImVec2(h.x0, h.y1), ImVec2(h.x1, bottom), ImGui::GetColorU32(glui_style::kBandFrameColour),
                 ImGui::GetStyle().FrameRounding);
     if (depth() < content) dl->ChannelsSetCurrent(content);
   }

@@ -202,7 +202,7 @@ class GLUI_Rollout : public GLUI_Control, public GLUI_Node {
   bool is_open() const { return open_; }
   int panel_type() const { return type_; }
   GLUI_Control* as_control() override { return this; }
-  // The framed band the last frame drew under the open rollout's header and contents (empty
+  // The framed band the last frame drew under the open rollout's contents, from its header down (empty
   // while closed or hidden): every row inside it lies within it, a nested one's inset.
   GLUI_Rect band_rect() const { return band_; }
 
@@ -245,6 +245,10 @@ class GLUI_Spinner : public GLUI_Control {
   // its own under the spinner's, so it hides nothing).
   const char* note() const;
   GLUI_Rect note_rect() const { return note_rect_; }
+  // Steps the value n arrow steps (up for n > 0), within the limits: the wheel over the value,
+  // Up and Down (one) and Page Up and Page Down (ten) in the field. While typing, from the typed
+  // number (when it is one), and the field then shows the result, selected.
+  void step_by(int n, GLUI_FrameState& frame);
   // Opens the field for typing with the value's text selected, as a click on it does.
   void begin_typing(GLUI_FrameState& frame);
   // Value change per arrow click (held, an arrow repeats, ten steps at a time after about a
@@ -461,7 +465,8 @@ class GLUI : public GLUI_Node {
   // that frame showed where the pointer was, even when input before it has moved things since.
   // At most kMaxQueuedInput events wait; beyond that new presses, keys and characters are
   // dropped (the releases of presses taken still come).
-  void mouse(int button, int state, int x, int y);
+  // modifiers: GLUT_ACTIVE_SHIFT makes a wheel notch over a spinner's value ten steps.
+  void mouse(int button, int state, int x, int y, int modifiers = 0);
   void motion(int x, int y);
   void keyboard(unsigned char key, int modifiers = 0);
   void special(int key);
@@ -512,14 +517,15 @@ class GLUI : public GLUI_Node {
   // One queued input event, with the placement on screen when it was made.
   struct Event {
     enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE, SHORTCUT } type;
-    // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: dir;
-    // SHORTCUT: letter
+    // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: direction,
+    // steps a notch (1, or 10 with Shift); SHORTCUT: letter
     int a, b, c;
     std::shared_ptr<const Placement> seen;
   };
   // Queues an event; false when the queue is full (unless forced, for releases).
   bool enqueue(Event::Type type, int a = 0, int b = 0, int c = 0, bool force = false);
   void toolkit_frame(float dt, bool shown);
+  GLUI_Spinner* spinner_at(float x, float y) const;  // the spinner whose value field is there
   void note_placement();
   // Where a pointer event made at (x, y) while `seen` was shown acts now: on the same spot of the
   // control it was over, wherever that control is; nowhere (false) when that control is hidden,
@@ -552,6 +558,8 @@ class GLUI : public GLUI_Node {
   unsigned queued_buttons_ = 0;  // bit per button whose press is queued or applied, not released
   float move_dx_ = 0, move_dy_ = 0;  // how the last pointer move was placed
   bool move_nowhere_ = false;
+  GLUI_Spinner* wheel_spinner_ = nullptr;  // the spinner whose value the wheel turned, and by
+  int wheel_steps_ = 0;                    // how many steps (up positive), for the next frame
   float drag_dx_ = 0, drag_dy_ = 0;  // the same for the moves of a drag, fixed at its press
   bool drag_nowhere_ = false;
   int mouse_x_ = -1, mouse_y_ = -1;

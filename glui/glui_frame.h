@@ -31,6 +31,8 @@ struct GLUI_FrameState {
   const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
   GLUI_Rect hovered_row;                  // ... and that row
   GLUI_Rect editing;  // the field being typed into, with its note: a tooltip keeps clear of it
+  GLUI_Spinner* wheel_spinner = nullptr;  // the wheel turned this spinner's value this frame
+  int wheel_steps = 0;                     // by so many steps
   GLUI_Control* tab_from = nullptr;  // a spinner's typing ended by Tab (direction 1) or Shift-Tab
   int tab_direction = 1;
 };

@@ -34,7 +34,7 @@ void on_reshape(int w, int h) {
   if (GLUI* g = current_panel()) g->reshape(w, h);
 }
 void on_mouse(int button, int state, int x, int y) {
-  if (GLUI* g = current_panel()) g->mouse(button, state, x, y);
+  if (GLUI* g = current_panel()) g->mouse(button, state, x, y, glutGetModifiers());
 }
 void on_motion(int x, int y) {
   if (GLUI* g = current_panel()) g->motion(x, y);

@@ -126,10 +126,11 @@ bool GLUI::enqueue(Event::Type type, int a, int b, int c, bool force) {
 // Queues a button change at (x, y), the move there first; wheel notches become wheel steps. A
 // press that finds the queue full is dropped, and so is its release; the release of a press
 // taken always comes, so no button stays held.
-void GLUI::mouse(int button, int state, int x, int y) {
+void GLUI::mouse(int button, int state, int x, int y, int modifiers) {
   if (button == 3 || button == 4) {  // freeglut's wheel: a press per notch
     if (x != mouse_x_ || y != mouse_y_) motion(x, y);
-    if (state == GLUT_DOWN) enqueue(Event::WHEEL, button == 3 ? 1 : -1);
+    if (state == GLUT_DOWN)
+      enqueue(Event::WHEEL, button == 3 ? 1 : -1, (modifiers & GLUT_ACTIVE_SHIFT) ? 10 : 1);
     return;
   }
   int index = button == GLUT_LEFT_BUTTON ? 0 : button == GLUT_RIGHT_BUTTON ? 1
@@ -255,7 +256,14 @@ void GLUI::apply_event(const Event& e) {
       io.AddInputCharacter(static_cast<unsigned>(e.a));
       break;
     case Event::WHEEL:
-      io.MouseWheel += static_cast<float>(e.a);
+      // Over a spinner's value the wheel steps it; anywhere else it scrolls the panel.
+      if (GLUI_Spinner* s = spinner_at(io.MousePos.x, io.MousePos.y)) {
+        if (s != wheel_spinner_) wheel_steps_ = 0;
+        wheel_spinner_ = s;
+        wheel_steps_ += e.a * e.b;
+      } else {
+        io.MouseWheel += static_cast<float>(e.a);
+      }
       break;
     case Event::SHORTCUT:
       shortcut_due_ = static_cast<char>(e.a);
@@ -309,6 +317,14 @@ bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
     for (const GLUI_Rect& r : now.parts)
       if (contains(r, *x, *y)) return false;
   return true;
+}
+
+GLUI_Spinner* GLUI::spinner_at(float x, float y) const {
+  if (!placement_) return nullptr;
+  for (const PlacedControl& p : *placement_)
+    if (p.control->kind() == GLUI_KIND_SPINNER && contains(p.parts[0], x, y))
+      return static_cast<GLUI_Spinner*>(const_cast<GLUI_Control*>(p.control));
+  return nullptr;
 }
 
 // Keeps the placement of the frame just built, a new one only when something moved, so that
@@ -452,6 +468,10 @@ void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
   ImGui::NewFrame();
   frame.glui = this;
   frame.time = ImGui::GetTime();
+  frame.wheel_spinner = wheel_spinner_;  // taken by this frame alone, not by a second layout
+  frame.wheel_steps = wheel_steps_;
+  wheel_spinner_ = nullptr;
+  wheel_steps_ = 0;
   layout(frame);
   draw_controls(frame);
   show_tooltip(frame);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <imgui.h>
@@ -92,10 +93,22 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       frame.awaiting_focus = true;
     }
     const ImGuiIO& io = ImGui::GetIO();
+    // Up and Down step, Page Up and Page Down ten steps, as in desktop spin boxes (a held key
+    // repeats by the keyboard's own repeat).
+    int keyed = 0;
+    if (active) {
+      const int keys[4][2] = {{ImGuiKey_UpArrow, 1}, {ImGuiKey_DownArrow, -1},
+                              {ImGuiKey_PageUp, 10}, {ImGuiKey_PageDown, -10}};
+      for (const auto& k : keys)
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(k[0]), false)) keyed += k[1];
+    }
+    if (frame.wheel_spinner == this) keyed += frame.wheel_steps;
     bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     // Dear ImGui 1.86 does not move on from a text box at Tab by itself: the spinner does.
     bool tab = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab), false);
-    if (typing_started_ && !active && escape) {
+    if (keyed) {
+      step_by(keyed, frame);
+    } else if (typing_started_ && !active && escape) {
       typing_ = refused_ = false;  // Escape alone drops the typing
       frame.follow_up = true;
     } else if (enter || (active && tab) || (typing_started_ && !active)) {
@@ -118,6 +131,7 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
       frame.follow_up = true;
     }
   } else {
+    if (frame.wheel_spinner == this && frame.wheel_steps) step_by(frame.wheel_steps, frame);
     // Dear ImGui centres a drag field's number; ours stands right-aligned as in every value box
     // of the panel, so the field is drawn without one and the number put in after.
     float v = value_;
@@ -162,6 +176,15 @@ const char* GLUI_Spinner::note() const {
   if (refused_) return "not a number; Esc cancels";
   if (std::strlen(text_) >= sizeof text_ - 1) return "the field is full: 63 characters at most";
   return "";
+}
+
+void GLUI_Spinner::step_by(int n, GLUI_FrameState& frame) {
+  bool changed = false;
+  float typed;
+  if (typing_ && parse_finite_float(text_, &typed)) changed = apply(typed);
+  for (int i = 0; i < std::abs(n); ++i) changed = apply(spinner_stepped(value_, step(), n > 0 ? 1 : -1)) || changed;
+  if (changed) changed_by_user(frame);
+  if (typing_) begin_typing(frame);  // the field shows the new value, selected, and keeps the keyboard
 }
 
 void GLUI_Spinner::begin_typing(GLUI_FrameState& frame) {

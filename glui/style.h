@@ -66,7 +66,7 @@ ImVec4 header_colour(const ImVec4& style_header, int depth);
 
 // ---- Rollout frames --------------------------------------------------------------------------
 
-// An open rollout's contents lie on a band from its header down to below its last row, framed by
+// An open rollout's contents lie on a band from under its header to below its last row, framed by
 // a line, each nesting level a shade lighter, so where a group ends is plain at a glance. A
 // nested header and its band stand kInsetRight pixels (at 96 dpi) in from the right edge of the
 // band around them, and indented on the left as every nested row is; kBandBottom pixels of band

@@ -4,6 +4,7 @@
 // panel by label through the toolkit's tooltip call. Lengths are in scene units (the shorter
 // side of a view spans 10 of them), times in hours of the scene's 24-hour day.
 #include <cstdio>
+#include <string>
 
 #include "glui/glui.h"
 #include "panel/panel.h"
@@ -119,6 +120,11 @@ const Tooltip kTooltips[] = {
     {"", "Quit", "Quit: ends the program"},
 };
 
+// How a spinner's value steps besides its arrows, said once in each spinner's tooltip.
+const char kSpinnerKeys[] =
+    ". Wheel over the value, or Up and Down in the field: a step; with Shift, or Page Up and "
+    "Page Down: ten";
+
 }  // namespace
 
 int attach_panel_tooltips() {
@@ -129,5 +135,8 @@ int attach_panel_tooltips() {
                  t.parent);
     ++missing;
   }
+  for (GLUI_Control* c : glui->controls())
+    if (c->kind() == GLUI_KIND_SPINNER && c->tooltip()[0])
+      c->set_tooltip((std::string(c->tooltip()) + kSpinnerKeys).c_str());
   return missing;
 }

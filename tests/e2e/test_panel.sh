@@ -3,8 +3,8 @@
 # pause, release): clearing "Toggle Moving Sun" freezes the sky and the "Time" field while the
 # views keep redrawing; a quick click on its up arrow, the mouse kept still, shows the new value
 # at once; with the scene still, the pointer resting on the "Time" field is shown (highlight,
-# pointer shape, tooltip) on time and nothing is redrawn after; "Toggle Wireframe" turns every
-# view to outlines and back; opening a
+# pointer shape, tooltip) on time and nothing is redrawn after; a wheel notch over it steps it;
+# "Toggle Wireframe" turns every view to outlines and back; opening a
 # rollout grows the window and closing it shrinks it back; "Quit" ends the program with 0.
 #
 # Controls are found where the panel says it drew them (the layout it writes for tests, see
@@ -176,6 +176,17 @@ at_rest=$(frames)
 sleep 1.5
 [ "$(frames)" = "$at_rest" ] || fail "the panel drew $(($(frames) - at_rest)) frames in 1.5 s with nothing changing"
 echo "ok: with the scene still, resting on \"Time\" shows the highlight, the left-right pointer and the tooltip; no frame is drawn meanwhile"
+park
+
+# --- A wheel notch over "Time" steps it --------------------------------------------------------
+before=$(control_shown Time)
+read -r fx fy <<<"$(control_point Time)"
+timeout 5 xdotool mousemove "$fx" "$fy" click 4 || fail "could not turn the wheel over \"Time\""
+eventually 10 "a wheel notch over \"Time\" left it at $before" control_field_is Time 5 differs "$before"
+after=$(control_shown Time)
+awk -v a="$before" -v b="$after" 'BEGIN { exit !(b > a && b - a <= 0.1005 && b ~ /\.[0-9]00$/) }' ||
+  fail "one wheel notch up over \"Time\" went from $before to $after"
+echo "ok: a wheel notch over \"Time\" stepped it from $before to $after"
 park
 
 # --- "Toggle Wireframe": outlines, and back -------------------------------------------------

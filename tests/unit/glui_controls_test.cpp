@@ -212,6 +212,69 @@ TEST(GluiSpinner, ArrowsStepWithinTheLimits) {
 
 // Held down, an arrow steps once, pauses, repeats, and after about a second goes ten times as
 // fast; let go, it stops.
+// In a spinner's field Up and Down step by the arrows' step and Page Up and Page Down by ten
+// steps, from the number typed when there is one; a wheel notch over the value steps it, ten
+// with Shift, field open or not; the wheel elsewhere steps nothing. Limits hold at both ends,
+// and the field shows the new value selected, so typing on replaces it.
+TEST(GluiSpinner, KeysAndTheWheelStepTheValueWithinItsLimits) {
+  enum How { KEY, NOTCH, NOTCH_ON_LABEL };
+  struct Case {
+    const char* name;
+    How how;
+    int key_or_notches;  // a GLUT special key, or notches (up positive)
+    int modifiers;
+    const char* typed;   // typed into the field first ("" to leave it as opened), or nullptr: closed
+    float start, expected;
+  } cases[] = {
+      {"Up", KEY, GLUT_KEY_UP, 0, "", 5, 5.1f},
+      {"Down", KEY, GLUT_KEY_DOWN, 0, "", 5, 4.9f},
+      {"Page Up", KEY, GLUT_KEY_PAGE_UP, 0, "", 5, 6},
+      {"Page Down", KEY, GLUT_KEY_PAGE_DOWN, 0, "", 5, 4},
+      {"Up from the typed number", KEY, GLUT_KEY_UP, 0, "7", 5, 7.1f},
+      {"Up at the top", KEY, GLUT_KEY_UP, 0, "", 24, 24},
+      {"Page Up near the top", KEY, GLUT_KEY_PAGE_UP, 0, "", 23.5f, 24},
+      {"Page Down near the bottom", KEY, GLUT_KEY_PAGE_DOWN, 0, "", 0.5f, 0},
+      {"Down between two steps", KEY, GLUT_KEY_DOWN, 0, "", 5.04f, 5},
+      {"a notch up", NOTCH, 1, 0, nullptr, 5, 5.1f},
+      {"two notches down", NOTCH, -2, 0, nullptr, 5, 4.8f},
+      {"a notch with Shift", NOTCH, 1, GLUT_ACTIVE_SHIFT, nullptr, 5, 6},
+      {"a notch with Shift at the bottom", NOTCH, -1, GLUT_ACTIVE_SHIFT, nullptr, 0.5f, 0},
+      {"a notch over the open field", NOTCH, 1, 0, "", 5, 5.1f},
+      {"a notch over the label", NOTCH_ON_LABEL, 1, 0, nullptr, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpinnerPanel p;
+    p.s->set_float_val(c.start);
+    settle(p.g);
+    if (c.typed) type_into(p.g, p.s, c.typed);
+    GLUI_Rect at = c.how == NOTCH_ON_LABEL ? p.s->label_rect() : p.s->rect();
+    int x = px(at.center_x()), y = px(at.center_y());
+    if (c.how == KEY) {
+      p.g->special(c.key_or_notches);
+    } else {
+      p.g->motion(x, y);
+      for (int i = 0; i < std::abs(c.key_or_notches); ++i) {
+        int button = c.key_or_notches > 0 ? 3 : 4;
+        p.g->mouse(button, GLUT_DOWN, x, y, c.modifiers);
+        p.g->mouse(button, GLUT_UP, x, y, c.modifiers);
+      }
+    }
+    settle(p.g);
+    EXPECT_FLOAT_EQ(p.live, c.expected);
+    if (c.typed) {
+      EXPECT_TRUE(p.s->is_typing()) << "the field stays open";
+      type(p.g, "\r");
+      EXPECT_FLOAT_EQ(p.live, c.expected) << "Enter keeps what the field shows";
+    } else {
+      EXPECT_FALSE(p.s->is_typing());
+    }
+    if (c.expected != c.start) {
+      EXPECT_FALSE(calls.empty()) << "the callback is called";
+    }
+  }
+}
+
 TEST(GluiSpinner, HoldingAnArrowRepeatsAndSpeedsUp) {
   GLUI* g = new_panel();
   float live = 0;
@@ -713,7 +776,7 @@ TEST(GluiRollout, OpeningAndClosingChangesTheContentHeightAndTheWindowFollows) {
   EXPECT_TRUE(inner->is_open()) << "an inner rollout keeps its state while hidden";
 }
 
-// Each open rollout's rows lie on a band of its own from its header down, a nested band inset
+// Each open rollout's rows lie on a band of its own from under its header, a nested band inset
 // within its parent's on the left, the right and below; the labels of one group share a column
 // and so do its values; at twice the density alike.
 TEST(GluiRollout, OpenGroupsAreFramedNestedFramesInsetAndRowsAligned) {
@@ -742,7 +805,7 @@ TEST(GluiRollout, OpenGroupsAreFramedNestedFramesInsetAndRowsAligned) {
     ASSERT_FALSE(ob.empty());
     ASSERT_FALSE(ib.empty());
     EXPECT_TRUE(closed->band_rect().empty()) << "a closed group has no band";
-    EXPECT_EQ(ob.y0, outer->rect().y0) << "the band starts at its header";
+    EXPECT_EQ(ob.y0, outer->rect().y1) << "the band starts under its header";
     EXPECT_TRUE(inside(ib, ob, 1)) << "a nested band is inset on every side but the top";
     EXPECT_TRUE(inside(closed->rect(), ob, 1)) << "a nested header too";
     for (GLUI_Control* c : g->controls()) {

@@ -639,6 +639,7 @@ TEST_F(Panel, EveryControlHasATooltipWithItsRangeOrSpeed) {
       auto* s = static_cast<const GLUI_Spinner*>(c);
       std::string range = number(s->low_limit()) + " to " + number(s->high_limit());
       EXPECT_NE(text.find(range), std::string::npos) << where << " lacks \"" << range << "\"";
+      EXPECT_NE(text.find("Wheel over the value, or Up and Down"), std::string::npos) << where;
     } else if (c->kind() == GLUI_KIND_TRANSLATION) {
       std::string speed = number(static_cast<const GLUI_Translation*>(c)->get_speed()) + " ";
       EXPECT_NE(text.find(speed), std::string::npos) << where << " lacks its speed " << speed;
