@@ -1,8 +1,10 @@
-// shapes.cpp - GLUT's solids and the quadric style, each in the form wireframe asks for. The
-// solids are drawn as GLUT draws them but without GLUT, so that a context with no window
-// (the snapshot tool's) draws them too.
+// shapes.cpp - GLUT's solids and the quadric style, each in the form wireframe asks for.
+// The viewer draws with GLUT's own solids. Where GLUT was never initialised (the snapshot
+// tool's context, which has no window and no display) freeglut refuses to draw, and the same
+// vertices come from glut_solids instead.
 #include "objects/shapes.h"
 
+#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include "objects/glut_solids.h"
@@ -12,25 +14,46 @@ namespace shapes {
 
 GLenum quadric_style() { return wireframe ? GLU_LINE : GLU_FILL; }
 
+// GLUT answers this one question before glutInit.
+static bool glut_draws() { return glutGet(GLUT_INIT_STATE) != 0; }
+
 void cube(double edge) {
-  if (wireframe)
+  if (glut_draws()) {
+    if (wireframe)
+      glutWireCube(edge);
+    else
+      glutSolidCube(edge);
+  } else if (wireframe) {
     glut_solids::wire_cube(edge);
-  else
+  } else {
     glut_solids::solid_cube(edge);
+  }
 }
 
 void sphere(double radius, int slices, int stacks) {
-  if (wireframe)
+  if (glut_draws()) {
+    if (wireframe)
+      glutWireSphere(radius, slices, stacks);
+    else
+      glutSolidSphere(radius, slices, stacks);
+  } else if (wireframe) {
     glut_solids::wire_sphere(radius, slices, stacks);
-  else
+  } else {
     glut_solids::solid_sphere(radius, slices, stacks);
+  }
 }
 
 void torus(double tube_radius, double ring_radius, int sides, int rings) {
-  if (wireframe)
+  if (glut_draws()) {
+    if (wireframe)
+      glutWireTorus(tube_radius, ring_radius, sides, rings);
+    else
+      glutSolidTorus(tube_radius, ring_radius, sides, rings);
+  } else if (wireframe) {
     glut_solids::wire_torus(tube_radius, ring_radius, sides, rings);
-  else
+  } else {
     glut_solids::solid_torus(tube_radius, ring_radius, sides, rings);
+  }
 }
 
 void upright_cylinder(GLUquadricObj* q, double base_radius, double top_radius, double height,
