@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # run.sh - installs what is missing, builds the viewer, and starts it.
-# Without a display it starts a virtual one (Xvfb), runs the viewer there, saves a screenshot
-# of the whole screen every few seconds, and serves that screen to a web browser (x11vnc,
-# websockify and noVNC; see scripts/web.sh for what protects it). Ctrl-C, a kill of run.sh,
-# the terminal closing or the viewer ending stops all of it.
+# Without a display it starts a virtual one (Xvfb) with a window manager, runs the viewer there,
+# saves a screenshot of the whole screen every few seconds, and serves that screen to a web
+# browser (x11vnc, websockify and noVNC; see scripts/web.sh for what protects it). The display
+# admits only this run's programs (a cookie in the run's private folder). Ctrl-C, a kill of
+# run.sh, even SIGKILL (a watchdog outlives it), the terminal closing or the viewer ending stops
+# all of it and removes the private folder.
 usage() {
-  cat <<'EOF'
+  cat <<'USAGE'
 Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the viewer (GLUT's, e.g. -sync)]
   --no-web       without a display: screenshots only, no browser access
   --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1 (reachable from other
                  machines, unencrypted: prefer an ssh tunnel)
   --port N       first port to try for the browser page (default 6080; the next free one is
                  used when it is taken)
-EOF
+Environment:
+  TEAPARTY_BIN         run this viewer as it is: nothing is installed or built
+  TEAPARTY_SCREENSHOT  where the screenshot goes (default out/screen.png, readable by you alone)
+USAGE
 }
 set -euo pipefail
+caller_dir=$PWD
 cd "$(dirname "$0")"
 
 web=1
@@ -41,30 +47,64 @@ if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ "$first_port" -lt 1 ] || [ "$first_por
   exit 2
 fi
 
-./scripts/install-deps.sh
-# Only the viewer: the tests and the benchmark are ./test.sh's to build.
-./scripts/build.sh teaparty
-bin="$PWD/build/teaparty"
+if [ -n "${TEAPARTY_BIN:-}" ]; then
+  # A viewer built elsewhere (a sanitized one, for the tests): run as it is, ./build untouched.
+  bin=$TEAPARTY_BIN
+  [[ "$bin" == /* ]] || bin="$caller_dir/$bin"
+  if ! [ -f "$bin" ] || ! [ -x "$bin" ]; then
+    echo "run.sh: TEAPARTY_BIN names no program that can be run: $TEAPARTY_BIN" >&2
+    exit 2
+  fi
+else
+  ./scripts/install-deps.sh run
+  # Only the viewer: the tests and the benchmark are ./test.sh's to build.
+  ./scripts/build.sh teaparty
+  bin="$PWD/build/teaparty"
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
 
 shot="${TEAPARTY_SCREENSHOT:-$PWD/out/screen.png}"
+[[ "$shot" == /* ]] || shot="$caller_dir/$shot"
 mkdir -p "$(dirname "$shot")"
+shot_tmp="$shot.tmp.png"
 # shellcheck source=scripts/xvfb.sh
 . ./scripts/xvfb.sh
 # shellcheck source=scripts/web.sh
 . ./scripts/web.sh
+
+private=  # the run's private folder: the display's cookie, the servers' files, the watchdog's list
 viewer=
+wm=
+# Each process started for the run goes on the watchdog's list, with its start time.
+started_child() {
+  local pid=$1 stat
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 0
+  stat=${stat##*) }
+  # shellcheck disable=SC2086 # the fields are words
+  set -- $stat
+  [ -z "$private" ] || echo "pid $pid ${20}" >>"$private/children"
+}
 stop() {
+  trap '' INT TERM HUP
   if [ -n "$viewer" ]; then
     kill "$viewer" 2>/dev/null || true
     wait "$viewer" 2>/dev/null || true
     viewer=
   fi
   stop_web
+  if [ -n "$wm" ]; then
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    wm=
+  fi
   stop_xvfb
+  rm -f "$shot_tmp"
+  # The watchdog's list goes with the folder: it then has nothing left to do.
+  [ -z "$private" ] || rm -rf "$private"
+  private=
 }
 trap 'stop; exit 130' INT
 trap 'stop; exit 143' TERM
@@ -73,9 +113,33 @@ trap 'stop; exit 143' TERM
 # 2 of 3 runs stuck in 'wait' with the virtual display still up).
 trap 'stop; exit 129' HUP
 trap stop EXIT
-start_xvfb
+
+private=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-run.XXXXXX")
+chmod 700 "$private"
+printf 'path %s\npath %s\n' "$shot_tmp" "$private" >"$private/children"
+# A SIGKILL or the out-of-memory killer runs no trap: the watchdog, in a session of its own so
+# that Ctrl-C and a hang-up pass it by, ends what is on the list once run.sh is gone.
+setsid ./scripts/watchdog.sh "$$" "$private/children" </dev/null >/dev/null 2>&1 &
+
+XVFB_DIR=$private start_xvfb
+# A window manager: title bars to move the windows by, and the keyboard where the last click
+# was, not wherever the pointer strays (an Escape meant for a panel field would end the viewer
+# from a view). Windows keep the places the viewer gives them.
+openbox --sm-disable </dev/null >"$private/openbox.log" 2>&1 &
+wm=$!
+started_child "$wm"
+for _ in $(seq 1 100); do
+  timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm" 2>/dev/null || break
+  sleep 0.1
+done
+if ! kill -0 "$wm" 2>/dev/null; then
+  echo "run.sh: the window manager (openbox) did not start; the windows have no title bars" >&2
+  wm=
+fi
 "$bin" "$@" &
 viewer=$!
+started_child "$viewer"
 echo "run.sh: the viewer runs on the virtual display $DISPLAY"
 echo "run.sh: screenshot of the whole screen, every 3 s: $shot"
 
@@ -85,7 +149,7 @@ if [ "$web" -eq 1 ]; then
       "has the link can drive the viewer, and nothing is encrypted (plain HTTP and WebSocket)." \
       "The default, 127.0.0.1 with an ssh tunnel, is safer." >&2
   fi
-  WEB_LISTEN=$listen WEB_PORT_FIRST=$first_port start_web
+  WEB_TMPDIR=$private WEB_LISTEN=$listen WEB_PORT_FIRST=$first_port start_web
   [ "$WEB_PORT" -eq "$first_port" ] ||
     echo "run.sh: port $first_port is taken; the browser page is on port $WEB_PORT"
   # The link carries this run's password: it is printed here and stored nowhere else but the
@@ -98,7 +162,10 @@ fi
 
 while kill -0 "$viewer" 2>/dev/null; do
   sleep 3
-  import -window root "$shot.tmp.png" 2>/dev/null && mv -f "$shot.tmp.png" "$shot"
+  # Readable by the user alone, like the screen it shows. Should run.sh be killed outright,
+  # import ends with it (parent-death signal) and the watchdog removes what it wrote.
+  (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp") 2>/dev/null &&
+    mv -f "$shot_tmp" "$shot"
 done
 status=0
 wait "$viewer" || status=$?

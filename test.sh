@@ -2,7 +2,7 @@
 # test.sh - installs what is missing, builds, and runs every test through ctest on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 ./scripts/build.sh
 cd build
 # Two at a time: the unit, golden and offscreen GL tests need no display; the tests that open

@@ -1,23 +1,39 @@
 #!/usr/bin/env bash
-# install-deps.sh - installs the Debian packages that building, running and testing teaparty need.
+# install-deps.sh - installs the Debian packages that teaparty needs, by group:
+#   install-deps.sh run [PACKAGE...]   building and running the viewer, on a display or on a
+#                                      virtual one served to a web browser (what ./run.sh needs)
+#   install-deps.sh [test] [PACKAGE...] all of that and what only the tests use (what ./test.sh
+#                                      and the reliability scripts need; the default)
+# Extra packages for one script are named after the group: install-deps.sh test valgrind.
 # Fast when everything is present: dpkg is asked first, apt only when something is missing.
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake g++ pkg-config
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev
   # teaparty-snapshot and the golden tests render through EGL's surfaceless platform: no X
   libegl-dev libegl-mesa0
+  # the build configures the tests too, so their framework comes with it
   libimgui-dev libstb-dev libgtest-dev libwebp-dev fonts-dejavu-core
-  xvfb xauth xdotool x11-utils imagemagick iproute2
-  # run.sh serves its virtual display to a web browser with these
+  # the virtual display: its server, its cookie, a window manager, screenshots, port checks
+  xvfb xauth openbox x11-utils imagemagick iproute2
+  # the virtual display served to a web browser
   x11vnc websockify novnc
-  # only the tests use these: a real browser driven through the page
+)
+test_packages=(
+  xdotool
+  # a real browser driven through the page
   chromium chromium-driver python3-selenium
   # and this, to see that teaparty-snapshot touches no X server
   strace
 )
-# Extra tools for the reliability and benchmark scripts, asked for by name: install-deps.sh valgrind
+
+group=test
+case "${1:-}" in
+  run | test) group=$1; shift ;;
+esac
+packages=("${run_packages[@]}")
+[ "$group" = run ] || packages+=("${test_packages[@]}")
 packages+=("$@")
 
 missing=()

@@ -18,8 +18,13 @@
 # - There is no TLS: on 127.0.0.1 the traffic never leaves the machine, and an ssh tunnel
 #   encrypts it on its way to another one.
 #
+# - The display itself admits only holders of its cookie (XAUTHORITY, see xvfb.sh): x11vnc is
+#   given it through the environment, like every client of the run.
+#
 # start_web: DISPLAY names the display; WEB_LISTEN (default 127.0.0.1) and WEB_PORT_FIRST
-#   (default 6080) say where to serve. Sets WEB_PORT, WEB_URL and WEB_DIR (the private folder).
+#   (default 6080) say where to serve; the private folder is made in WEB_TMPDIR (default TMPDIR
+#   or /tmp). Sets WEB_PORT, WEB_URL and WEB_DIR (the private folder). When the caller defines
+#   started_child, it is called with each server's pid.
 # stop_web: ends both servers and removes the private folder.
 # shellcheck shell=bash disable=SC2034 # WEB_PORT and WEB_URL are set for the caller
 
@@ -35,6 +40,10 @@ web_fail() {
   echo "web.sh: $*" >&2
   stop_web
   return 1
+}
+
+web_started() {
+  if declare -F started_child >/dev/null; then started_child "$1"; fi
 }
 
 # True when ADDR can be reached only from this machine.
@@ -68,7 +77,7 @@ start_web() {
   local novnc=/usr/share/novnc
   [ -f "$novnc/vnc.html" ] || web_fail "no noVNC web client in $novnc (the novnc package)" || return 1
 
-  WEB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-web.XXXXXX") || web_fail "no private folder" || return 1
+  WEB_DIR=$(mktemp -d "${WEB_TMPDIR:-${TMPDIR:-/tmp}}/teaparty-web.XXXXXX") || web_fail "no private folder" || return 1
   chmod 700 "$WEB_DIR"
   # Base64 of 18 random bytes: 24 characters, all of them safe in a URL once + and / are swapped.
   secret=$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')
@@ -88,6 +97,7 @@ start_web() {
     -noipv6 -passwdfile "$WEB_DIR/passwd" -forever -shared -o "$WEB_DIR/x11vnc.log" \
     </dev/null >/dev/null 2>&1) &
   WEB_X11VNC_PID=$!
+  web_started "$WEB_X11VNC_PID"
   for _ in $(seq 1 200); do
     [ -S "$WEB_DIR/vnc.sock" ] && break
     kill -0 "$WEB_X11VNC_PID" 2>/dev/null || break
@@ -106,6 +116,7 @@ start_web() {
       (umask 077; exec websockify --web "$novnc" --token-plugin TokenFile \
         --token-source "$WEB_DIR/tokens" "$bind:$port" </dev/null >"$WEB_DIR/websockify.log" 2>&1) &
       WEB_WEBSOCKIFY_PID=$!
+      web_started "$WEB_WEBSOCKIFY_PID"
       web_wait_listening "$WEB_WEBSOCKIFY_PID" 20 "$port" && break
       if kill -0 "$WEB_WEBSOCKIFY_PID" 2>/dev/null || ! grep -q "Address already in use" "$WEB_DIR/websockify.log"; then
         web_log_tail "$WEB_DIR/websockify.log"

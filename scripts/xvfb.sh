@@ -1,6 +1,15 @@
 # xvfb.sh - sourced helpers that start and stop a private virtual X display.
 # start_xvfb sets DISPLAY and XVFB_PID; stop_xvfb ends that server.
 # XVFB_SCREEN sets the screen (default 1400x1000x24), XVFB_DPI its density (default Xvfb's own).
+# XVFB_DIR, when set, is a private folder (mode 700) of the caller's: the display then admits
+#   only clients that hold the cookie made for it in XVFB_DIR/xauthority, a file of the user's
+#   alone, and XAUTHORITY is exported to name it for every program the caller starts. Without
+#   it the display takes any local client (for tests, on a display nobody else is told of).
+# A caller that must know of every process started for it (to end them even if it is killed
+#   itself) defines started_child, which is called with each server's pid.
+
+XVFB_PID=
+XVFB_NUMFILE=
 
 start_xvfb() {
   # Xvfb picks a free display number itself and writes it to the file descriptor given with
@@ -10,22 +19,31 @@ start_xvfb() {
   # -noreset: by default the server resets itself each time its last client leaves, and a
   # program started in that moment cannot open the display (tests start one program after
   # another on the same display: about one connection in fifty failed).
-  local numfile attempt i n
-  numfile=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
+  local attempt i n auth=()
+  if [ -n "${XVFB_DIR:-}" ]; then
+    xvfb_make_cookie "$XVFB_DIR/xauthority" || return 1
+    auth=(-auth "$XVFB_DIR/xauthority")
+    export XAUTHORITY="$XVFB_DIR/xauthority"
+    XVFB_NUMFILE="$XVFB_DIR/display-number"
+  else
+    XVFB_NUMFILE=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
+  fi
   for attempt in 1 2 3; do
-    : >"$numfile"
+    : >"$XVFB_NUMFILE"
     Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" ${XVFB_DPI:+-dpi "$XVFB_DPI"} \
-      -nolisten tcp -noreset \
-      3>"$numfile" >/dev/null 2>&1 &
+      -nolisten tcp -noreset "${auth[@]}" \
+      3>"$XVFB_NUMFILE" >/dev/null 2>&1 &
     XVFB_PID=$!
+    if declare -F started_child >/dev/null; then started_child "$XVFB_PID"; fi
     for i in $(seq 1 100); do
-      n=$(tr -dc '0-9' <"$numfile")
+      n=$(tr -dc '0-9' <"$XVFB_NUMFILE")
       if [ -n "$n" ]; then
         # Trust the number only once a client gets through to our server on it: a display
         # left behind by a killed run can still hold that name for connections.
         if kill -0 "$XVFB_PID" 2>/dev/null && timeout 10 xdpyinfo -display ":$n" >/dev/null 2>&1 &&
           kill -0 "$XVFB_PID" 2>/dev/null; then
-          rm -f "$numfile"
+          rm -f "$XVFB_NUMFILE"
+          XVFB_NUMFILE=
           export DISPLAY=":$n"
           return 0
         fi
@@ -37,10 +55,31 @@ start_xvfb() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   done
-  rm -f "$numfile"
+  rm -f "$XVFB_NUMFILE"
+  XVFB_NUMFILE=
   XVFB_PID=
   echo "xvfb.sh: could not start a virtual display (Xvfb from the xvfb package)" >&2
   return 1
+}
+
+# Writes a new MIT-MAGIC-COOKIE-1 (128 bits from /dev/urandom) to the authority file $1, mode
+# 600, as an entry for any display: the server's number is known only once it runs, and the
+# file serves both the server (-auth) and its clients (XAUTHORITY). The cookie goes to xauth on
+# its standard input, never on a command line that ps shows.
+xvfb_make_cookie() {
+  local file=$1 cookie
+  cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+  if [ ${#cookie} -ne 32 ]; then
+    echo "xvfb.sh: could not make a cookie from /dev/urandom" >&2
+    return 1
+  fi
+  rm -f "$file"
+  # Family "ffff" (any address) and an empty display number: every display matches.
+  if ! (umask 077 && printf 'ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 %s\n' \
+    "$cookie" | xauth -q -f "$file" nmerge - 2>/dev/null) || ! [ -s "$file" ]; then
+    echo "xvfb.sh: could not write the display's cookie to $file (xauth from the xauth package)" >&2
+    return 1
+  fi
 }
 
 stop_xvfb() {
@@ -48,5 +87,10 @@ stop_xvfb() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=
+  fi
+  # Interrupted while the server was starting: the file its number was to come in.
+  if [ -n "${XVFB_NUMFILE:-}" ]; then
+    rm -f "$XVFB_NUMFILE"
+    XVFB_NUMFILE=
   fi
 }

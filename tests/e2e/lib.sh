@@ -179,6 +179,19 @@ stop_tagged_run() {
   for dir in "${dirs[@]}"; do
     dir=${dir%/*}
     if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
+    # run.sh's private folder, which holds the password folder and the display's cookie
+    dir=${dir%/*}
+    if [[ "$dir" == */teaparty-run.* ]]; then rm -rf "$dir"; fi
+  done
+}
+
+# The display cookie's file of the run tagged E2E_TAG: XAUTHORITY in its viewer's environment
+# (run.sh's display admits no client without it); nothing while no viewer runs.
+tagged_xauthority() {
+  local pid
+  for pid in $(tagged_named teaparty); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^XAUTHORITY=//p'
+    return 0
   done
 }
 

@@ -62,6 +62,10 @@ start_run() {
   port=$(sed -n 's|^http://[^/]*:\([0-9]*\)/.*|\1|p' <<<"$link")
   secret=$(sed -n 's/.*[#&]password=\([^&]*\).*/\1/p' <<<"$link")
   [ -n "$display" ] && [ -n "$port" ] || fail "no display or port in run.sh's output"
+  # The display admits only holders of the run's cookie: the test's own looks at it too.
+  XAUTHORITY=$(tagged_xauthority)
+  [ -n "$XAUTHORITY" ] || fail "the viewer was given no display cookie (XAUTHORITY)"
+  export XAUTHORITY
 }
 
 # Ends run.sh with signal $1 to its whole process group, as a terminal's Ctrl-C does, and
