@@ -59,6 +59,9 @@ tagged_listening() {
   ss -Hltunp | grep -E "pid=($pids)," || true
 }
 
+# Succeeds while a process of the run named $1 runs.
+running_tagged() { [ -n "$(tagged_named "$1")" ]; }
+
 # xdpyinfo on display $1 as the command $2... runs it (env, setpriv): succeeds if it gets in.
 gets_in() {
   local display=$1
@@ -124,13 +127,18 @@ run_case() {
   TP_PID=$run_pid
 
   if [ "$moment" = starting ]; then
-    eventually 60 "run.sh started no X server" test -n "$(tagged_named Xvfb)"
+    # As soon as its X server runs: a coarser wait would find the display up already.
+    deadline=$((SECONDS + 60))
+    until running_tagged Xvfb; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "run.sh started no X server (waited 60s)"
+      sleep 0.02
+    done
   else
     # It says where the screenshot goes, and runs TEAPARTY_BIN's viewer with a display cookie.
     eventually 120 "run.sh never printed the screenshot path $shot" grep -qsF "$shot" "$log"
     display=$(sed -n 's/.*virtual display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
     [ -n "$display" ] || fail "run.sh did not say which display it uses"
-    eventually 20 "no viewer running" test -n "$(tagged_named teaparty)"
+    eventually 20 "no viewer running" running_tagged teaparty
     viewer=$(tagged_named teaparty)
     [ "$(readlink "/proc/$viewer/exe")" = "$viewer_bin" ] ||
       fail "run.sh runs $(readlink "/proc/$viewer/exe"), not TEAPARTY_BIN's $viewer_bin"
