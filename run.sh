@@ -125,7 +125,8 @@ XVFB_DIR=$private start_xvfb
 # A window manager: title bars to move the windows by, and the keyboard where the last click
 # was, not wherever the pointer strays (an Escape meant for a panel field would end the viewer
 # from a view). Windows keep the places the viewer gives them.
-openbox --sm-disable </dev/null >"$private/openbox.log" 2>&1 &
+# Its log would otherwise stay in the user's cache folder.
+XDG_CACHE_HOME=$private openbox --sm-disable </dev/null >"$private/openbox.log" 2>&1 &
 wm=$!
 started_child "$wm"
 for _ in $(seq 1 100); do

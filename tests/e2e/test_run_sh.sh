@@ -110,13 +110,14 @@ check_typing() {
 }
 
 # One run of ./run.sh with options $5 ("-": none), stopped by $1 sent to $2 once it is at $3
-# ("ready": the windows up; "starting": its virtual display's server just started): a signal to
+# ("ready": the windows up; "starting": its virtual display's server just started; "shooting":
+# a screenshot is being taken): a signal to
 # the "group" (Ctrl-C in a terminal signals the whole foreground process group) or to the
 # "script" alone (kill aimed at run.sh), or "escape" to the "viewer": Escape typed into its
 # "Front" window ends it. $4 names further checks while it runs: "typing" (check_typing) or "-".
 run_case() {
   local signal=$1 target=$2 moment=$3 checks=$4 options=$5
-  local display x y w h gx gy percent status deadline title web_dir= front vnc port= auth viewer pid
+  local display x y w h gx gy percent status deadline title web_dir= front vnc port= auth viewer pid what
   [ "$options" != - ] || options=
   rm -f "$shot"
   : >"$log"
@@ -126,11 +127,12 @@ run_case() {
   run_pid=$!
   TP_PID=$run_pid
 
-  if [ "$moment" = starting ]; then
-    # As soon as its X server runs: a coarser wait would find the display up already.
-    deadline=$((SECONDS + 60))
-    until running_tagged Xvfb; do
-      [ "$SECONDS" -lt "$deadline" ] || fail "run.sh started no X server (waited 60s)"
+  if [ "$moment" != ready ]; then
+    # As soon as the program runs: a coarser wait would find it done already.
+    case "$moment" in starting) what=Xvfb ;; shooting) what=import ;; esac
+    deadline=$((SECONDS + 120))
+    until running_tagged "$what"; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "run.sh started no $what (waited 120s)"
       sleep 0.02
     done
   else
@@ -248,5 +250,6 @@ escape viewer ready    -      -
 KILL   script ready    -      -
 INT    group  ready    -      --no-web
 INT    group  starting -      --no-web
+INT    group  shooting -      --no-web
 EOF
 echo "PASS"
