@@ -28,7 +28,7 @@ test_packages=(
   strace
 )
 
-group=test
+group='test'
 case "${1:-}" in
   run | test) group=$1; shift ;;
 esac

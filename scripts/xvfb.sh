@@ -1,4 +1,5 @@
 # xvfb.sh - sourced helpers that start and stop a private virtual X display.
+# shellcheck shell=bash
 # start_xvfb sets DISPLAY and XVFB_PID; stop_xvfb ends that server.
 # XVFB_SCREEN sets the screen (default 1400x1000x24), XVFB_DPI its density (default Xvfb's own).
 # XVFB_DIR, when set, is a private folder (mode 700) of the caller's: the display then admits

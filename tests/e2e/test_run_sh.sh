@@ -117,7 +117,7 @@ check_typing() {
 # "Front" window ends it. $4 names further checks while it runs: "typing" (check_typing) or "-".
 run_case() {
   local signal=$1 target=$2 moment=$3 checks=$4 options=$5
-  local display x y w h gx gy percent status deadline title web_dir= front vnc port= auth viewer pid what
+  local display x y w h gx gy percent status deadline title web_dir='' front vnc port='' auth viewer pid what
   [ "$options" != - ] || options=
   rm -f "$shot"
   : >"$log"
