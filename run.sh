@@ -124,8 +124,8 @@ setsid ./scripts/watchdog.sh "$$" "$private/children" </dev/null >/dev/null 2>&1
 XVFB_DIR=$private start_xvfb
 # A window manager: title bars to move the windows by, and the keyboard where the last click
 # was, not wherever the pointer strays (an Escape meant for a panel field would end the viewer
-# from a view). Windows keep the places the viewer gives them.
-# Its log would otherwise stay in the user's cache folder.
+# from a view). Windows keep the places the viewer gives them. Its log goes to the private
+# folder, not the user's cache.
 XDG_CACHE_HOME=$private openbox --sm-disable </dev/null >"$private/openbox.log" 2>&1 &
 wm=$!
 started_child "$wm"

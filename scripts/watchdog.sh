@@ -15,17 +15,19 @@ run=$1
 list=$2
 cd /
 
-# Field 22 of /proc/PID/stat, the process's start time; empty when there is no such process or
-# it has ended and awaits its parent's wait (a zombie, state Z). The name in field 2 may hold
-# spaces and parentheses: count from the last ')'.
+# Sets TICKS to field 22 of /proc/PID/stat, the process's start time; empty when there is no
+# such process or it has ended and awaits its parent's wait (a zombie, state Z). The name in
+# field 2 may hold spaces and parentheses: count from the last ')'. Builtins only: it runs
+# twice a second for as long as the run lasts.
 start_ticks() {
   local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  TICKS=
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 0
   stat=${stat##*) }
   # shellcheck disable=SC2086 # the fields are words
   set -- $stat
   [ "$1" != Z ] || return 0
-  echo "${20:-}"
+  TICKS=${20:-}
 }
 
 # The pids of PID's descendants, deepest last, from the parent links in /proc.
@@ -45,9 +47,10 @@ descendants() {
   done
 }
 
-run_ticks=$(start_ticks "$run")
+start_ticks "$run"
+run_ticks=$TICKS
 [ -n "$run_ticks" ] || exit 0
-while [ "$(start_ticks "$run")" = "$run_ticks" ]; do sleep 0.3; done
+while start_ticks "$run" && [ "$TICKS" = "$run_ticks" ]; do sleep 0.5; done
 [ -f "$list" ] || exit 0
 
 pids=()
@@ -56,7 +59,8 @@ while read -r kind rest; do
   case "$kind" in
     pid)
       read -r pid ticks <<<"$rest"
-      [ -n "$ticks" ] && [ "$(start_ticks "$pid")" = "$ticks" ] && pids+=("$pid")
+      start_ticks "$pid"
+      [ -n "$ticks" ] && [ "$TICKS" = "$ticks" ] && pids+=("$pid")
       ;;
     path) paths+=("$rest") ;;
   esac
