@@ -10,7 +10,7 @@
 # (SIGHUP, the terminal or its ssh connection gone), SIGKILL (no trap runs: the port must be
 # free again too), the viewer's own end (Escape in "Front"), and Ctrl-C while the display is
 # still starting. With --no-web it starts no server and listens nowhere. It runs the viewer
-# named by TEAPARTY_BIN (here a copy of it, to tell it from ./build's).
+# named by TEAPARTY_BIN (here a script that runs a copy of it, to tell it from ./build's).
 #
 # Every process run.sh starts inherits a tag in its environment; that is how the test finds
 # anything that outlives it, and ends it by pid. run.sh's TMPDIR is a folder of the test's, so
@@ -29,10 +29,18 @@ shot="$work/screen.png"
 log=$TP_LOG
 run_pid=
 run_tmp="$work/tmp"
-mkdir -p "$run_tmp" "$work/bin"
-# The viewer under another name than ./build's, so that the one running is known to be it.
-cp "${TEAPARTY_BIN:?TEAPARTY_BIN must name the viewer}" "$work/bin/teaparty"
+mkdir -p "$run_tmp" "$work/bin/real"
+# The viewer as a copy elsewhere than ./build, so that the one running is known to be it, run
+# through a script given as TEAPARTY_BIN. Under the sanitizers every program preloads the GL
+# driver (LD_PRELOAD, see scripts/sanitize.sh), which costs each of them a good part of a
+# second, on a busy machine seconds: only the viewer gets it here, not the test's own tools
+# nor run.sh's.
+viewer_exe="$work/bin/real/teaparty"
+cp "${TEAPARTY_BIN:?TEAPARTY_BIN must name the viewer}" "$viewer_exe"
 viewer_bin="$work/bin/teaparty"
+printf '#!/bin/sh\nexec env %s "%s" "$@"\n' "${LD_PRELOAD:+LD_PRELOAD=\"$LD_PRELOAD\"}" "$viewer_exe" >"$viewer_bin"
+chmod +x "$viewer_bin"
+unset LD_PRELOAD
 
 tagged() { tagged_pids; }
 e2e_cleanup_hook() { stop_tagged_run "$run_pid"; }
@@ -142,8 +150,8 @@ run_case() {
     [ -n "$display" ] || fail "run.sh did not say which display it uses"
     eventually 20 "no viewer running" running_tagged teaparty
     viewer=$(tagged_named teaparty)
-    [ "$(readlink "/proc/$viewer/exe")" = "$viewer_bin" ] ||
-      fail "run.sh runs $(readlink "/proc/$viewer/exe"), not TEAPARTY_BIN's $viewer_bin"
+    [ "$(readlink "/proc/$viewer/exe")" = "$viewer_exe" ] ||
+      fail "run.sh runs $(readlink "/proc/$viewer/exe"), not TEAPARTY_BIN's $viewer_exe"
     auth=$(tagged_xauthority)
     [ -n "$auth" ] && [ -f "$auth" ] || fail "the viewer was given no display cookie (XAUTHORITY='$auth')"
     export DISPLAY=$display XAUTHORITY=$auth
