@@ -8,7 +8,7 @@
 # all of it and removes the private folder.
 usage() {
   cat <<'USAGE'
-Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the viewer (GLUT's, e.g. -sync)]
+Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the viewer (e.g. --scene FILE, or GLUT's -sync)]
   --no-web       without a display: screenshots only, no browser access
   --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1 (reachable from other
                  machines, unencrypted: prefer an ssh tunnel)
