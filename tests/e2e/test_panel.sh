@@ -3,7 +3,8 @@
 # pause, release): clearing "Toggle Moving Sun" freezes the sky and the "Time" field while the
 # views keep redrawing; a quick click on its up arrow, the mouse kept still, shows the new value
 # at once; with the scene still, the pointer resting on the "Time" field is shown (highlight,
-# pointer shape, tooltip) on time and nothing is redrawn after; a wheel notch over it steps it;
+# pointer shape, tooltip) on time and nothing is redrawn after; a wheel notch over it steps it,
+# one over a header scrolls the panel;
 # "Toggle Wireframe" turns every view to outlines and back; opening a
 # rollout grows the window and closing it shrinks it back; "Quit" ends the program with 0.
 #
@@ -158,7 +159,8 @@ done
 timeout 5 xdotool mousemove "$fx" "$fy" || fail "could not move the pointer"
 eventually 10 "the pointer at rest on \"Time\" was not seen there with its left-right shape" \
   pointer_is "Environment>Time" left-right
-eventually 10 "no tooltip came while the pointer rested on \"Time\"" test -n "$(tooltip_line)"
+tooltip_shown() { [ -n "$(tooltip_line)" ]; }
+eventually 10 "no tooltip came while the pointer rested on \"Time\"" tooltip_shown
 read -r tx0 ty0 tx1 ty1 <<<"$(tooltip_line | cut -d'|' -f4)"
 crop() { convert "$1" -crop "$((tx1 - tx0))x$((ty1 - ty0))+$tx0+$ty0" +repage "$2"; }
 tooltip_on_screen() {
@@ -260,6 +262,48 @@ brightness() { printf '%d\n' $((0x${1:1:2} + 0x${1:3:2} + 0x${1:5:2})); }
 [ "$(brightness "$after")" -gt $(($(brightness "$before") + 100)) ] ||
   fail "the Front view's sky went from $before to $after after typing 13 into \"Time\"; expected the day's light"
 echo "ok: 13 typed into \"Time\" and Tab: the Front sky went from $before to $after"
+
+# --- The wheel over a header scrolls the panel and steps nothing -----------------------------
+
+# True once the panel's last row, "Quit", lies below its window: there is something to scroll.
+quit_below() {
+  local y1 ph
+  read -r _ _ _ y1 <<<"$(control_field Quit 4)"
+  read -r _ _ _ ph <<<"$(panel_geometry)"
+  [ "$y1" -gt "$ph" ]
+}
+for r in "View Controls" "Perspective View Control" "Front View Control" "Side View Control" \
+  Park Tree Lamp Sun "Tea party" Teapot Teacup Teaspoon; do
+  quit_below && break
+  open_rollout "$r"
+done
+quit_below || fail "with every rollout open, \"Quit\" still lies inside the panel's window: nothing to scroll"
+header_top() { control_field "$1" 4 | cut -d' ' -f2; }
+values() { panel_layout | awk -F'|' '$3 != "" { print $2 ">" $3 "=" $5 }'; }
+values_before=$(values)
+top_before=$(header_top "View Controls")
+read -r hx hy <<<"$(control_point "View Controls")"
+timeout 5 xdotool mousemove "$hx" "$hy" click 5 || fail "could not turn the wheel over \"View Controls\""
+scrolled() { [ "$(header_top "View Controls")" -lt "$top_before" ]; }
+eventually 10 "a wheel notch down over the header \"View Controls\" did not scroll the panel" scrolled
+park
+sleep 0.5
+[ "$(values)" = "$values_before" ] ||
+  fail "the wheel over a header changed a value: $(diff <(echo "$values_before") <(values) | grep '^>' | head -n 3)"
+echo "ok: a wheel notch over the header \"View Controls\" scrolled the panel ($top_before to $(header_top "View Controls")) and changed no value"
+
+# Back up by the wheel over a header still in the window, then the groups closed again.
+read -r _ _ _ ph <<<"$(panel_geometry)"
+visible_header=$(panel_layout | awk -F'|' -v h="$ph" '$1 == "rollout" { split($4, r, " "); if (r[2] >= 0 && r[4] < h) { print $2 ">" $3; exit } }')
+[ -n "$visible_header" ] || fail "no rollout header left in the panel's window after scrolling"
+read -r hx hy <<<"$(control_point "$visible_header")"
+timeout 5 xdotool mousemove "$hx" "$hy" click 4 click 4 || fail "could not turn the wheel back"
+at_top() { [ "$(header_top "View Controls")" -eq "$top_before" ]; }
+eventually 10 "two wheel notches up over \"$visible_header\" did not scroll the panel back" at_top
+park
+for r in "View Controls" Park "Tea party"; do close_rollout "$r"; done
+eventually 10 "the panel did not shrink back once the groups closed" back_to_start
+echo "ok: the wheel back up scrolled the panel to its top; closed again, it is $height0 pixels tall"
 
 # --- "Quit" -------------------------------------------------------------------------------------
 
