@@ -54,14 +54,7 @@ bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::st
       }
       continue;
     }
-    if (arg.empty() || arg[0] != '-') {
-      error = "unexpected argument " + in_quotes(arg) + " (options start with --)";
-      return false;
-    }
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
-      error = "unknown option " + in_quotes(arg);
-      return false;
-    }
+    if (!option_word(arg, error)) return false;
     const std::vector<SceneOption>& scene = scene_options();
     if (values.empty()) values = start_values(scene);
     switch (read_scene_argument(argc, argv, i, scene, values, error)) {

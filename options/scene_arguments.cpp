@@ -1,6 +1,7 @@
 // scene_arguments.cpp - one command-line argument read as a scene option or a scene file.
 #include "options/scene_arguments.h"
 
+#include "options/quoted.h"
 #include "options/scene_file.h"
 
 bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value, std::string& error) {
@@ -46,4 +47,16 @@ SceneArgument read_scene_argument(int argc, char** argv, int& i, const std::vect
     return SceneArgument::BAD;
   }
   return SceneArgument::READ;
+}
+
+bool option_word(const std::string& arg, std::string& error) {
+  if (arg.empty() || arg[0] != '-') {
+    error = "unexpected argument " + in_quotes(arg) + " (options start with --)";
+    return false;
+  }
+  if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+    error = "unknown option " + in_quotes(arg);
+    return false;
+  }
+  return true;
 }

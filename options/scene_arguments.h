@@ -23,3 +23,7 @@ SceneArgument read_scene_argument(int argc, char** argv, int& i, const std::vect
 // (a word that starts with "--" is another option, not a value). Moves i past a separate value.
 // False with "--NAME needs a value" when there is none.
 bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value, std::string& error);
+
+// True when the word has an option's form, "--NAME"; otherwise false with the one-line reason
+// both programs give (a word without dashes, a single dash, or "--" alone).
+bool option_word(const std::string& arg, std::string& error);

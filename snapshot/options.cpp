@@ -183,14 +183,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       options.help = true;
       return true;
     }
-    if (arg.empty() || arg[0] != '-') {
-      error = "unexpected argument " + in_quotes(arg) + " (options start with --)";
-      return false;
-    }
-    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
-      error = "unknown option " + in_quotes(arg);
-      return false;
-    }
+    if (!option_word(arg, error)) return false;
     switch (read_scene_argument(argc, argv, i, scene, options.scene, error)) {
       case SceneArgument::READ:
         continue;
