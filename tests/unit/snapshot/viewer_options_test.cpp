@@ -31,10 +31,14 @@ std::vector<char*> argv_of(std::vector<std::string>& words) {
   return argv;
 }
 
+// The options keep pointers into the command line for GLUT, as main's argv stays for the whole
+// run: the words live on here until the next call.
 bool parse_viewer(std::vector<std::string> words, ViewerOptions& options, std::string& error) {
-  words.insert(words.begin(), "teaparty");
-  std::vector<char*> argv = argv_of(words);
-  return parse_viewer_options(static_cast<int>(words.size()), argv.data(), options, error);
+  static std::vector<std::string> command_line;
+  command_line = std::move(words);
+  command_line.insert(command_line.begin(), "teaparty");
+  std::vector<char*> argv = argv_of(command_line);
+  return parse_viewer_options(static_cast<int>(command_line.size()), argv.data(), options, error);
 }
 
 bool parse_snapshot(std::vector<std::string> words, SnapshotOptions& options, std::string& error) {
