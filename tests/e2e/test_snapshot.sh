@@ -164,8 +164,9 @@ timeout 120 "${as_user[@]}" "$SNAP" --view front --out "$readonly_folder" >"$wor
 # its status, its picture, and that it connected to no X socket and started no program.
 traced_snap() {
   local name=$1 display=$2 status=0
-  local -a env_args=(-u DISPLAY)
-  [ -z "$display" ] || env_args=(DISPLAY="$display")
+  # LeakSanitizer cannot run under ptrace; the sanitizer pass checks leaks in every other run.
+  local -a env_args=(-u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+  [ -z "$display" ] || env_args=(DISPLAY="$display" "${env_args[@]:2}")
   env "${env_args[@]}" timeout 120 strace -f -qq -e trace=connect,execve -o "$work/$name.trace" \
     "$SNAP" --view front --time 14 --size 100 --out "$work/$name" >"$work/out.txt" 2>"$work/err.txt" || status=$?
   [ "$status" -eq 0 ] || { record_failure "$name: exit status $status: $(cat "$work/err.txt")"; return; }

@@ -117,8 +117,11 @@ while IFS='|' read -r args expected; do
   rm -rf "$out" "$work/bad.scene"
   status=0
   # shellcheck disable=SC2086  # the arguments are split on purpose
-  # Endless files (/dev/zero, /dev/urandom) must end in a refusal, not in memory or time.
-  (ulimit -v 4000000 && SNAP_TIMEOUT=60 snap $args --out "$out" --save-scene "$work/bad.scene") || status=$?
+  # Endless files (/dev/zero, /dev/urandom) must end in a refusal, not in memory or time. Under
+  # AddressSanitizer, which reserves terabytes of address space for itself, the bound is its own
+  # resident-memory limit instead.
+  (if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS="$ASAN_OPTIONS:hard_rss_limit_mb=4000"; else ulimit -v 4000000; fi &&
+    SNAP_TIMEOUT=60 snap $args --out "$out" --save-scene "$work/bad.scene") || status=$?
   message=$(cat "$work/err.txt")
   [ "$status" -eq 2 ] || record_failure "[$args] exit status $status, expected 2"
   [ "$(wc -l <"$work/err.txt")" -eq 1 ] || record_failure "[$args] message is not one line: $message"
