@@ -108,11 +108,11 @@ check_typing() {
     timeout 10 xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.3 type --delay 80 "$text" ||
       fail "could not type $text"
     timeout 10 xdotool key "$key" || fail "could not press $key"
-    sleep 0.5
-    [ -n "$(tagged_named teaparty)" ] || fail "the viewer ended after $text and $key were typed with the pointer over \"Front\""
     park
     eventually 10 "after $text and $key typed with the pointer over \"Front\" the \"Time\" field shows $(control_shown Time), not 13.000" \
       control_field_is Time 5 same 13.000
+    # The panel has taken the key: had it gone to the view, the viewer would have ended first.
+    [ -n "$(tagged_named teaparty)" ] || fail "the viewer ended after $text and $key were typed with the pointer over \"Front\""
   done
   echo "ok: keys typed into \"Time\" reach it with the pointer over \"Front\"; Escape there cancels the typing"
 }
@@ -167,7 +167,9 @@ run_case() {
     for title in Front Side Perspective Control; do
       eventually 20 "no window \"$title\" on $display" window_on "$display" "$title"
     done
-    sleep 4
+    # A screenshot taken after the windows were seen, not one older than them.
+    touch "$work/windows-seen"
+    eventually 20 "no screenshot of $display was taken after its windows appeared" test "$shot" -nt "$work/windows-seen"
     cp "$shot" "$work/now.png"
     while read -r title gx gy; do
       read -r x y w h <<<"$(geometry "$display" "$title")"
