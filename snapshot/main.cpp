@@ -129,7 +129,13 @@ int main(int argc, char** argv) {
 
   // 4. The viewer's start-up without windows: quadrics, the offscreen context, the scene graph,
   //    the views' GL state and the panel (which gives its controls their start values).
-  if (!start_up_offscreen(error)) return fail(EXIT_FAILED, error);
+  //    The stop signals are held meanwhile: the driver's threads, started here, inherit the
+  //    mask and so never take a signal that the main thread must see (one that came meanwhile
+  //    is taken as soon as they are let through again).
+  hold_stop_signals(true);
+  const bool started = start_up_offscreen(error);
+  hold_stop_signals(false);
+  if (!started) return fail(EXIT_FAILED, error);
   if (stop_signal) return stopped("interrupted; no picture written");
 
   // 5. The options' values over the start values, then every frame drawn and encoded.

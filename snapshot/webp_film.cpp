@@ -12,6 +12,9 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -53,9 +56,16 @@ class EncoderPool {
   }
 
  private:
+  // The workers start with every signal blocked (a thread inherits its creator's mask), so a
+  // signal sent to the process always reaches the main thread, which decides what it does: a
+  // worker taking an interruption would let the run go on as if none had come.
   EncoderPool() {
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     for (unsigned i = 0; i < cores; ++i) workers_.emplace_back([this] { work(); });
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   void work() {
     for (;;) {

@@ -146,6 +146,15 @@ if cc -shared -fPIC -o "$work/hold.so" "$work/hold.c" -ldl; then
   done
   if [ "$held" -eq 1 ]; then
     [ "$(ls -A "$out/frames" | wc -l)" -ge 3 ] || record_failure "held before every frame was written: $(ls -A "$out/frames")"
+    # The kernel gives a process's signal to any of its threads that does not block it: were
+    # one of the driver's or the encoder's threads open to it, the main thread could finish
+    # putting the files into place before that thread noted the stop (a race, seen in CI).
+    # Held here, the main thread blocks the stop signals too, so every thread must.
+    for task in /proc/"$pid"/task/*; do
+      blocked=$(awk '/^SigBlk:/ { print $2 }' "$task/status" 2>/dev/null || true)
+      [ -z "$blocked" ] || [ $((0x$blocked & 0x4003)) -eq $((0x4003)) ] ||
+        record_failure "thread $(cat "$task/comm") lets SIGINT, SIGHUP or SIGTERM through (SigBlk $blocked)"
+    done
     kill -TERM "$pid"
     kill -CONT "$pid"
   else
