@@ -22,6 +22,8 @@ run_packages=(
 )
 test_packages=(
   xdotool
+  # the end-to-end tests: pytest drives the programs, Pillow reads their pictures
+  python3-pytest python3-pil
   # a real browser driven through the page
   chromium chromium-driver python3-selenium
   # and this, to see that teaparty-snapshot touches no X server
