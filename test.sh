@@ -7,6 +7,5 @@ cd "$(dirname "$0")"
 cd build
 # Two at a time: the unit, golden and offscreen GL tests need no display; the tests that open
 # GL windows share one private Xvfb display under a lock, and the end-to-end tests each run
-# alone (tests/CMakeLists.txt). The display must not reset between two test programs (a
-# program connecting during a reset fails to open it).
-xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" ctest --output-on-failure -j2 "$@"
+# alone on displays of their own (tests/CMakeLists.txt).
+../scripts/xvfb.sh run ctest --output-on-failure -j2 "$@"

@@ -33,4 +33,4 @@ if [ -n "$driver" ]; then
 fi
 
 cd "$dir"
-xvfb-run -a -s "-screen 0 1400x1000x24 -noreset" ctest --output-on-failure "$@"
+"$root/scripts/xvfb.sh" run ctest --output-on-failure "$@"

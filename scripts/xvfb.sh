@@ -95,3 +95,23 @@ stop_xvfb() {
     XVFB_NUMFILE=
   fi
 }
+
+# Run as a command, `scripts/xvfb.sh run CMD [ARG...]` runs CMD on a private display of its own
+# (XVFB_SCREEN, XVFB_DPI and XVFB_DIR as above), with DISPLAY naming it, and ends the display
+# when CMD ends, with CMD's exit status. test.sh, the sanitizer pass and the end-to-end tests
+# all start their displays this way.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -euo pipefail
+  if [ "${1:-}" != run ] || [ $# -lt 2 ]; then
+    echo "usage: scripts/xvfb.sh run COMMAND [ARGUMENT...]" >&2
+    exit 2
+  fi
+  shift
+  trap stop_xvfb EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  start_xvfb
+  status=0
+  "$@" || status=$?
+  exit "$status"
+fi

@@ -1,0 +1,73 @@
+"""Fixtures shared by every end-to-end test: a private display for each test file, a work
+folder for each test, and programs started for a test and always ended after it."""
+import os
+import shutil
+import sys
+import tempfile
+from pathlib import Path
+
+import pytest
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from teaparty_e2e.display import Display  # noqa: E402
+from teaparty_e2e.program import Program, Teaparty  # noqa: E402
+
+
+@pytest.fixture(scope="module")
+def display():
+    """A private Xvfb (1400 x 1000, no window manager) for the test file, named by DISPLAY
+    while its tests run, so that only our windows are on it."""
+    saved = {k: os.environ.get(k) for k in ("DISPLAY", "XAUTHORITY")}
+    with Display() as d:
+        os.environ["DISPLAY"] = d.name
+        os.environ.pop("XAUTHORITY", None)
+        try:
+            yield d
+        finally:
+            for k, v in saved.items():
+                if v is None:
+                    os.environ.pop(k, None)
+                else:
+                    os.environ[k] = v
+
+
+@pytest.fixture
+def work():
+    """A folder of the test's own, removed after it (kept when TEAPARTY_E2E_KEEP is set)."""
+    folder = Path(tempfile.mkdtemp(prefix="teaparty-e2e."))
+    yield folder
+    if not os.environ.get("TEAPARTY_E2E_KEEP"):
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture
+def programs():
+    """Every Program a test starts through start_teaparty or start_program, ended after it."""
+    started = []
+    yield started
+    for program in reversed(started):
+        program.stop()
+
+
+@pytest.fixture
+def start_teaparty(display, work, programs):
+    """start_teaparty(*args, env=None): the viewer on the test's display, writing its panel
+    layout in the work folder."""
+    def start(*args, env=None, binary=None):
+        program = Teaparty(work, args, env=env, binary=binary)
+        programs.append(program)
+        return program
+    return start
+
+
+@pytest.fixture
+def start_program(work, programs):
+    """start_program(argv, name=None, env=None, cwd=None): any program, its output in the work
+    folder."""
+    def start(argv, name=None, env=None, cwd=None):
+        name = name or Path(str(argv[0])).name
+        program = Program(argv, work / f"{name}.{len(programs)}.log", env=env, name=name, cwd=cwd)
+        programs.append(program)
+        return program
+    return start

@@ -1,0 +1,193 @@
+"""The "Control" panel, read and driven where the panel itself says it drew each control.
+
+Every teaparty started by these helpers writes, after each panel frame that changes it, a line
+per control on screen to its layout file (a channel only tests use; GLUI::layout_text in
+glui/glui.h):
+    kind|parent label|label|x0 y0 x1 y1|shown text|state|down arrow|up arrow|low high
+in panel pixels; state is a rollout's open or a ball's spinning (1 or 0); "-" where a field does
+not apply; then "pointer|PARENT>LABEL or -||-|shape|..." for where the pointer is, and lines for
+a tooltip or a note while one shows. A control is named by its label, or by "PARENT>LABEL"
+where the label alone is ambiguous ("Front View Control>Zoom"). So a click lands on the control
+whatever the toolkit's sizes and fonts, and what a control shows is read as the user reads it.
+"""
+from collections import namedtuple
+
+from . import user_input
+from .waiting import Failure, eventually
+from .windows import geometry, wait_window
+
+Line = namedtuple("Line", "kind parent label rect shown state down up limits")
+
+PARTS = {"rect": "rect", "down": "down", "up": "up"}
+
+
+def parse_layout(text):
+    """The layout's lines as Line tuples; rectangles and limits as tuples of numbers, None for "-"."""
+    lines = []
+    for raw in text.splitlines():
+        fields = raw.split("|")
+        if len(fields) != 9:
+            raise Failure(f"a panel layout line without its nine fields: {raw!r}")
+        kind, parent, label, rect, shown, state, down, up, limits = fields
+
+        def numbers(field, convert=int):
+            return None if field in ("-", "") else tuple(convert(v) for v in field.split())
+        lines.append(Line(kind, parent, label, numbers(rect), shown, state, numbers(down), numbers(up),
+                          numbers(limits, float)))
+    return lines
+
+
+def split_name(name):
+    parent, _, label = name.rpartition(">")
+    return parent, label
+
+
+class Panel:
+    """The "Control" window of a started Teaparty."""
+
+    def __init__(self, program, limit=20):
+        self.program = program
+        self.window = wait_window("Control", program, limit)
+        program.wait_layout(limit)
+
+    # ---- reading -------------------------------------------------------------------------------
+
+    def text(self):
+        try:
+            return self.program.layout_file.read_text()
+        except FileNotFoundError:
+            raise Failure(f"no panel layout at {self.program.layout_file}") from None
+
+    def lines(self):
+        return parse_layout(self.text())
+
+    def find(self, name, lines=None):
+        """The line of the shown control named name (LABEL or PARENT>LABEL), or None."""
+        parent, label = split_name(name)
+        found = [line for line in (lines if lines is not None else self.lines())
+                 if line.label == label and (not parent or line.parent == parent)]
+        if len(found) > 1:
+            raise Failure(f'more than one "{name}" on the panel: name its rollout')
+        return found[0] if found else None
+
+    def control(self, name):
+        line = self.find(name)
+        if line is None:
+            raise Failure(f'no control "{name}" on the panel')
+        return line
+
+    def shown(self, name):
+        """What the control shows: "7.320", "1.000 0.000", "1"."""
+        return self.control(name).shown
+
+    def state(self, name):
+        """A rollout open, a ball spinning: "1" or "0"."""
+        return self.control(name).state
+
+    def limits(self, name):
+        return self.control(name).limits
+
+    def pointer(self):
+        """(what the pointer is over: PARENT>LABEL or "-", its shape), as the panel says."""
+        for line in self.lines():
+            if line.kind == "pointer":
+                return line.parent, line.shown
+        return "-", None
+
+    def tooltip(self):
+        """The tooltip's text while one shows, else None."""
+        for line in self.lines():
+            if line.kind == "tooltip":
+                return line.shown
+        return None
+
+    def note(self):
+        """The note along the panel's foot while one shows, else None."""
+        for line in self.lines():
+            if line.kind == "note" and not line.parent:
+                return line.shown
+        return None
+
+    def rollouts(self):
+        """[(PARENT>LABEL, "1" or "0")] of the rollouts on screen, top to bottom."""
+        return [(f"{l.parent}>{l.label}", l.state) for l in self.lines() if l.kind == "rollout"]
+
+    # ---- waiting -------------------------------------------------------------------------------
+
+    def wait(self, condition, message, limit=20):
+        """Waits until condition(panel) is true (the panel rewrites its layout when what it shows
+        changes); returns its value."""
+        return eventually(lambda: condition(self), limit, message, program=self.program)
+
+    def wait_shown(self, name, want=None, differs_from=None, limit=20):
+        """Waits until the control shows want (or anything but differs_from); returns it."""
+        def ok(panel):
+            line = panel.find(name)
+            if line is None:
+                return None
+            if want is not None:
+                return line.shown if line.shown == want else None
+            return line.shown if line.shown != differs_from else None
+        what = f'"{want}"' if want is not None else f'something other than "{differs_from}"'
+        return self.wait(ok, f'"{name}" did not show {what} (shows "{self._shown_or_none(name)}")', limit)
+
+    def _shown_or_none(self, name):
+        line = self.find(name)
+        return line.shown if line else None
+
+    # ---- acting --------------------------------------------------------------------------------
+
+    def point(self, name, part="rect"):
+        """(x, y) on the screen: the centre of the control's part: "rect" (its header, field, pad,
+        ball, box or button), "down" or "up" (a spinner's arrows)."""
+        if part not in PARTS:
+            raise Failure(f'no part "{part}" of a control')
+        box = getattr(self.control(name), PARTS[part])
+        if box is None:
+            raise Failure(f'"{name}" has no {part} on the panel')
+        x0, y0, x1, y1 = box
+        place = geometry(self.window)
+        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+        # A panel taller than the screen scrolls: what lies below its window cannot be clicked.
+        if not (0 <= cy < place.height and cx < place.width):
+            raise Failure(f'"{name}" lies outside the panel\'s {place.width}x{place.height} window '
+                          f"(at {x0} {y0} {x1} {y1}): close a rollout first")
+        return place.x + cx, place.y + cy
+
+    def press(self, name, part="rect"):
+        """A press and release on the control's part as a user makes it; the pointer stays."""
+        user_input.press(*self.point(name, part))
+
+    def park(self):
+        """The pointer off every window, and the panel showing it is over none of its rows (so
+        no control is drawn highlighted)."""
+        user_input.park()
+        self.wait(lambda p: p.pointer()[0] == "-", "the panel still shows the pointer over a control")
+
+    def click(self, name, part="rect"):
+        """A press on the control's part, then the pointer parked."""
+        self.press(name, part)
+        self.park()
+
+    def type_into(self, name, text, *keys):
+        """Opens spinner name's field for typing with a click (its number selected), types text
+        and presses each key (Return, Tab, Escape). Keys go to the window under the pointer, so
+        the pointer stays on the field."""
+        self.press(name)
+        if text:
+            user_input.type_text(text)
+        if keys:
+            user_input.keys(*keys, delay_ms=300)
+
+    def toggle_rollout(self, name):
+        was = self.state(name)
+        self.click(name)
+        self.wait(lambda p: p.state(name) != was, f'clicking "{name}" did not open or close it')
+
+    def open_rollout(self, name):
+        if self.state(name) != "1":
+            self.toggle_rollout(name)
+
+    def close_rollout(self, name):
+        if self.state(name) != "0":
+            self.toggle_rollout(name)

@@ -1,0 +1,37 @@
+"""Where the programs under test and the project's scripts are.
+
+ctest hands the built programs over in the environment (tests/CMakeLists.txt); run by hand, the
+programs of ./build are used.
+"""
+import os
+from pathlib import Path
+
+SOURCE_DIR = Path(os.environ.get("TEAPARTY_SOURCE_DIR") or Path(__file__).resolve().parents[3])
+BUILD_DIR = SOURCE_DIR / "build"
+# Debian's interpreter, which has the packages scripts/install-deps.sh installs.
+PYTHON = "/usr/bin/python3"
+
+
+def _program(variable, default):
+    return Path(os.environ.get(variable) or default)
+
+
+def teaparty_bin():
+    return _program("TEAPARTY_BIN", BUILD_DIR / "teaparty")
+
+
+def snapshot_bin():
+    """teaparty-snapshot: TEAPARTY_SNAPSHOT_BIN, or beside teaparty."""
+    return _program("TEAPARTY_SNAPSHOT_BIN", teaparty_bin().parent / "teaparty-snapshot")
+
+
+def close_window_bin():
+    return _program("TEAPARTY_CLOSE_WINDOW", BUILD_DIR / "tests" / "close_window")
+
+
+def golden_compare_bin():
+    return _program("TEAPARTY_GOLDEN_COMPARE", BUILD_DIR / "tests" / "golden_compare")
+
+
+def script(name):
+    return SOURCE_DIR / "scripts" / name

@@ -1,0 +1,60 @@
+"""Pictures of windows as the screen shows them, read with Pillow."""
+import io
+import subprocess
+
+from PIL import Image
+
+from . import paths, x11
+from .waiting import Failure
+
+
+def window_picture(window="root"):
+    """What the window (an id, or "root" for the whole screen) shows now, as an RGB image."""
+    data = x11.run(["import", "-window", window, "png:-"], limit=30, what=f"a picture of window {window}",
+                   binary=True)
+    try:
+        return Image.open(io.BytesIO(data)).convert("RGB")
+    except OSError as e:
+        raise Failure(f"the picture of window {window} could not be read: {e}") from None
+
+
+def pixel(image, x, y):
+    """(R, G, B) at (x, y), 0 to 255."""
+    if not (0 <= x < image.width and 0 <= y < image.height):
+        raise Failure(f"pixel ({x}, {y}) lies outside the {image.width} x {image.height} picture")
+    return image.getpixel((x, y))[:3]
+
+
+def pixel_of(window, x, y):
+    return pixel(window_picture(window), x, y)
+
+
+def near(colour, want, tolerance):
+    """Whether every channel of colour lies within tolerance of want's."""
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, want))
+
+
+def share(image, predicate, box=None):
+    """The share (0 to 1) of the picture's pixels (or those in box: left, top, right, bottom)
+    whose (R, G, B) satisfies predicate."""
+    if box is not None:
+        image = image.crop(box)
+    counts = image.getcolors(maxcolors=image.width * image.height)
+    total = image.width * image.height
+    return sum(n for n, colour in counts if predicate(colour[:3])) / total if total else 0.0
+
+
+def differing_pixels(a, b, tolerance=0):
+    """How many pixels of two pictures of one size differ by more than tolerance in a channel."""
+    if a.size != b.size:
+        raise Failure(f"pictures of different sizes: {a.size} and {b.size}")
+    return sum(1 for p, q in zip(a.getdata(), b.getdata()) if not near(p, q, tolerance))
+
+
+def compare_golden(reference, actual, diff):
+    """Compares a picture file with its reference as the golden tests do (their tolerance):
+    None when they match, else the comparer's description of the difference. A picture of the
+    difference is written to diff."""
+    done = subprocess.run([str(paths.golden_compare_bin()), str(reference), str(actual), str(diff)],
+                          capture_output=True, text=True, timeout=60)
+    return None if done.returncode == 0 else (done.stderr.strip() or f"golden_compare status {done.returncode}")

@@ -1,0 +1,104 @@
+"""A program under test: started in the background with its output in a file, watched, ended."""
+import os
+import signal
+import subprocess
+from pathlib import Path
+
+from . import paths
+from .waiting import Failure, eventually
+
+
+class Program:
+    """One started program. Its output (stdout and stderr together) goes to log; end() says
+    how it ended; stop() ends it if it still runs (called by the fixtures at the end of a test)."""
+
+    def __init__(self, argv, log, env=None, name=None, cwd=None):
+        self.argv = [str(a) for a in argv]
+        self.name = name or Path(self.argv[0]).name
+        self.log = Path(log)
+        self._log_file = open(self.log, "wb")
+        self.process = subprocess.Popen(self.argv, stdout=self._log_file, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL, env=env, cwd=cwd)
+        self.pid = self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def end(self):
+        """"teaparty exited with status 3", "teaparty died of signal 11", or "" while it runs."""
+        status = self.process.poll()
+        if status is None:
+            return ""
+        if status < 0:
+            return f"{self.name} died of signal {-status}"
+        return f"{self.name} exited with status {status}"
+
+    def output(self):
+        self._log_file.flush()
+        return self.log.read_text(errors="replace")
+
+    def output_tail(self, lines=40):
+        text = self.output()
+        if not text.strip():
+            return ""
+        tail = "\n".join(text.rstrip("\n").split("\n")[-lines:])
+        return f"\n--- {self.name} output ---\n{tail}"
+
+    def wait_exit(self, limit=20):
+        """Waits up to limit seconds for the program to end; returns its exit status (a signal's
+        number negated)."""
+        try:
+            return self.process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{self.name} still runs {limit:g} s after it should have ended"
+                          + self.output_tail()) from None
+
+    def expect_exit(self, status, limit=20):
+        got = self.wait_exit(limit)
+        if got != status:
+            raise Failure(f"{self.name} ended with status {got}, expected {status}" + self.output_tail())
+
+    def expect_running(self):
+        if not self.running():
+            raise Failure(f"{self.name} ended unexpectedly ({self.end()})" + self.output_tail())
+
+    def signal(self, sig):
+        if self.running():
+            self.process.send_signal(sig)
+
+    def stop(self):
+        if self.running():
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._log_file.close()
+
+
+class Teaparty(Program):
+    """The viewer, writing its panel's layout (what each control shows and where) to
+    layout_file, the channel the panel keeps for tests (GLUI_LAYOUT_FILE)."""
+
+    def __init__(self, work, args=(), env=None, binary=None):
+        work = Path(work)
+        self.layout_file = work / "panel-layout"
+        for stale in (self.layout_file, Path(f"{self.layout_file}.frames")):
+            stale.unlink(missing_ok=True)
+        env = dict(os.environ if env is None else env)
+        env["GLUI_LAYOUT_FILE"] = str(self.layout_file)
+        super().__init__([binary or paths.teaparty_bin(), *args], work / "teaparty.log", env=env,
+                         name="teaparty")
+
+    def frames_shown(self):
+        """How many frames the panel has drawn (it writes the count beside its layout), or 0."""
+        try:
+            return int(Path(f"{self.layout_file}.frames").read_text().strip() or 0)
+        except (FileNotFoundError, ValueError):
+            return 0
+
+    def wait_layout(self, limit=20):
+        """Waits for the panel's first layout."""
+        eventually(lambda: self.layout_file.exists() and self.layout_file.stat().st_size > 0, limit,
+                   f"the panel wrote no layout to {self.layout_file}", program=self)
