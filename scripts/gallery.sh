@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# gallery.sh - remakes the README's pictures in docs/ from real renders: the scene at night
+# gallery.sh - remakes the manual's pictures in docs/img/ from real renders: the scene at night
 # with the lamp lit, at dawn, noon and dusk, in wireframe (each the Front, Side and
-# Perspective views side by side, from teaparty-snapshot), the animated day (docs/day.webp:
-# the three views tiled, 0 to 24 h, a film from teaparty-snapshot), and docs/panel.png, a
+# Perspective views side by side, from teaparty-snapshot), the animated day (docs/img/day.webp:
+# the three views tiled, 0 to 24 h, a film from teaparty-snapshot), and docs/img/panel.png, a
 # screenshot of the running viewer on a virtual display with rollouts of the "Control" panel
 # opened by clicking them.
 # Usage: scripts/gallery.sh [NAME]...   builds ./build first, as run.sh does; with
@@ -18,7 +18,7 @@ if [ -z "$build" ]; then
 fi
 snapshot="$build/teaparty-snapshot"
 viewer="$build/teaparty"
-docs="$PWD/docs"
+docs="$PWD/docs/img"
 mkdir -p "$docs"
 
 # shellcheck source=tests/e2e/lib.sh

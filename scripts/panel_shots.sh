@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# panel_shots.sh - pictures of the "Control" panel for the README: with every rollout closed and
+# panel_shots.sh - pictures of the "Control" panel for the manual: with every rollout closed and
 # with every rollout open, on a 96-dpi screen and on a 192-dpi one (Xvfb -dpi 192, a screen
-# twice as large), as docs/panel-closed-96dpi.png, docs/panel-open-96dpi.png and the same with
-# 192dpi. Rollouts are opened and closed by clicking their headers, found where the toolkit says
-# it drew them (GLUI_LAYOUT_FILE, a channel for tests only).
+# twice as large), as docs/img/panel-closed-96dpi.png, docs/img/panel-open-96dpi.png and the
+# same with 192dpi. Rollouts are opened and closed by clicking their headers, found where the
+# toolkit says it drew them (GLUI_LAYOUT_FILE, a channel for tests only).
 # Usage: scripts/panel_shots.sh   builds ./build first; TEAPARTY_BUILD=DIR uses DIR instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,8 @@ if [ -z "$build" ]; then
   ./scripts/build.sh teaparty >/dev/null
   build="$PWD/build"
 fi
-docs="$PWD/docs"
+docs="$PWD/docs/img"
+mkdir -p "$docs"
 work=$(mktemp -d "${TMPDIR:-/tmp}/panel-shots.XXXXXX")
 # shellcheck source=xvfb.sh
 . scripts/xvfb.sh
@@ -101,5 +102,5 @@ for dpi in 96 192; do
   wait "$viewer_pid" 2>/dev/null || true
   viewer_pid=
   stop_xvfb
-  echo "docs/panel-closed-${dpi}dpi.png docs/panel-open-${dpi}dpi.png"
+  echo "docs/img/panel-closed-${dpi}dpi.png docs/img/panel-open-${dpi}dpi.png"
 done
