@@ -35,8 +35,8 @@ def test_window_ends_the_viewer(start_teaparty, action, title, status, line):
     program.expect_exit(status, 20)
     output = program.output()
     if line is None:
-        assert output == "", f'after "{title}" was {action}: unexpected output: {output[:300]!r}'
+        assert output == "", f'after {action} of "{title}": unexpected output: {output[:300]!r}'
     else:
         one_line = output.count("\n") == 1 and output.endswith("\n")
         assert one_line and re.match(rf"teaparty: ({line})", output.rstrip("\n")), \
-            f"after \"{title}\" was {action}: not one line matching '{line}' but: {output[:600]!r}"
+            f"after {action} of \"{title}\": not one line matching '{line}' but: {output[:600]!r}"
