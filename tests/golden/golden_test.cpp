@@ -35,7 +35,7 @@ namespace {
 // unit across, 20 pixels here) shows its shading and a one-slice change of the lamp pole shows,
 // small enough that the references stay a few hundred KB together. The start scene is drawn at
 // the size of the real windows instead, so that their screenshots are compared with it too
-// (tests/e2e/test_windows_golden.sh).
+// (tests/e2e/test_windows_golden.py).
 constexpr int kSize = 200;
 constexpr int kWindowSize = 400;
 

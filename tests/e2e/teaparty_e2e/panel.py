@@ -137,22 +137,36 @@ class Panel:
 
     # ---- acting --------------------------------------------------------------------------------
 
-    def point(self, name, part="rect"):
+    def point(self, name, part="rect", limit=20):
         """(x, y) on the screen: the centre of the control's part: "rect" (its header, field, pad,
-        ball, box or button), "down" or "up" (a spinner's arrows)."""
+        ball, box or button), "down" or "up" (a spinner's arrows).
+
+        The window takes its size from what the panel lays out a frame or more after the layout
+        shows it (at the start, after a rollout opens), so a control outside the window is waited
+        for, up to limit seconds."""
         if part not in PARTS:
             raise Failure(f'no part "{part}" of a control')
-        box = getattr(self.control(name), PARTS[part])
-        if box is None:
-            raise Failure(f'"{name}" has no {part} on the panel')
-        x0, y0, x1, y1 = box
-        place = geometry(self.window)
-        cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
-        # A panel taller than the screen scrolls: what lies below its window cannot be clicked.
-        if not (0 <= cy < place.height and cx < place.width):
-            raise Failure(f'"{name}" lies outside the panel\'s {place.width}x{place.height} window '
-                          f"(at {x0} {y0} {x1} {y1}): close a rollout first")
-        return place.x + cx, place.y + cy
+        outside = []
+
+        def placed(panel):
+            box = getattr(panel.control(name), PARTS[part])
+            if box is None:
+                raise Failure(f'"{name}" has no {part} on the panel')
+            x0, y0, x1, y1 = box
+            place = geometry(panel.window)
+            cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+            if 0 <= cy < place.height and cx < place.width:
+                return place.x + cx, place.y + cy
+            outside[:] = [f"{place.width}x{place.height}", f"{x0} {y0} {x1} {y1}"]
+            return None
+        try:
+            return self.wait(placed, f'"{name}" stayed outside the panel\'s window', limit)
+        except Failure:
+            if not outside or not self.program.running():
+                raise
+            # A panel taller than the screen scrolls: what lies below its window cannot be clicked.
+            raise Failure(f'"{name}" lies outside the panel\'s {outside[0]} window (at {outside[1]}): '
+                          "close a rollout first") from None
 
     def press(self, name, part="rect"):
         """A press and release on the control's part as a user makes it; the pointer stays."""
