@@ -10,8 +10,7 @@ import subprocess
 import pytest
 
 from teaparty_e2e.pictures import differing_pixels, near, pixel, read_picture
-from teaparty_e2e.snapshot import (as_nobody, entries, err_bytes, file_lines, lines, run_snapshot,
-                                   said)
+from teaparty_e2e.snapshot import as_nobody, entries, err_bytes, file_lines, run_snapshot, said
 from teaparty_e2e.waiting import eventually
 
 DAY_SKY = (184, 178, 255)  # the day cycle's (0.72, 0.7, 1) at 14 h, 8-bit
@@ -55,7 +54,7 @@ def test_all_views_at_a_size(work):
         file = out / f"{view}.png"
         assert file.is_file(), f"--view all wrote no {view}.png"
         assert read_picture(file).size == (64, 64), f"{view}.png is not 64 x 64"
-        assert str(file) in lines(run.out), f"the path of {view}.png was not printed: {run.out!r}"
+        assert str(file) in run.out.splitlines(), f"the path of {view}.png was not printed: {run.out!r}"
     assert entries(out) == sorted(f"{v}.png" for v in views), f"--view all left other files: {entries(out)}"
 
 

@@ -11,7 +11,7 @@ import uuid
 import pytest
 
 from teaparty_e2e import paths
-from teaparty_e2e.snapshot import (as_nobody, entries, file_lines, lines, run_snapshot, said, shell_status,
+from teaparty_e2e.snapshot import (as_nobody, entries, file_lines, run_snapshot, said, shell_status,
                                    tagged_pids)
 from teaparty_e2e.waiting import eventually
 
@@ -26,7 +26,7 @@ def expect_ok(run, what):
 
 
 def expect_line(path_or_text, line, what):
-    got = file_lines(path_or_text) if not isinstance(path_or_text, str) else lines(path_or_text)
+    got = file_lines(path_or_text) if not isinstance(path_or_text, str) else path_or_text.splitlines()
     assert line in got, f"{what}: no line {line!r} in {got[:20]}"
 
 
@@ -66,7 +66,7 @@ def test_save_scene_alone_writes_only_the_scene_and_reads_back_as_the_options(wo
     run = run_snapshot(*TEA, "--save-scene", scene)
     expect_ok(run, "--save-scene alone")
     assert entries(folder) == ["tea.scene"], f"--save-scene alone left: {entries(folder)}"
-    assert str(scene) in lines(run.out), f"--save-scene did not print its path: {run.out!r}"
+    assert str(scene) in run.out.splitlines(), f"--save-scene did not print its path: {run.out!r}"
     expect_line(scene, "teapot-x = 2", "the saved scene")
     expect_ok(run_snapshot("--scene", scene, "--size", 64, "--out", work / "from-file", limit=FILM_LIMIT),
               "the saved scene's render")
@@ -89,7 +89,7 @@ def test_save_scene_whose_folder_cannot_be_made(work):
     run = run_snapshot("--save-scene", work / "a-file" / "x.scene", "--out", work / "unsaved")
     assert run.status == 2, f"unwritable --save-scene: exit status {run.status}, expected 2"
     want = f"teaparty-snapshot: --save-scene: cannot write to '{work / 'a-file'}': Not a directory"
-    assert any(line.startswith(want) for line in lines(run.err)), f"unwritable --save-scene said: {run.err!r}"
+    assert any(line.startswith(want) for line in run.err.splitlines()), f"unwritable --save-scene said: {run.err!r}"
     assert not (work / "unsaved").exists(), f"unwritable --save-scene: left {work / 'unsaved'}"
 
 

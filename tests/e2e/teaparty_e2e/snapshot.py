@@ -50,15 +50,10 @@ def said(run):
     return f"status {run.status}, stderr {run.err.strip()[:2000]!r}"
 
 
-def lines(text):
-    """The lines of text (a program's output or a file's), as a list."""
-    return text.splitlines()
-
-
 def file_lines(path):
     """The lines of the file, or [] when there is none."""
     try:
-        return lines(Path(path).read_text(errors="replace"))
+        return Path(path).read_text(errors="replace").splitlines()
     except (FileNotFoundError, NotADirectoryError):
         return []
 
