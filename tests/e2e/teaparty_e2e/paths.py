@@ -35,3 +35,8 @@ def golden_compare_bin():
 
 def script(name):
     return SOURCE_DIR / "scripts" / name
+
+
+def bench_bin():
+    """teaparty-bench, beside teaparty."""
+    return teaparty_bin().parent / "teaparty-bench"

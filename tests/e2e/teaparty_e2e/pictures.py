@@ -58,3 +58,12 @@ def compare_golden(reference, actual, diff):
     done = subprocess.run([str(paths.golden_compare_bin()), str(reference), str(actual), str(diff)],
                           capture_output=True, text=True, timeout=60)
     return None if done.returncode == 0 else (done.stderr.strip() or f"golden_compare status {done.returncode}")
+
+
+def read_picture(path):
+    """A picture file (PNG, ...) as an RGB image."""
+    try:
+        with Image.open(path) as image:
+            return image.convert("RGB")
+    except OSError as e:
+        raise Failure(f"the picture {path} could not be read: {e}") from None

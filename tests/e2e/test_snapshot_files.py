@@ -1,0 +1,186 @@
+"""What teaparty-snapshot does to what stands at its output names: a regular file is replaced
+and keeps its permissions; anything else (a folder, a FIFO, a device node, a symbolic link) is
+refused before rendering, and every file that stood there stays as it was; a name as long as
+the file system allows is written; the folders a run made are removed when it is refused or
+stopped, a signal after its last frame included."""
+import hashlib
+import os
+import re
+import signal
+import stat
+import subprocess
+
+import pytest
+
+from teaparty_e2e import paths
+from teaparty_e2e.snapshot import blocked_signals, entries, process_state, run_snapshot, said, shell_status
+from teaparty_e2e.waiting import eventually
+
+
+def describe(path):
+    """What stands at path, to compare before and after: a link's target, a file's mode and
+    contents, a folder's mode and what it holds, another thing's type and mode (a FIFO is never
+    opened)."""
+    try:
+        info = os.lstat(path)
+    except FileNotFoundError:
+        return "nothing"
+    mode = f"{stat.S_IMODE(info.st_mode):o}"
+    if stat.S_ISLNK(info.st_mode):
+        return f"link to {os.readlink(path)}"
+    if stat.S_ISREG(info.st_mode):
+        return f"file {mode} {hashlib.md5(path.read_bytes()).hexdigest()}"
+    if stat.S_ISDIR(info.st_mode):
+        return f"folder {mode} {[(name, describe(path / name)) for name in entries(path)]}"
+    if stat.S_ISFIFO(info.st_mode):
+        return f"fifo {mode}"
+    return f"device {mode} {os.major(info.st_rdev)},{os.minor(info.st_rdev)}"
+
+
+def plant(kind, path, target):
+    """Puts a thing of the kind at path."""
+    if kind == "fifo":
+        os.mkfifo(path)
+    elif kind == "device":
+        os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(1, 3))  # the null device's numbers
+    elif kind == "link-to-stdout":
+        os.symlink("/proc/self/fd/1", path)
+    elif kind == "link-to-file":
+        os.symlink(target, path)
+    elif kind == "folder":
+        path.mkdir()
+        (path / "inner").write_text("inner\n")
+
+
+# ---- Anything but a regular file at a final name is refused (exit 2) before rendering: the
+# thing, the target of a link and the files beside it stay as they were, nothing is written.
+
+@pytest.mark.parametrize("kind, name, args, reason", [
+    ("folder", "side.png", "--size 16 --out D", "is a folder"),
+    ("fifo", "side.png", "--size 16 --out D", "not a regular file"),
+    ("device", "side.png", "--size 16 --out D", "not a regular file"),
+    ("link-to-stdout", "side.png", "--size 16 --out D", "a symbolic link"),
+    ("link-to-file", "side.png", "--size 16 --out D", "a symbolic link"),
+    ("folder", "front.webp", "--view front --size 16 --frames 2 --out D", "is a folder"),
+    ("folder", "front-0002.png", "--view front --size 16 --frames 2 --frames-dir D --out D/film", "is a folder"),
+    ("fifo", "s.scene", "--save-scene D/s.scene", "not a regular file"),
+    ("device", "s.scene", "--save-scene D/s.scene", "not a regular file"),
+    ("link-to-stdout", "s.scene", "--save-scene D/s.scene", "a symbolic link"),
+])
+def test_anything_but_a_regular_file_is_refused(work, kind, name, args, reason):
+    if kind == "device" and os.geteuid() != 0:
+        pytest.skip("only root makes device nodes")
+    target = work / "target"
+    target.write_text("the target's own text\n")
+    folder = work / "d"
+    folder.mkdir()
+    (folder / "front.png").write_text("OLD\n")
+    plant(kind, folder / name, target)
+    before = [describe(folder), describe(target)]
+    run = run_snapshot(*args.replace("D", str(folder)).split())
+    label = f"[{kind} at {name}]"
+    assert run.status == 2, f"{label} exit status {run.status}, expected 2: {run.err!r}"
+    assert re.search(re.escape(f"'{folder / name}'") + ".*" + re.escape(reason), run.err), \
+        f"{label} said: {run.err!r}"
+    after = [describe(folder), describe(target)]
+    assert before == after, f"{label} changed the folder: before: {before}; after: {after}"
+    assert run.out == "", f"{label} printed: {run.out!r}"
+
+
+def test_a_regular_file_is_replaced_and_keeps_its_mode(work):
+    folder = work / "kept"
+    folder.mkdir()
+    modes = {"front.png": 0o600, "s.scene": 0o640}
+    for name, mode in modes.items():
+        (folder / name).write_text("OLD\n")
+        (folder / name).chmod(mode)
+    run = run_snapshot("--view", "front", "--size", 16, "--out", folder, "--save-scene", folder / "s.scene")
+    assert run.status == 0, f"over files of modes 600 and 640: {said(run)}"
+    for name, mode in modes.items():
+        now = stat.S_IMODE((folder / name).stat().st_mode)
+        assert now == mode, f"{name}: mode {now:o}, was {mode:o}"
+        assert (folder / name).read_bytes() != b"OLD\n", f"{name} was not replaced"
+
+
+def test_a_name_as_long_as_the_file_system_allows(work):
+    # 255 bytes: the temporary name beside it must be short.
+    scene = work / ("n" * 249 + ".scene")
+    run = run_snapshot("--save-scene", scene)
+    assert run.status == 0, f"a 255-byte name: {said(run)}"
+    assert scene.is_file(), "a 255-byte name was not written"
+
+
+@pytest.mark.parametrize("args, gone", [
+    ("--frames 2 --out W/made/a/b --frames-dir W/a-file", "made"),
+    ("--frames 2 --out W/made/a/b --frames-dir W/a-file/x", "made"),
+    ("--view front --frames 2 --out W/made/a --frames-dir W/stood", "made"),
+    ("--view front --frames 2 --out W/stood/made --frames-dir W/stood", "stood/made"),
+])
+def test_refused_after_making_folders_removes_only_its_own(work, args, gone):
+    (work / "a-file").touch()
+    (work / "stood" / "front-0001.png").mkdir(parents=True)
+    run = run_snapshot(*args.replace("W", str(work)).split())
+    assert run.status == 2, f"[{args}] exit status {run.status}, expected 2: {run.err!r}"
+    assert not (work / gone).exists(), f"[{args}] left {work / gone}"
+    assert (work / "stood" / "front-0001.png").is_dir(), f"[{args}] removed a folder that stood before"
+
+
+# ---- A signal after the last frame, while the outputs are put into place: the run ends by the
+# signal, with nothing written and the folders it made removed. A small preloaded library holds
+# the tool (SIGSTOP) at its first rename into the output folders, when every frame and the film
+# are written under temporary names; the signal is sent while it is held.
+
+HOLD_C = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+int rename(const char* from, const char* to) {
+  static int held;
+  const char* prefix = getenv("HOLD_AT_RENAME_INTO");
+  if (!held && prefix && strncmp(to, prefix, strlen(prefix)) == 0) {
+    held = 1;
+    raise(SIGSTOP);
+  }
+  int (*real)(const char*, const char*) = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+  return real(from, to);
+}
+"""
+STOP_SIGNALS = {"SIGHUP": signal.SIGHUP, "SIGINT": signal.SIGINT, "SIGTERM": signal.SIGTERM}
+
+
+@pytest.fixture
+def hold_library(work):
+    """The preloaded library that holds the tool at its first rename into HOLD_AT_RENAME_INTO."""
+    (work / "hold.c").write_text(HOLD_C)
+    built = subprocess.run(["cc", "-shared", "-fPIC", "-o", work / "hold.so", work / "hold.c", "-ldl"],
+                           capture_output=True, text=True, timeout=120)
+    assert built.returncode == 0, f"could not build the library that holds the tool at a rename: {built.stderr}"
+    return work / "hold.so"
+
+
+def test_a_signal_after_the_last_frame(work, hold_library, start_program):
+    out = work / "late"
+    env = dict(os.environ, HOLD_AT_RENAME_INTO=f"{out}/", LD_PRELOAD=str(hold_library))
+    tool = start_program([paths.snapshot_bin(), "--tile", "--size", 64,
+                          "--from", 0, "--to", 1, "--frames", 3, "--frames-dir", out / "frames",
+                          "--out", out / "film"], name="teaparty-snapshot", env=env)
+    eventually(lambda: process_state(tool.pid) == "T", 120, "the tool was never held at a rename", program=tool)
+    frames = entries(out / "frames")
+    assert len(frames) >= 3, f"held before every frame was written: {frames}"
+    # The kernel gives a process's signal to any of its threads that does not block it: were
+    # one of the driver's or the encoder's threads open to it, the main thread could finish
+    # putting the files into place before that thread noted the stop (a race, seen in CI).
+    # Held here, the main thread blocks the stop signals too, so every thread must.
+    masks = blocked_signals(tool.pid)
+    assert masks, "no thread of the held tool could be read"
+    for thread, mask in masks.items():
+        open_to = [name for name, sig in STOP_SIGNALS.items() if not mask & (1 << (sig - 1))]
+        assert not open_to, f"thread {thread} lets {', '.join(open_to)} through (SigBlk {mask:016x})"
+    os.kill(tool.pid, signal.SIGTERM)
+    os.kill(tool.pid, signal.SIGCONT)
+    status = shell_status(tool.wait_exit(60))
+    assert status == 143, f"a signal after the last frame: exit status {status}, expected 143{tool.output_tail()}"
+    left = sorted(str(p) for p in out.rglob("*")) if out.exists() else []
+    assert not out.exists(), f"a signal after the last frame left: {out} {left[:10]}"
