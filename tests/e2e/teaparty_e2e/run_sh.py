@@ -137,6 +137,7 @@ class RunSh(Teaparty):
     def __init__(self, work, options=(), tag=None, env=None):
         work = Path(work)
         self.tag = tag or new_tag("run")
+        # Tags of processes started for the run's test (a browser), ended with the run by stop().
         self.extra_tags = []
         self.layout_file = work / "panel-layout"
         for stale in (self.layout_file, Path(f"{self.layout_file}.frames")):
@@ -205,11 +206,11 @@ class RunSh(Teaparty):
     # ---- ending it -----------------------------------------------------------------------------
 
     def expect_gone(self, what, limit=20):
-        """Within limit seconds no process of the run (nor of its extra tags) is left."""
-        def gone():
-            return not any(tagged_pids(tag) for tag in [self.tag, *self.extra_tags])
-        eventually(gone, limit, f"left running after {what}: "
-                   + describe([p for tag in [self.tag, *self.extra_tags] for p in tagged_pids(tag)]))
+        """Within limit seconds no process of the run is left."""
+        try:
+            eventually(lambda: not self.pids(), limit, f"processes of the run left after {what}")
+        except Failure as e:
+            raise Failure(f"{e}: {describe(self.pids())}") from None
 
     def expect_no_listener(self, port, what):
         """Other programs on the machine may take a freed port at once: only a listener of the
