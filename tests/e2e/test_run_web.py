@@ -204,7 +204,8 @@ def test_page_drives_the_viewer(served, page):
         def still():
             readings.append(sky_shares(views))
             return len(readings) >= 3 and readings[-1] == readings[-2] == readings[-3]
-        eventually(still, 30, 'the views did not hold still after "Toggle Moving Sun" was cleared', program=run)
+        eventually(still, 30, lambda: 'the views did not hold still after "Toggle Moving Sun" was cleared: '
+                   f"sky shares {readings[-3:]}", program=run)
         solid = readings[-1]
 
         page.click(*panel.point("Toggle Wireframe"))
@@ -214,20 +215,16 @@ def test_page_drives_the_viewer(served, page):
         def outlines():
             now.update(sky_shares(views))
             return all(now[v] >= solid[v] + OUTLINE_GAIN for v in VIEW_TITLES)
-        try:
-            eventually(outlines, 30, 'the views did not turn to outlines after "Toggle Wireframe"', program=run)
-        except Failure as e:
-            raise Failure(f"{e}: sky shares {now}, solid {solid}") from None
+        eventually(outlines, 30, lambda: f'the views did not turn to outlines after "Toggle Wireframe": '
+                   f"sky shares {now}, solid {solid}", program=run)
 
         matches = {}
 
         def page_shows_display():
             matches.update(page_matches(page, windows))
             return all(m >= MATCH_SHARE for m in matches.values())
-        try:
-            eventually(page_shows_display, 60, "the page does not show what the display shows", program=run)
-        except Failure as e:
-            raise Failure(f"{e}: share of matching cells {matches}, {MATCH_SHARE} wanted") from None
+        eventually(page_shows_display, 60, lambda: "the page does not show what the display shows: share of "
+                   f"matching cells {matches}, {MATCH_SHARE} wanted", program=run)
 
         # The pointer off the panel, taking the checkbox's tooltip with it, before the picture.
         page.move(canvas[0] - 20, canvas[1] - 20)

@@ -75,10 +75,7 @@ class Browser:
         def check():
             seen.update(self.state())
             return condition(seen)
-        try:
-            return eventually(check, limit, message)
-        except Failure as e:
-            raise Failure(f'{e} (the page\'s status: "{seen.get("status")}")') from None
+        return eventually(check, limit, lambda: f'{message} (the page\'s status: "{seen.get("status")}")')
 
     def wait_connected(self, limit=60):
         """Waits until the page shows the remote screen; returns its state."""

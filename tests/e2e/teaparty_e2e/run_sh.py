@@ -207,10 +207,7 @@ class RunSh(Teaparty):
 
     def expect_gone(self, what, limit=20):
         """Within limit seconds no process of the run is left."""
-        try:
-            eventually(lambda: not self.pids(), limit, f"processes of the run left after {what}")
-        except Failure as e:
-            raise Failure(f"{e}: {describe(self.pids())}") from None
+        eventually(lambda: not self.pids(), limit, lambda: f"left running after {what}: {describe(self.pids())}")
 
     def expect_no_listener(self, port, what):
         """Other programs on the machine may take a freed port at once: only a listener of the
