@@ -2,7 +2,7 @@
 # run.sh - installs what is missing, builds the viewer, and starts it.
 # Without a display it starts a virtual one (Xvfb) with a window manager, runs the viewer there,
 # saves a screenshot of the whole screen every few seconds, and serves that screen to a web
-# browser (x11vnc, websockify and noVNC; see scripts/web.sh for what protects it). The display
+# browser (x11vnc, websockify and noVNC; see web/web.sh for what protects it). The display
 # admits only this run's programs (a cookie in the run's private folder). Ctrl-C, a kill of
 # run.sh, even SIGKILL (a watchdog outlives it), the terminal closing or the viewer ending stops
 # all of it and removes the private folder.
@@ -72,8 +72,8 @@ mkdir -p "$(dirname "$shot")"
 shot_tmp="$shot.tmp.png"
 # shellcheck source=scripts/xvfb.sh
 . ./scripts/xvfb.sh
-# shellcheck source=scripts/web.sh
-. ./scripts/web.sh
+# shellcheck source=web/web.sh
+. ./web/web.sh
 
 private=  # the run's private folder: the display's cookie, the servers' files, the watchdog's list
 viewer=

@@ -150,51 +150,6 @@ tagged_pids() {
   grep -lsz "^TEAPARTY_TEST_TAG=$tag\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
 }
 
-# Pids of the processes tagged E2E_TAG whose name is NAME (x11vnc, websockify, ...).
-tagged_named() {
-  local pid
-  for pid in $(tagged_pids); do
-    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] && echo "$pid"
-  done
-  return 0
-}
-
-# Ends a ./run.sh (RUN_PID, or none) and all it started (tagged E2E_TAG, and with each further
-# TAG): run.sh is asked to stop first (SIGTERM, so that it removes its password folder itself),
-# then whatever outlives that is killed and a password folder left behind removed. For the
-# clean-up after a failed check, which leaves run.sh running.
-stop_tagged_run() {
-  local run=$1 pid dir dirs=() deadline tag
-  shift
-  for pid in $(tagged_named x11vnc); do
-    dirs+=("$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -A1 -x -- -passwdfile | tail -n 1 || true)")
-  done
-  if [ -n "$run" ] && kill -TERM "$run" 2>/dev/null; then
-    deadline=$((SECONDS + 10))
-    while kill -0 "$run" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
-  fi
-  for tag in "$E2E_TAG" "$@"; do
-    for pid in $(tagged_pids "$tag"); do kill -KILL "$pid" 2>/dev/null || true; done
-  done
-  for dir in "${dirs[@]}"; do
-    dir=${dir%/*}
-    if [[ "$dir" == */teaparty-web.* ]]; then rm -rf "$dir"; fi
-    # run.sh's private folder, which holds the password folder and the display's cookie
-    dir=${dir%/*}
-    if [[ "$dir" == */teaparty-run.* ]]; then rm -rf "$dir"; fi
-  done
-}
-
-# The display cookie's file of the run tagged E2E_TAG: XAUTHORITY in its viewer's environment
-# (run.sh's display admits no client without it); nothing while no viewer runs.
-tagged_xauthority() {
-  local pid
-  for pid in $(tagged_named teaparty); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | sed -n 's/^XAUTHORITY=//p'
-    return 0
-  done
-}
-
 # Sets SNAP to teaparty-snapshot (beside TEAPARTY_BIN, or TEAPARTY_SNAPSHOT_BIN); fails without it.
 find_snapshot() {
   : "${TEAPARTY_BIN:?TEAPARTY_BIN must name the teaparty executable}"

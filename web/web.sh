@@ -18,8 +18,8 @@
 # - There is no TLS: on 127.0.0.1 the traffic never leaves the machine, and an ssh tunnel
 #   encrypts it on its way to another one.
 #
-# - The display itself admits only holders of its cookie (XAUTHORITY, see xvfb.sh): x11vnc is
-#   given it through the environment, like every client of the run.
+# - The display itself admits only holders of its cookie (XAUTHORITY, see scripts/xvfb.sh):
+#   x11vnc is given it through the environment, like every client of the run.
 #
 # start_web: DISPLAY names the display; WEB_LISTEN (default 127.0.0.1) and WEB_PORT_FIRST
 #   (default 6080) say where to serve; the private folder is made in WEB_TMPDIR (default TMPDIR

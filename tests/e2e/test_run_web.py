@@ -1,0 +1,284 @@
+"""./run.sh on a machine without a screen, used from a web browser, and what keeps that safe.
+
+With the first port taken it serves on the next free one and says which. Every listening socket
+of the run is on loopback, and x11vnc has none at all; the password is on no command line that
+ps shows, and sits in a file only the user can read. A real browser (headless Chromium, driven
+by Selenium) opens the printed link, clears "Toggle Moving Sun" and clicks "Toggle Wireframe" on
+the panel as the page shows it: the panel shows the box set, the display's own views turn to
+outlines, and the page shows what the display shows; its screenshot is kept. A wrong password
+is refused, and so is a link right only in the first 8 characters, all that classic VNC
+authentication compares. Ctrl-C while the browser is connected: the page says it is
+disconnected, and nothing of the run is left: no process, no socket, no password folder.
+--listen with an address beyond loopback prints a warning and serves there.
+"""
+import os
+import re
+import signal
+import socket
+import subprocess
+from collections import namedtuple
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+from teaparty_e2e import paths
+from teaparty_e2e.browser import Browser
+from teaparty_e2e.panel import Panel
+from teaparty_e2e.pictures import near, pixel, share, window_picture
+from teaparty_e2e.run_sh import RunSh, listening, local_address, mode_and_owner, new_tag, viewer_wrapper
+from teaparty_e2e.waiting import Failure, eventually
+from teaparty_e2e.windows import VIEW_TITLES, TITLES, geometry, wait_window
+
+# A pixel counts as sky when no channel differs from its view's corner by more than this.
+SKY_TOLERANCE = 6
+# Outlines leave at least this much more of a view showing the sky than solid shapes do.
+OUTLINE_GAIN = 0.05
+# The page against the display: both pictures reduced COARSE times, each window's cells must
+# match within MATCH_TOLERANCE in this share. The VNC encoding is lossy round thin lines, so
+# single pixels are not compared; a page still showing the solid views matches about 0.8 of a
+# view's cells.
+COARSE = 8
+MATCH_TOLERANCE = 24
+MATCH_SHARE = 0.97
+
+Served = namedtuple("Served", "run link display port secret held")
+
+
+def artifacts():
+    return Path(os.environ.get("TEAPARTY_ARTIFACTS") or paths.SOURCE_DIR / "out" / "test-artifacts")
+
+
+@pytest.fixture(scope="module")
+def tools_env():
+    """The test's own tools go without the sanitizers' preload; DISPLAY and XAUTHORITY name a
+    run's display while its tests run."""
+    with pytest.MonkeyPatch.context() as mp:
+        for name in ("LD_PRELOAD", "DISPLAY", "XAUTHORITY"):
+            mp.delenv(name, raising=False)
+        yield mp
+
+
+@pytest.fixture(scope="module")
+def viewer(tmp_path_factory):
+    return viewer_wrapper(tmp_path_factory.mktemp("viewer"))[0]
+
+
+def start_run(folder, viewer, tools_env, options=()):
+    """run.sh with options, and its link once printed; the display's cookie for our tools."""
+    run = RunSh(folder, options, env={"TEAPARTY_BIN": str(viewer), "TEAPARTY_SCREENSHOT": str(folder / "screen.png")})
+    try:
+        link = run.link(280)
+        auth = eventually(run.xauthority, 20, "the viewer was given no display cookie (XAUTHORITY)", program=run)
+        tools_env.setenv("DISPLAY", run.display())
+        tools_env.setenv("XAUTHORITY", auth)
+    except BaseException:
+        run.stop()
+        raise
+    return run, link
+
+
+@pytest.fixture(scope="module")
+def held_port():
+    """A port the test holds: 6080, run.sh's first; when another program on the machine has it,
+    which may let it go at any moment, the first port after it that the test can hold."""
+    holder = socket.socket()
+    # A connection that just ended (TIME_WAIT) must not keep a port from the test.
+    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    for port in range(6080, 6180):
+        try:
+            holder.bind(("127.0.0.1", port))
+            break
+        except OSError:
+            continue
+    else:
+        raise Failure("the test could not hold a port from 6080 to 6179")
+    holder.listen(1)
+    with holder:
+        yield port
+
+
+@pytest.fixture(scope="module")
+def served(tmp_path_factory, viewer, tools_env, held_port):
+    """run.sh started with held_port taken (from it on, when it is not 6080)."""
+    options = () if held_port == 6080 else ("--port", str(held_port))
+    run, link = start_run(tmp_path_factory.mktemp("served"), viewer, tools_env, options)
+    with run:
+        port = re.match(r"http://[^/]*:(\d+)/", link)
+        secret = re.search(r"[#&]password=([^&]*)", link)
+        assert port and secret, "no port or password in run.sh's link"
+        yield Served(run, link, run.display(), int(port.group(1)), secret.group(1), held_port)
+
+
+@pytest.fixture(scope="module")
+def page(served):
+    """A browser, tagged apart from the run, so that it can outlive the run it watches; ended
+    with it whatever happens."""
+    tag = new_tag("run-web-browser")
+    served.run.extra_tags.append(tag)
+    with Browser(env=dict(os.environ, TEAPARTY_TEST_TAG=tag)) as browser:
+        yield browser
+
+
+def expect_password_not_in_ps(secret, when):
+    """The password nowhere in the command lines of the machine's processes."""
+    listing = subprocess.run(["ps", "-eww", "-o", "pid=,args="], capture_output=True, text=True, timeout=20).stdout
+    assert len(secret) >= 16, f"the link's password has {len(secret)} characters, expected at least 16"
+    assert secret not in listing, f"the password is on a command line ps shows ({when})"
+    assert secret[:8] not in listing, f"the password's first 8 characters are on a command line ({when})"
+
+
+def test_taken_port_is_passed_over(served):
+    assert served.port > served.held, f"run.sh serves on port {served.port}, and {served.held} was taken"
+    said = f"run.sh: port {served.held} is taken; the browser page is on port {served.port}"
+    assert said in served.run.output().splitlines(), f'run.sh did not say "{said}"'
+
+
+def test_listens_on_loopback_only(served):
+    run = served.run
+    assert run.named("websockify") and run.named("x11vnc"), "websockify and x11vnc are not both running"
+    lines = listening(run.pids())
+    addresses = [local_address(line) for line in lines]
+    assert f"127.0.0.1:{served.port}" in addresses, f"websockify does not listen on 127.0.0.1:{served.port}: {lines}"
+    beyond = [a for a in addresses if not re.fullmatch(r"(127\.[0-9.]+|\[::1\]):\d+", a)]
+    assert not beyond, f"listening beyond loopback: {beyond}"
+    assert not listening(run.named("x11vnc")), f"x11vnc listens on a network port: {listening(run.named('x11vnc'))}"
+
+
+def test_password_only_in_a_private_file(served):
+    expect_password_not_in_ps(served.secret, "while serving")
+    passwords = served.run.password_file()
+    assert passwords is not None and passwords.is_file(), f"x11vnc's password file {passwords} does not exist"
+    uid = os.getuid()
+    assert mode_and_owner(passwords) == f"600 {uid}", "the password file: mode and owner"
+    assert mode_and_owner(passwords.parent) == f"700 {uid}", "the password folder: mode and owner"
+    assert passwords.read_text().splitlines()[0] == served.secret, "the password file does not hold the link's password"
+
+
+def sky_shares(views):
+    """Each view's share of pixels in its sky's colour (its corner's), on the display itself."""
+    shares = {}
+    for title, window in views.items():
+        image = window_picture(window)
+        corner = pixel(image, 2, 2)
+        shares[title] = share(image, lambda c: near(c, corner, SKY_TOLERANCE))
+    return shares
+
+
+def page_matches(page, windows):
+    """{title: share of the window's coarse cells the page shows as the display does}: the
+    canvas as the page shows it and the display's own picture, reduced to one scale."""
+    screen = window_picture("root")
+    size = (screen.width // COARSE, screen.height // COARSE)
+    shown = page.canvas_picture().resize(size, Image.BOX)
+    screen = screen.resize(size, Image.BOX)
+    matches = {}
+    for title, window in windows.items():
+        x, y, w, h = geometry(window)
+        box = (x // COARSE, y // COARSE, (x + w) // COARSE, (y + h) // COARSE)
+        a, b = shown.crop(box), screen.crop(box)
+        matches[title] = sum(near(p, q, MATCH_TOLERANCE) for p, q in zip(a.getdata(), b.getdata())) / (a.width * a.height)
+    return matches
+
+
+def test_page_drives_the_viewer(served, page):
+    """Through the page, as a person: the sun stopped first so that the views hold still, then
+    "Toggle Wireframe" clicked. The effect is judged where it happens: on the panel and on the
+    display's own pixels; then the page must show what the display shows."""
+    run = served.run
+    page.open(served.link)
+    canvas = page.wait_connected()["canvas"]
+    # websockify now relays the page's connection: the command lines are looked at again.
+    expect_password_not_in_ps(served.secret, "with the browser connected")
+    panel = Panel(run, limit=60)
+    windows = {title: wait_window(title, run) for title in TITLES}
+    views = {title: windows[title] for title in VIEW_TITLES}
+    shot = artifacts() / "run-web-browser.png"
+    shot.parent.mkdir(parents=True, exist_ok=True)
+    shot.unlink(missing_ok=True)
+    try:
+        page.click(*panel.point("Toggle Moving Sun"))
+        panel.wait_shown("Toggle Moving Sun", "0")
+        readings = []
+
+        def still():
+            readings.append(sky_shares(views))
+            return len(readings) >= 3 and readings[-1] == readings[-2] == readings[-3]
+        eventually(still, 30, lambda: 'the views did not hold still after "Toggle Moving Sun" was cleared: '
+                   f"sky shares {readings[-3:]}", program=run)
+        solid = readings[-1]
+
+        page.click(*panel.point("Toggle Wireframe"))
+        panel.wait_shown("Toggle Wireframe", "1")
+        now = {}
+
+        def outlines():
+            now.update(sky_shares(views))
+            return all(now[v] >= solid[v] + OUTLINE_GAIN for v in VIEW_TITLES)
+        eventually(outlines, 30, lambda: f'the views did not turn to outlines after "Toggle Wireframe": '
+                   f"sky shares {now}, solid {solid}", program=run)
+
+        matches = {}
+
+        def page_shows_display():
+            matches.update(page_matches(page, windows))
+            return all(m >= MATCH_SHARE for m in matches.values())
+        eventually(page_shows_display, 60, lambda: "the page does not show what the display shows: share of "
+                   f"matching cells {matches}, {MATCH_SHARE} wanted", program=run)
+
+        # The pointer off the panel, taking the checkbox's tooltip with it, before the picture.
+        page.move(canvas[0] - 20, canvas[1] - 20)
+        panel.wait(lambda p: p.pointer()[0] == "-", "the panel still shows the pointer over a control")
+    finally:
+        page.save_screenshot(shot)
+
+
+def wrong_link(served, kind):
+    base = served.link.split("#")[0]
+    secret = served.secret
+    if kind == "wrong password":
+        # The right token: websockify lets it through, x11vnc says no.
+        password, token = "WRONG" + secret[5:], secret
+    else:
+        # Right in the first 8 characters only: x11vnc alone would let it in; websockify says no.
+        password = token = secret[:8] + "".join("B" if c == "A" else "A" for c in secret[8:])
+    return f"{base}#password={password}&path=websockify?token={token}"
+
+
+@pytest.mark.parametrize("kind, status", [
+    ("wrong password", "password check failed"),
+    ("right in the first 8 characters", "Failed to connect to server"),
+])
+def test_wrong_link_is_refused(served, page, kind, status):
+    page.open(wrong_link(served, kind))
+    page.wait_refused(status)
+
+
+def test_ctrl_c_with_the_browser_connected_leaves_nothing(served, page):
+    run = served.run
+    folder = run.password_file().parent
+    page.open(served.link)
+    page.wait_connected()
+    assert os.getpgid(run.pid) == run.pid, "run.sh has no process group of its own"
+    os.killpg(run.pid, signal.SIGINT)
+    status = run.wait_exit(20)
+    assert status == 130, f"run.sh ended with status {status} after Ctrl-C, expected 130"
+    run.expect_gone("Ctrl-C")
+    page.wait_disconnected(60)
+    assert not folder.exists(), f"the password folder {folder} is left after Ctrl-C"
+    run.expect_no_listener(served.port, "Ctrl-C")
+
+
+def test_listen_beyond_loopback_warns(tmp_path_factory, viewer, tools_env):
+    run, link = start_run(tmp_path_factory.mktemp("listen"), viewer, tools_env, ("--listen", "0.0.0.0"))
+    with run:
+        assert "run.sh: WARNING: serving on 0.0.0.0, not only on this machine" in run.output(), \
+            "no warning for --listen 0.0.0.0"
+        port = re.match(r"http://[^/]*:(\d+)/", link).group(1)
+        addresses = [local_address(line) for line in listening(run.named("websockify"))]
+        assert f"0.0.0.0:{port}" in addresses, f"websockify does not listen on 0.0.0.0:{port}: {addresses}"
+        assert run.named("x11vnc"), "no x11vnc running"
+        assert not listening(run.named("x11vnc")), "x11vnc listens on a network port with --listen"
+        os.killpg(run.pid, signal.SIGTERM)
+        run.wait_exit(20)
+        run.expect_gone("SIGTERM")
