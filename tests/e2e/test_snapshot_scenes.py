@@ -11,8 +11,8 @@ import uuid
 import pytest
 
 from teaparty_e2e import paths
-from teaparty_e2e.snapshot import (as_nobody, entries, file_lines, run_snapshot, said, shell_status,
-                                   tagged_pids)
+from teaparty_e2e.program import tagged_pids
+from teaparty_e2e.snapshot import as_nobody, entries, file_lines, run_snapshot, said, shell_status
 from teaparty_e2e.waiting import eventually
 
 VIEWS = ("front", "side", "perspective")

@@ -102,3 +102,19 @@ class Teaparty(Program):
         """Waits for the panel's first layout."""
         eventually(lambda: self.layout_file.exists() and self.layout_file.stat().st_size > 0, limit,
                    f"the panel wrote no layout to {self.layout_file}", program=self)
+
+
+def tagged_pids(tag):
+    """The pids of the processes whose environment holds TEAPARTY_TEST_TAG=tag."""
+    want = f"TEAPARTY_TEST_TAG={tag}".encode()
+    pids = []
+    for entry in os.scandir("/proc"):
+        if not entry.name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry.name}/environ", "rb") as f:
+                if want in f.read().split(b"\0"):
+                    pids.append(int(entry.name))
+        except OSError:
+            continue  # gone meanwhile
+    return pids

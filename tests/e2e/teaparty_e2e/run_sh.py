@@ -16,7 +16,7 @@ import uuid
 from pathlib import Path
 
 from . import paths
-from .program import Program, Teaparty
+from .program import Program, Teaparty, tagged_pids
 from .waiting import Failure, eventually
 
 # Where run.sh keeps its password folder and its private folder (mktemp templates in run.sh
@@ -26,22 +26,6 @@ PRIVATE_FOLDERS = ("teaparty-web.", "teaparty-run.")
 
 def new_tag(what):
     return f"teaparty-{what}-test-{os.getpid()}-{uuid.uuid4().hex[:8]}"
-
-
-def tagged_pids(tag):
-    """The pids of the processes whose environment holds TEAPARTY_TEST_TAG=tag."""
-    want = f"TEAPARTY_TEST_TAG={tag}".encode()
-    pids = []
-    for entry in os.scandir("/proc"):
-        if not entry.name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry.name}/environ", "rb") as f:
-                if want in f.read().split(b"\0"):
-                    pids.append(int(entry.name))
-        except OSError:
-            continue  # gone meanwhile
-    return pids
 
 
 def process_name(pid):

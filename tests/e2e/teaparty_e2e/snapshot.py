@@ -72,19 +72,6 @@ def entries(folder):
         return []
 
 
-def tagged_pids(tag):
-    """Pids of the processes whose environment holds TEAPARTY_TEST_TAG=tag."""
-    want = f"TEAPARTY_TEST_TAG={tag}".encode()
-    found = []
-    for environ in Path("/proc").glob("[0-9]*/environ"):
-        try:
-            if want in environ.read_bytes().split(b"\0"):
-                found.append(int(environ.parent.name))
-        except OSError:
-            pass  # gone meanwhile, or not ours to read
-    return found
-
-
 def process_state(pid):
     """The state letter of the process in /proc (R, S, T for stopped, Z), or None when gone."""
     try:
