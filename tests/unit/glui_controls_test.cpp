@@ -374,7 +374,9 @@ TEST(GluiInput, EveryChangeShowsInTheFrameThatMadeIt) {
     c.act(p, queue_click);
     for (int frame = 0; frame < 100 && (p.g->wants_frame() || frame == 0); ++frame) {
       p.g->run_frame();
-      if (frame == 0) EXPECT_STREQ(changed->shown_text(), c.shown) << c.what << ": the first frame after it";
+      if (frame == 0) {
+        EXPECT_STREQ(changed->shown_text(), c.shown) << c.what << ": the first frame after it";
+      }
       if (changed->differs_from_live()) continue;  // not yet: nothing to compare
       char expected[64];
       if (c.control == 0) {
