@@ -34,8 +34,9 @@ def typing_shows_then_escape_drops_it(panel, digits):
 @pytest.mark.parametrize("title", VIEW_TITLES)
 def test_escape_in_a_view_ends_with_0_and_other_keys_do_not(start_teaparty, title):
     program, windows, panel = start_viewer(start_teaparty)
+    box = panel.point("Toggle Wireframe")  # found first: after the keys there may be no panel to ask
     user_input.keys("q", "Q", "space", "Return", window=windows[title])
-    panel.click("Toggle Wireframe")
+    user_input.press(*box)
     panel.wait_shown("Toggle Wireframe", "1")
     program.expect_running()
     user_input.keys("Escape", window=windows[title])
