@@ -242,7 +242,7 @@ def test_the_wheel_over_a_header_scrolls_the_panel_and_steps_nothing(still):
         return panel.control(name).rect[1]
 
     def values():
-        return {f"{l.parent}>{l.label}": l.shown for l in panel.lines() if l.label}
+        return [(f"{l.parent}>{l.label}", l.shown) for l in panel.lines() if l.label]
     values_before, top_before = values(), header_top()
     user_input.wheel(*panel.point("View Controls"), up=False)
     panel.wait(lambda p: header_top() < top_before,
@@ -250,8 +250,8 @@ def test_the_wheel_over_a_header_scrolls_the_panel_and_steps_nothing(still):
     panel.park()
     still.program.run_for(0.5)
     now = values()
-    changed = {k: (v, now.get(k)) for k, v in values_before.items() if now.get(k) != v}
-    assert not changed, f"the wheel over a header changed a value (was, now): {changed}"
+    changed = [(was, then) for was, then in zip(values_before, now) if was != then]
+    assert now == values_before, f"the wheel over a header changed what the panel shows (was, now): {changed[:3]}"
 
     # Back up by the wheel over a header still in the window, then the groups closed again.
     height = panel_height(still)
