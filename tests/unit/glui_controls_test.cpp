@@ -308,8 +308,9 @@ TEST(GluiSpinner, HoldingAnArrowRepeatsAndSpeedsUp) {
   EXPECT_FALSE(g->wants_frame());
 }
 
-// Whatever the user's input changes, the frame that applies it already shows the new value, and
-// the panel settles showing it: a still mouse must not leave an old number on screen.
+// Whatever the user's input changes, the first frame after it already shows the new value, and
+// the panel settles showing it: a still mouse must not leave an old number on screen. (In a real
+// window, through GLUT's callbacks: GluiWindow.TheFirstFrameDrawnAfterAQuickClickShowsItsEffect.)
 TEST(GluiInput, EveryChangeShowsInTheFrameThatMadeIt) {
   struct Panel {
     GLUI* g = new_panel();
@@ -373,6 +374,9 @@ TEST(GluiInput, EveryChangeShowsInTheFrameThatMadeIt) {
     c.act(p, queue_click);
     for (int frame = 0; frame < 100 && (p.g->wants_frame() || frame == 0); ++frame) {
       p.g->run_frame();
+      if (frame == 0) {
+        EXPECT_STREQ(changed->shown_text(), c.shown) << c.what << ": the first frame after it";
+      }
       if (changed->differs_from_live()) continue;  // not yet: nothing to compare
       char expected[64];
       if (c.control == 0) {

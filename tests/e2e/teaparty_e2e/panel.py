@@ -112,7 +112,27 @@ class Panel:
         """[(PARENT>LABEL, "1" or "0")] of the rollouts on screen, top to bottom."""
         return [(f"{l.parent}>{l.label}", l.state) for l in self.lines() if l.kind == "rollout"]
 
+    def contents_height(self, lines=None):
+        """How tall the panel's contents are, as far as the layout tells: its rows start a window
+        padding below the top and end one above the bottom, so the last row's bottom plus the
+        first row's top. Only while the panel is not scrolled."""
+        rects = [l.rect for l in (lines if lines is not None else self.lines())
+                 if l.label or l.kind == "separator"]
+        if not rects:
+            raise Failure("the panel's layout shows no rows")
+        return max(r[3] for r in rects) + min(r[1] for r in rects)
+
     # ---- waiting -------------------------------------------------------------------------------
+
+    def wait_fitted(self, limit=20):
+        """Waits until the window is as tall as the contents the layout shows (the panel sizes
+        itself to them over its first frames, and again after a rollout opens or closes);
+        returns its geometry."""
+        def fitted(panel):
+            place = geometry(panel.window)
+            return place if place.height == panel.contents_height() else None
+        return self.wait(fitted, "the panel's window did not take the height of its contents "
+                         f"(it is {geometry(self.window).height}, the contents {self.contents_height()})", limit)
 
     def wait(self, condition, message, limit=20):
         """Waits until condition(panel) is true (the panel rewrites its layout when what it shows

@@ -44,6 +44,11 @@ def share(image, predicate, box=None):
     return sum(n for n, colour in counts if predicate(colour[:3])) / total if total else 0.0
 
 
+def identical(a, b):
+    """Whether two pictures are the same, pixel for pixel."""
+    return a.size == b.size and a.tobytes() == b.tobytes()
+
+
 def differing_pixels(a, b, tolerance=0):
     """How many pixels of two pictures of one size differ by more than tolerance in a channel."""
     if a.size != b.size:

@@ -62,6 +62,25 @@ class Program:
         if not self.running():
             raise Failure(f"{self.name} ended unexpectedly ({self.end()})" + self.output_tail())
 
+    def cpu_seconds(self):
+        """The CPU time the program's main thread has used so far (0 once it has ended)."""
+        try:
+            fields = Path(f"/proc/{self.pid}/task/{self.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError, IndexError):
+            return 0.0
+        # utime and stime, the 14th and 15th fields of stat, the 12th and 13th after the name
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def run_for(self, seconds, limit=60):
+        """Waits until the program's main thread has worked for `seconds` more of CPU time: the
+        program itself has got on with its main loop for at least that long, however busy the
+        machine is (a loaded machine makes the wait longer, never the check weaker). The way to
+        see that something does NOT happen while the program runs: a viewer's main thread never
+        rests (its views redraw on every pass), so its CPU time is the program's own progress."""
+        start = self.cpu_seconds()
+        eventually(lambda: self.cpu_seconds() >= start + seconds, limit,
+                   f"{self.name}'s main thread did not run {seconds:g} s more", program=self, every=0.05)
+
     def signal(self, sig):
         if self.running():
             self.process.send_signal(sig)

@@ -14,6 +14,26 @@ def press(x, y, button=1):
             what=f"a click at ({x}, {y})")
 
 
+def tap(button=1, hold=0.05):
+    """A quick press and release where the pointer is; the pointer does not move."""
+    x11.run(["xdotool", "mousedown", button, "sleep", hold, "mouseup", button], what="a quick click")
+
+
+def fast_click(x, y, button=1, repeat=1, limit=20):
+    """Clicks at (x, y) with no pause between press and release, as a test tool or a touchpad
+    tap sends them; repeat of them 1 ms apart, all within limit seconds."""
+    x11.run(["xdotool", "mousemove", x, y, "click", "--repeat", repeat, "--delay", 1, button],
+            limit=limit, what=f"{repeat} fast click(s) at ({x}, {y})")
+
+
+def glide(points, pause=0.03):
+    """Moves the pointer through the points, with a short pause at each, as a hand does."""
+    argv = ["xdotool"]
+    for x, y in points:
+        argv += ["mousemove", x, y, "sleep", pause]
+    x11.run(argv, what="moving the pointer")
+
+
 def drag(x0, y0, x1, y1, steps=10, button=1):
     """Presses at (x0, y0), moves to (x1, y1) in steps, releases there."""
     argv = ["xdotool", "mousemove", x0, y0, "mousedown", button]

@@ -1,6 +1,6 @@
 // glui_window_test.cpp - the toolkit's panel as a real GLUT window under X: title and position
-// as the X server sees them, a size that follows the contents, and sync_live called from another
-// window's context.
+// as the X server sees them, a size that follows the contents, sync_live called from another
+// window's context, and a quick click shown by the very next frame.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its headers.
@@ -8,8 +8,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "glui/glui.h"
 #include "tests/gl/window/gl_window.h"
@@ -69,6 +71,45 @@ ServerGeometry x_geometry(const char* title) {
   }
   pclose(p);
   return geo;
+}
+
+// A quick click at the centre of r as X hands it to the panel window: a press and a release sent
+// to it back to back on GLUT's own connection. XSync returns once the server has put both into
+// that connection's queue, so the next pass of GLUT's loop reads both, through the window's
+// mouse callback, before it draws.
+void x_click(GLUI* g, const GLUI_Rect& r) {
+  int current = glutGetWindow();
+  glutSetWindow(g->get_glut_window_id());
+  Display* display = glXGetCurrentDisplay();
+  Window window = glXGetCurrentDrawable();
+  XEvent e{};
+  e.xbutton.type = ButtonPress;
+  e.xbutton.display = display;
+  e.xbutton.window = window;
+  e.xbutton.root = DefaultRootWindow(display);
+  e.xbutton.time = CurrentTime;
+  e.xbutton.x = static_cast<int>(r.center_x());
+  e.xbutton.y = static_cast<int>(r.center_y());
+  e.xbutton.button = Button1;
+  e.xbutton.same_screen = True;
+  XSendEvent(display, window, False, ButtonPressMask, &e);
+  e.xbutton.type = ButtonRelease;
+  e.xbutton.state = Button1Mask;
+  XSendEvent(display, window, False, ButtonReleaseMask, &e);
+  XSync(display, False);
+  glutSetWindow(current);
+}
+
+// What the control labelled label shows in the panel's layout for scripts (its fifth field).
+std::string layout_shown(const GLUI* g, const std::string& label) {
+  std::istringstream lines(g->layout_text());
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream parts(line);
+    for (std::string f; std::getline(parts, f, '|');) fields.push_back(f);
+    if (fields.size() >= 5 && fields[2] == label) return fields[4];
+  }
+  return "(no line for " + label + ")";
 }
 
 }  // namespace
@@ -180,4 +221,42 @@ TEST(GluiWindow, APanelTallerThanTheScreenStopsAtItsBottomAndScrolls) {
     g->mouse(4, GLUT_UP, x, y);
   }
   ASSERT_TRUE(pump_until([g, first, top] { return first->rect().y0 < top; }));
+}
+
+// The click alone brings on a frame, and the first frame drawn after it already shows what the
+// click did: the mouse resting, no further input, nothing posted by the program. Each pass of
+// GLUT's loop draws a window at most once, so the frame seen first is the one drawn first.
+TEST(GluiWindow, TheFirstFrameDrawnAfterAQuickClickShowsItsEffect) {
+  ensure_gl_window();
+  GLUI* g = GLUI_Master.create_glui("Glui Click Test", 0, 450, 450);
+  static float time = 5;  // panels outlive the test: so must what they show
+  static int moving = 1;
+  GLUI_Spinner* spinner = new GLUI_Spinner(g, "Time", &time);
+  spinner->set_float_limits(0, 24, GLUI_LIMIT_CLAMP);
+  GLUI_Checkbox* box = new GLUI_Checkbox(g, "Toggle Moving Sun", &moving);
+  ASSERT_TRUE(pump_until([g] { return settled(g); }));
+  struct Case {
+    const char* what;
+    GLUI_Control* control;
+    GLUI_Rect target;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"the up arrow of a spinner", spinner, spinner->step_up_rect(), "5.000", "5.100"},
+      {"a checkbox", box, box->rect(), "1", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(pump_until([g] { return settled(g); }));
+    ASSERT_STREQ(c.control->shown_text(), c.before);
+    const int frames = g->frame_count();
+    x_click(g, c.target);
+    ASSERT_TRUE(pump_until([g, frames] { return g->frame_count() > frames; }))
+        << "no frame was drawn after the click";
+    EXPECT_EQ(g->frame_count(), frames + 1);
+    EXPECT_STREQ(c.control->shown_text(), c.after) << "the first frame drawn after the click";
+    EXPECT_EQ(layout_shown(g, c.control->get_name()), c.after) << "the layout of that frame";
+  }
+  EXPECT_FLOAT_EQ(time, 5.1f);
+  EXPECT_EQ(moving, 0);
 }
