@@ -17,6 +17,7 @@
 #include "scene/handles.h"
 #include "snapshot/film.h"
 #include "snapshot/options.h"
+#include "tests/decimal_cases.h"
 #include "tests/snapshot_command_line.h"
 
 namespace {
@@ -134,26 +135,19 @@ TEST(SnapshotOptionTable, SpinnersTakeTheirLimitsAndRefuseJustOutsidePadsTakeAny
   }
 }
 
-// One number syntax for every option; hex, nan and inf are not numbers anywhere.
+// One number syntax for every option, with no blanks around a number; hex, nan and inf are not
+// numbers anywhere.
 TEST(SnapshotNumbers, DecimalOnly) {
-  // text | accepted | value
-  const struct {
-    const char* text;
-    bool ok;
-    double value;
-  } cases[] = {
-      {"12", true, 12},     {"-0.5", true, -0.5}, {"+2", true, 2},    {".5", true, 0.5},  {"3.", true, 3},
-      {"1e3", true, 1000},  {"2.5E-1", true, 0.25}, {"0x10", false, 0}, {"nan", false, 0}, {"inf", false, 0},
-      {"-inf", false, 0},   {" 1", false, 0},   {"1 ", false, 0},   {"", false, 0},     {".", false, 0},
-      {"1e", false, 0},     {"1,5", false, 0},  {"--1", false, 0},  {"1e+", false, 0},  {"0b1", false, 0},
-  };
-  for (const auto& c : cases) {
+  const DecimalCase options_only[] = {{" 1", false, 0}, {"1 ", false, 0}};
+  auto check = [](const DecimalCase& c) {
     double v = -99;
     EXPECT_EQ(parse_decimal(c.text, v), c.ok) << "'" << c.text << "'";
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
-  }
+  };
+  for (const DecimalCase& c : kDecimalCases) check(c);
+  for (const DecimalCase& c : options_only) check(c);
   long whole = 0;
   EXPECT_TRUE(parse_whole_number("400", whole));
   EXPECT_EQ(whole, 400);
