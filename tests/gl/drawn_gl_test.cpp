@@ -61,12 +61,8 @@ Rgb clamped(const Rgb& c) {
 // The colours of everything draw gives GL, in drawing order, each run of one colour once:
 // feedback with colours reports each vertex with the colour it was drawn in.
 std::vector<Rgb> colours_drawn(const std::function<void()>& draw) {
-  static std::vector<GLfloat> buffer(1 << 21);
-  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint n = glRenderMode(GL_RENDER);
-  EXPECT_GE(n, 0) << "feedback buffer overflowed";
+  const std::vector<GLfloat> buffer = raw_feedback(GL_3D_COLOR, draw);
+  const GLint n = GLint(buffer.size());
   constexpr int kVertex = 7;  // x, y, z, red, green, blue, alpha
   std::vector<Rgb> runs;
   for (GLint i = 0; i < n;) {
@@ -247,13 +243,12 @@ TEST_F(Drawn, TheTeapotsNormalsFaceOutOfThePot) {
     const GLfloat direction[4] = {0, 0, from_z, 0};
     glLoadIdentity();
     glLightfv(GL_LIGHT0, GL_POSITION, direction);
-    static std::vector<GLfloat> buffer(1 << 21);
-    glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
-    glRenderMode(GL_FEEDBACK);
-    glPushMatrix();
-    teapot();
-    glPopMatrix();
-    const GLint n = glRenderMode(GL_RENDER);
+    const std::vector<GLfloat> buffer = raw_feedback(GL_3D_COLOR, [] {
+      glPushMatrix();
+      teapot();
+      glPopMatrix();
+    });
+    const GLint n = GLint(buffer.size());
     size_t vertex = 0;
     for (GLint i = 0; i < n;) {
       const GLint token = GLint(buffer[i++]);

@@ -80,15 +80,23 @@ class Unprojection {
   GLfloat p_[16];
 };
 
-// Runs draw in GL_FEEDBACK mode, from the current matrices, and parses what GL reports.
-inline Feedback capture(const std::function<void()>& draw) {
+// Runs draw in GL_FEEDBACK mode with vertices of the given type (GL_3D, GL_3D_COLOR, ...) and
+// returns GL's report as it stands: each token, then its vertices in window coordinates.
+inline std::vector<GLfloat> raw_feedback(GLenum type, const std::function<void()>& draw) {
   static std::vector<GLfloat> buffer(1 << 21);
-  const Unprojection unproject;
-  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
+  glFeedbackBuffer(GLsizei(buffer.size()), type, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();
   const GLint n = glRenderMode(GL_RENDER);
   EXPECT_GE(n, 0) << "feedback buffer overflowed";
+  return std::vector<GLfloat>(buffer.begin(), buffer.begin() + std::max(n, 0));
+}
+
+// Runs draw in GL_FEEDBACK mode, from the current matrices, and parses what GL reports.
+inline Feedback capture(const std::function<void()>& draw) {
+  const Unprojection unproject;
+  const std::vector<GLfloat> buffer = raw_feedback(GL_3D, draw);
+  const GLint n = GLint(buffer.size());
 
   Feedback out;
   for (GLint i = 0; i < n;) {

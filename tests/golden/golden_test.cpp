@@ -60,17 +60,20 @@ void turn_perspective(float deg) {
   std::copy(m, m + 16, view_rotate);
 }
 
+// A view's zoom and where its "Pan and Crane" pad has moved it.
+void frame(float& zoom, float (&pan)[2], float z, float x, float y) {
+  zoom = z;
+  pan[0] = x;
+  pan[1] = y;
+}
+
 // The lamp at its widest, at 14 h, with Front and Side zoomed in on the globe.
 void lamp_close_up() {
   sun_time = 14;
   pole_width = 1;
   light_width = 1.5f;
-  front_zoom = 2;
-  front_view[0] = -4.5f;
-  front_view[1] = -2;
-  side_zoom = 2;
-  side_view[0] = -4.2f;
-  side_view[1] = -2;
+  frame(front_zoom, front_view, 2, -4.5f, -2);
+  frame(side_zoom, side_view, 2, -4.2f, -2);
 }
 
 const Scene kScenes[] = {
@@ -132,15 +135,9 @@ const Scene kScenes[] = {
     // turned, zoomed and panned.
     {"zoomed", [] {
        sun_time = 12;
-       front_zoom = 4;
-       front_view[0] = -18;
-       front_view[1] = 8;
-       side_zoom = -2;
-       side_view[0] = 1;
-       side_view[1] = -0.5f;
-       perspective_zoom = 1;
-       perspective_view[0] = 0.5f;
-       perspective_view[1] = -1;
+       frame(front_zoom, front_view, 4, -18, 8);
+       frame(side_zoom, side_view, -2, 1, -0.5f);
+       frame(perspective_zoom, perspective_view, 1, 0.5f, -1);
        turn_perspective(30);
      }},
     // Close-ups. The tree grown tall with a wide crown, which then sits above the branches: both
@@ -150,28 +147,18 @@ const Scene kScenes[] = {
        trunk_height = 5;
        trunk_width = 1.5f;
        leaves_width = 5;
-       front_zoom = 1;
-       front_view[0] = 2;
-       front_view[1] = 1;
+       frame(front_zoom, front_view, 1, 2, 1);
        side_zoom = 1;
        side_view[1] = 1;
-       perspective_zoom = 1;
-       perspective_view[0] = 1.41f;
-       perspective_view[1] = -1.23f;
+       frame(perspective_zoom, perspective_view, 1, 1.41f, -1.23f);
      }},
     // The chain's links a few pixels thick with a post beside them (Front), end on (Side), and
     // the whole chain from above (Perspective).
     {"chain_close_up", [] {
        sun_time = 12;
-       front_zoom = 4;
-       front_view[0] = -1.5f;
-       front_view[1] = 6.5f;
-       side_zoom = 4;
-       side_view[0] = -5;
-       side_view[1] = 6.5f;
-       perspective_zoom = 3;
-       perspective_view[0] = 7.55f;
-       perspective_view[1] = 1.3f;
+       frame(front_zoom, front_view, 4, -1.5f, 6.5f);
+       frame(side_zoom, side_view, 4, -5, 6.5f);
+       frame(perspective_zoom, perspective_view, 3, 7.55f, 1.3f);
      }},
     // The lamp at its widest, globe and pole filling Front and Side: lit by day, then unlit (the
     // lamp is off at noon from the start).
@@ -190,15 +177,9 @@ const Scene kScenes[] = {
        teacup_x = 5;
        teaspoon_size = 5;
        teaspoon_height = 8;
-       front_zoom = 5;
-       front_view[0] = -30;
-       front_view[1] = -2.24f;
-       side_zoom = 1;
-       side_view[0] = -1.2f;
-       side_view[1] = 2.8f;
-       perspective_zoom = 1;
-       perspective_view[0] = -5.52f;
-       perspective_view[1] = 4.51f;
+       frame(front_zoom, front_view, 5, -30, -2.24f);
+       frame(side_zoom, side_view, 1, -1.2f, 2.8f);
+       frame(perspective_zoom, perspective_view, 1, -5.52f, 4.51f);
      }},
 };
 

@@ -13,8 +13,8 @@ using namespace glui_testing;
 
 namespace {
 
-constexpr int kCtrl = GLUT_ACTIVE_CTRL;
-char control_key(char letter) { return static_cast<char>(letter - 'A' + 1); }
+// Ctrl+letter as GLUT hands it over: the control character, with the Ctrl modifier.
+void press_ctrl(GLUI* g, char letter) { g->keyboard(static_cast<unsigned char>(letter - 'A' + 1), GLUT_ACTIVE_CTRL); }
 
 // What the handler saw: the letter and the spinner's value at that moment.
 struct Seen {
@@ -25,6 +25,17 @@ std::vector<Seen> seen;
 const float* watched = nullptr;
 void remember(char letter) { seen.push_back({letter, *watched}); }
 
+// A "Time" spinner on time, alone on the panel g, settled; the panel's Ctrl+letter keys go to
+// remember, which notes time as each arrives.
+GLUI_Spinner* watched_time_spinner(GLUI* g, float& time) {
+  GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time);
+  settle(g);
+  seen.clear();
+  watched = &time;
+  g->set_shortcut_handler(remember);
+  return s;
+}
+
 }  // namespace
 
 // A shortcut comes after the input queued before it: a value typed and entered just before
@@ -32,17 +43,13 @@ void remember(char letter) { seen.push_back({letter, *watched}); }
 TEST(GluiShortcut, ComesInOrderAfterWhatWasTypedBeforeIt) {
   GLUI* g = GLUI_Master.create_headless_glui("shortcut");
   float time = 12;
-  GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time);
-  settle(g);
-  seen.clear();
-  watched = &time;
-  g->set_shortcut_handler(remember);
+  GLUI_Spinner* s = watched_time_spinner(g, time);
 
   click(g, s->rect());  // the field opens for typing
   settle(g);
   for (char c : std::string("15.5\r")) g->keyboard(static_cast<unsigned char>(c));  // queued, not yet run
-  g->keyboard(static_cast<unsigned char>(control_key('S')), kCtrl);
-  g->keyboard(static_cast<unsigned char>(control_key('P')), kCtrl);
+  press_ctrl(g, 'S');
+  press_ctrl(g, 'P');
   settle(g);
 
   ASSERT_EQ(seen.size(), 2u);
@@ -57,18 +64,14 @@ TEST(GluiShortcut, ComesInOrderAfterWhatWasTypedBeforeIt) {
 TEST(GluiShortcut, EditingKeysStayWithThePanel) {
   GLUI* g = GLUI_Master.create_headless_glui("editing");
   float time = 12;
-  GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time);
-  settle(g);
-  seen.clear();
-  watched = &time;
-  g->set_shortcut_handler(remember);
+  GLUI_Spinner* s = watched_time_spinner(g, time);
 
   // Typed "3", undone with Ctrl+Z, then Ctrl+A selects all and "7" replaces it.
   type_into(g, s, "3");
-  g->keyboard(static_cast<unsigned char>(control_key('Z')), kCtrl);
-  g->keyboard(static_cast<unsigned char>(control_key('A')), kCtrl);
-  g->keyboard(static_cast<unsigned char>(control_key('Y')), kCtrl);
-  g->keyboard(static_cast<unsigned char>(control_key('A')), kCtrl);
+  press_ctrl(g, 'Z');
+  press_ctrl(g, 'A');
+  press_ctrl(g, 'Y');
+  press_ctrl(g, 'A');
   type(g, "7\r");
   settle(g);
   EXPECT_TRUE(seen.empty()) << "an editing key went to the handler: " << seen[0].letter;
@@ -78,7 +81,7 @@ TEST(GluiShortcut, EditingKeysStayWithThePanel) {
   float other = 1;
   new GLUI_Spinner(plain, "Other", &other);
   settle(plain);
-  plain->keyboard(static_cast<unsigned char>(control_key('S')), kCtrl);
+  press_ctrl(plain, 'S');
   settle(plain);
   EXPECT_EQ(other, 1.0f);
 }

@@ -7,30 +7,23 @@
 
 #include "glui/glui.h"
 #include "glui/value_math.h"
+#include "tests/decimal_cases.h"
 
-// Typed numbers are decimal only, as the scene options' are (one grammar: parse_decimal); a
-// number beyond the float range is still a number, and becomes the largest float of its sign
-// for the spinner's limits to clamp, as 1e38 is clamped.
+// Typed numbers are decimal only, as the scene options' are (one grammar: parse_decimal), with
+// blanks around them allowed; a number beyond the float range is still a number, and becomes
+// the largest float of its sign for the spinner's limits to clamp, as 1e38 is clamped.
 TEST(GluiValueMath, ParseFiniteFloatAcceptsWholeDecimalNumbersOnly) {
-  struct Case {
-    const char* text;
-    bool ok;
-    float value;
-  } cases[] = {
-      {"3.5", true, 3.5f},      {"  -2 ", true, -2.0f}, {"1e-3", true, 0.001f},
-      {"+7", true, 7.0f},       {"", false, 0},         {"   ", false, 0},
-      {"abc", false, 0},        {"1.5x", false, 0},     {"1 2", false, 0},
-      {"nan", false, 0},        {"NaN", false, 0},      {"inf", false, 0},
-      {"-infinity", false, 0},  {"0x10", false, 0},    {" 0X1p4 ", false, 0},
-      {".5", true, 0.5f},       {"5.", true, 5.0f},     {"1e", false, 0},
-      {"1e38", true, 1e38f},    {"1e39", true, FLT_MAX}, {"-1e39", true, -FLT_MAX},
-      {"1e400", true, FLT_MAX}, {"1e-400", true, 0.0f},
+  const DecimalCase typed_only[] = {
+      {"  -2 ", true, -2},      {"   ", false, 0},        {" 0X1p4 ", false, 0},     {"1e39", true, FLT_MAX},
+      {"-1e39", true, -FLT_MAX}, {"1e400", true, FLT_MAX}, {"1e-400", true, 0},
   };
-  for (const Case& c : cases) {
+  auto check = [](const DecimalCase& c) {
     float out = 42.0f;
     EXPECT_EQ(parse_finite_float(c.text, &out), c.ok) << '"' << c.text << '"';
-    EXPECT_FLOAT_EQ(out, c.ok ? c.value : 42.0f) << '"' << c.text << "\" (untouched when rejected)";
-  }
+    EXPECT_FLOAT_EQ(out, c.ok ? static_cast<float>(c.value) : 42.0f) << '"' << c.text << "\" (untouched when rejected)";
+  };
+  for (const DecimalCase& c : kDecimalCases) check(c);
+  for (const DecimalCase& c : typed_only) check(c);
   float out = 1;
   EXPECT_FALSE(parse_finite_float(nullptr, &out));
 }

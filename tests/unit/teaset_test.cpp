@@ -81,23 +81,20 @@ struct PatchRow {
   const int (*table)[16];
   const char* what;
   int patch;
-  int indices[16];
+  const int* indices;  // 16 of them
 };
 
 TEST(TeasetTables, TellingPatches) {
+  // The teapot's and the teacup's files open with the same two patches, numbered alike.
+  const int first[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  const int second[16] = {4, 17, 18, 19, 8, 20, 21, 22, 12, 23, 24, 25, 16, 26, 27, 28};
+  const int teapot_32[16] = {270, 270, 270, 270, 300, 305, 306, 279, 297, 303, 304, 275, 294, 301, 302, 271};
+  const int teacup_26[16] = {150, 155, 156, 129, 180, 187, 188, 157, 183, 189, 190, 161, 186, 191, 192, 165};
   const PatchRow rows[] = {
-      {teapot_patches, "teapot", 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-      {teapot_patches, "teapot", 2, {4, 17, 18, 19, 8, 20, 21, 22, 12, 23, 24, 25, 16, 26, 27, 28}},
-      {teapot_patches,
-       "teapot",
-       32,
-       {270, 270, 270, 270, 300, 305, 306, 279, 297, 303, 304, 275, 294, 301, 302, 271}},
-      {teacup_patches, "teacup", 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-      {teacup_patches, "teacup", 2, {4, 17, 18, 19, 8, 20, 21, 22, 12, 23, 24, 25, 16, 26, 27, 28}},
-      {teacup_patches,
-       "teacup",
-       26,
-       {150, 155, 156, 129, 180, 187, 188, 157, 183, 189, 190, 161, 186, 191, 192, 165}},
+      {teapot_patches, "teapot", 1, first},  {teapot_patches, "teapot", 2, second},
+      {teapot_patches, "teapot", 32, teapot_32},
+      {teacup_patches, "teacup", 1, first},  {teacup_patches, "teacup", 2, second},
+      {teacup_patches, "teacup", 26, teacup_26},
   };
   for (const PatchRow& r : rows) {
     SCOPED_TRACE(testing::Message() << r.what << " patch " << r.patch);

@@ -4,13 +4,8 @@
 // captions; a saved scene renders as the options it was saved from; "Rotate" is glRotatef.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <webp/demux.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,99 +13,19 @@
 #include "options/scene_options.h"
 #include "scene/state.h"
 #include "snapshot/film.h"
-#include "snapshot/film_render.h"
-#include "snapshot/offscreen_context.h"
 #include "snapshot/options.h"
-
-namespace fs = std::filesystem;
+#include "tests/gl/snapshot/snapshot_run.h"
+#include "tests/snapshot_command_line.h"
 
 namespace {
 
-// The program as the tool starts it, once per test process (each TEST is its own process).
-void ensure_program() {
-  static bool done = [] {
-    std::string error;
-    EXPECT_TRUE(start_up_offscreen(error)) << error;
-    return true;
-  }();
-  (void)done;
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-};
-
-class Snapshot : public testing::Test {
+class Snapshot : public SnapshotRunTest {
  protected:
-  void SetUp() override {
-    ensure_program();
-    char pattern[] = "/tmp/film-gl-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the tool's parsing and rendering on a command line (the output folder is added),
-  // as main does after start-up (main makes the folders), and commits the files.
+  // Runs the tool on a command line, into the folder out.
   void run(std::vector<std::string> words, const std::string& out) {
-    words.insert(words.begin(), "teaparty-snapshot");
     words.push_back("--out=" + out);
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    SnapshotOptions options;
-    std::string error;
-    ASSERT_TRUE(parse_options(static_cast<int>(argv.size()), argv.data(), scene_options(), options, error)) << error;
-    fs::create_directories(out);
-    if (!options.frames_dir.empty()) fs::create_directories(options.frames_dir);
-    apply_scene_values(scene_options(), options.scene);
-    PendingFiles files;
-    RenderTimes times;
-    ASSERT_TRUE(render_outputs(options, scene_options(), files, false, times, error)) << error;
-    ASSERT_TRUE(files.commit(error)) << error;
+    run_snapshot(words);
   }
-
-  Picture png(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    EXPECT_NE(data, nullptr) << path;
-    if (data) p.rgb.assign(data, data + p.width * p.height * 3);
-    stbi_image_free(data);
-    return p;
-  }
-
-  // Every frame of an animated WebP, with its end time in ms.
-  std::vector<std::pair<Picture, int>> webp_frames(const std::string& path, int& canvas_w, int& canvas_h) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WebPData data = {bytes.data(), bytes.size()};
-    WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
-    options.color_mode = MODE_RGBA;
-    std::vector<std::pair<Picture, int>> frames;
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-    EXPECT_NE(decoder, nullptr) << path << " does not decode";
-    if (!decoder) return frames;
-    WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
-    canvas_w = static_cast<int>(info.canvas_width);
-    canvas_h = static_cast<int>(info.canvas_height);
-    EXPECT_EQ(info.frame_count, static_cast<uint32_t>(frames_expected_)) << path;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
-      uint8_t* rgba = nullptr;
-      int timestamp = 0;
-      if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) break;
-      Picture p{canvas_w, canvas_h, {}};
-      for (int i = 0; i < canvas_w * canvas_h; ++i) p.rgb.insert(p.rgb.end(), rgba + 4 * i, rgba + 4 * i + 3);
-      frames.emplace_back(p, timestamp);
-    }
-    WebPAnimDecoderDelete(decoder);
-    return frames;
-  }
-
-  std::string dir_;
-  int frames_expected_ = 0;
 };
 
 }  // namespace
@@ -118,40 +33,40 @@ class Snapshot : public testing::Test {
 // A five-frame film from 6 h to 18 h: each view's WebP has five 64-pixel frames of 70 ms,
 // and its first and last frames are the stills at 6 and 18 h.
 TEST_F(Snapshot, FilmDecodesToItsFramesAndItsEndsAreTheStills) {
-  frames_expected_ = 5;
   run({"--size", "64", "--from", "6", "--to", "18", "--frames", "5", "--frame-ms", "70"}, dir_ + "/film");
   run({"--size", "64", "--time", "6"}, dir_ + "/still-6");
   run({"--size", "64", "--time", "18"}, dir_ + "/still-18");
   for (const char* view : {"front", "side", "perspective"}) {
-    int w = 0, h = 0;
-    auto frames = webp_frames(dir_ + "/film/" + view + ".webp", w, h);
-    ASSERT_EQ(frames.size(), 5u) << view;
-    EXPECT_EQ(w, 64);
-    EXPECT_EQ(h, 64);
-    for (size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(frames[k].second, 70 * static_cast<int>(k + 1)) << view;
-    EXPECT_TRUE(frames[0].first.rgb == png(dir_ + "/still-6/" + view + ".png").rgb) << view << ": first frame";
-    EXPECT_TRUE(frames[4].first.rgb == png(dir_ + "/still-18/" + view + ".png").rgb) << view << ": last frame";
-    EXPECT_FALSE(frames[0].first.rgb == frames[2].first.rgb) << view << ": the film does not move";
+    const std::string path = dir_ + "/film/" + view + ".webp";
+    const Film film = read_film(path);
+    EXPECT_EQ(film.frame_count, 5u) << path;
+    ASSERT_EQ(film.frames.size(), 5u) << view;
+    EXPECT_EQ(film.width, 64);
+    EXPECT_EQ(film.height, 64);
+    for (size_t k = 0; k < film.frames.size(); ++k) EXPECT_EQ(film.end_ms[k], 70 * static_cast<int>(k + 1)) << view;
+    EXPECT_TRUE(film.frames[0] == png_picture(dir_ + "/still-6/" + view + ".png").rgb) << view << ": first frame";
+    EXPECT_TRUE(film.frames[4] == png_picture(dir_ + "/still-18/" + view + ".png").rgb) << view << ": last frame";
+    EXPECT_FALSE(film.frames[0] == film.frames[2]) << view << ": the film does not move";
   }
 }
 
 // A tiled film from 22 h to 4 h runs past midnight: its frames, and the numbered PNGs beside
 // it, are the tiled stills at 22, 23:30, 1, 2:30 and 4 h, captions (which name the time) included.
 TEST_F(Snapshot, TiledFilmPastMidnightShowsTheExpectedTimes) {
-  frames_expected_ = 5;
   run({"--size", "48", "--tile", "--from", "22", "--to", "4", "--frames", "5", "--frames-dir", dir_ + "/frames"},
       dir_ + "/film");
-  int w = 0, h = 0;
-  auto frames = webp_frames(dir_ + "/film/tiled.webp", w, h);
-  ASSERT_EQ(frames.size(), 5u);
-  EXPECT_EQ(w, 3 * 48);
-  EXPECT_EQ(h, 48 + CAPTION_HEIGHT);
+  const std::string path = dir_ + "/film/tiled.webp";
+  const Film film = read_film(path);
+  EXPECT_EQ(film.frame_count, 5u) << path;
+  ASSERT_EQ(film.frames.size(), 5u);
+  EXPECT_EQ(film.width, 3 * 48);
+  EXPECT_EQ(film.height, 48 + CAPTION_HEIGHT);
   const char* times[] = {"22", "23.5", "1", "2.5", "4"};
   for (int k = 0; k < 5; ++k) {
     run({"--size", "48", "--tile", "--time", times[k]}, dir_ + "/still-" + times[k]);
-    Picture still = png(dir_ + "/still-" + times[k] + "/tiled.png");
-    EXPECT_TRUE(frames[k].first.rgb == still.rgb) << "frame " << k << " is not the tiled still at " << times[k] << " h";
-    Picture numbered = png(dir_ + "/frames/tiled-000" + std::to_string(k + 1) + ".png");
+    Picture still = png_picture(dir_ + "/still-" + times[k] + "/tiled.png");
+    EXPECT_TRUE(film.frames[k] == still.rgb) << "frame " << k << " is not the tiled still at " << times[k] << " h";
+    Picture numbered = png_picture(dir_ + "/frames/tiled-000" + std::to_string(k + 1) + ".png");
     EXPECT_TRUE(numbered.rgb == still.rgb) << "tiled-000" << k + 1 << ".png";
   }
 }
@@ -160,13 +75,13 @@ TEST_F(Snapshot, TiledFilmPastMidnightShowsTheExpectedTimes) {
 TEST_F(Snapshot, TiledPictureHoldsEachViewUnderItsCaption) {
   run({"--size", "80", "--time", "14"}, dir_ + "/views");
   run({"--size", "80", "--time", "14", "--tile"}, dir_ + "/tiled");
-  Picture tiled = png(dir_ + "/tiled/tiled.png");
+  Picture tiled = png_picture(dir_ + "/tiled/tiled.png");
   ASSERT_EQ(tiled.width, 240);
   ASSERT_EQ(tiled.height, 80 + CAPTION_HEIGHT);
   std::vector<std::vector<unsigned char>> captions;
   const char* views[] = {"front", "side", "perspective"};
   for (int v = 0; v < 3; ++v) {
-    Picture view = png(dir_ + "/views/" + views[v] + ".png");
+    Picture view = png_picture(dir_ + "/views/" + views[v] + ".png");
     std::vector<unsigned char> part, caption;
     for (int y = 0; y < tiled.height; ++y) {
       auto row = tiled.rgb.begin() + (y * tiled.width + v * 80) * 3;
@@ -217,20 +132,18 @@ TEST_F(Snapshot, SavedSceneRendersAsItsOptions) {
   run(words, dir_ + "/options");
   run({"--size", "96"}, dir_ + "/start");
 
-  words.insert(words.begin(), "teaparty-snapshot");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
   SnapshotOptions options;
   std::string error;
-  ASSERT_TRUE(parse_options(static_cast<int>(argv.size()), argv.data(), scene_options(), options, error)) << error;
+  ASSERT_TRUE(parse_snapshot_words(words, options, error)) << error;
   const std::string file = dir_ + "/saved.scene";
   std::ofstream(file) << scene_file_text(scene_options(), options.scene);
   run({"--scene", file, "--size", "96"}, dir_ + "/file");
 
   for (const char* view : {"front", "side", "perspective"}) {
-    Picture from_options = png(dir_ + "/options/" + view + ".png");
-    EXPECT_TRUE(png(dir_ + "/file/" + view + ".png").rgb == from_options.rgb) << view;
-    EXPECT_FALSE(png(dir_ + "/start/" + view + ".png").rgb == from_options.rgb) << view << " ignored the options";
+    Picture from_options = png_picture(dir_ + "/options/" + view + ".png");
+    EXPECT_TRUE(png_picture(dir_ + "/file/" + view + ".png").rgb == from_options.rgb) << view;
+    EXPECT_FALSE(png_picture(dir_ + "/start/" + view + ".png").rgb == from_options.rgb)
+        << view << " ignored the options";
   }
 }
 

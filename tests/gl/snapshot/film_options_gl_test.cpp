@@ -4,22 +4,15 @@
 // the smaller; each frame of the file lasts --frame-ms; --frames-dir holds exactly the film's
 // frames as numbered PNGs.
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <webp/demux.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "options/scene_options.h"
-#include "snapshot/film_render.h"
-#include "snapshot/offscreen_context.h"
 #include "snapshot/options.h"
+#include "tests/gl/snapshot/snapshot_run.h"
 
 namespace fs = std::filesystem;
 
@@ -28,82 +21,23 @@ namespace {
 constexpr int kSize = 64;
 const char* const kViews[] = {"front", "side", "perspective"};
 
-// The program as the tool starts it (offscreen, no display), once per test process.
-void ensure_program() {
-  static const bool done = [] {
-    std::string error;
-    EXPECT_TRUE(start_up_offscreen(error)) << error;
-    return true;
-  }();
-  (void)done;
-}
-
 using Rgb = std::vector<unsigned char>;
 
-// An animated WebP as its parts: each frame as the canvas shows it, and how long it lasts.
-struct Film {
-  std::vector<Rgb> frames;
-  std::vector<int> durations_ms;
-  size_t bytes = 0;
-};
-
-std::vector<unsigned char> file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The durations come from the file's frame headers (the demuxer), the pictures from the
-// animation decoder, which composes each frame onto the canvas as a player does.
-Film read_film(const std::string& path) {
-  Film film;
-  const std::vector<unsigned char> bytes = file_bytes(path);
-  film.bytes = bytes.size();
-  const WebPData data = {bytes.data(), bytes.size()};
-
-  WebPDemuxer* demux = WebPDemux(&data);
-  EXPECT_NE(demux, nullptr) << path << " is no WebP file";
-  if (!demux) return film;
-  WebPIterator frame;
-  if (WebPDemuxGetFrame(demux, 1, &frame)) {
-    do film.durations_ms.push_back(frame.duration);
-    while (WebPDemuxNextFrame(&frame));
-    WebPDemuxReleaseIterator(&frame);
-  }
-  WebPDemuxDelete(demux);
-
-  WebPAnimDecoderOptions options;
-  WebPAnimDecoderOptionsInit(&options);
-  options.color_mode = MODE_RGBA;
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  EXPECT_NE(decoder, nullptr) << path << " does not decode";
-  if (!decoder) return film;
-  WebPAnimInfo info;
-  WebPAnimDecoderGetInfo(decoder, &info);
-  EXPECT_EQ(info.canvas_width, static_cast<uint32_t>(kSize)) << path;
-  EXPECT_EQ(info.canvas_height, static_cast<uint32_t>(kSize)) << path;
-  while (WebPAnimDecoderHasMoreFrames(decoder)) {
-    uint8_t* rgba = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) break;
-    Rgb rgb;
-    for (uint32_t i = 0; i < info.canvas_width * info.canvas_height; ++i)
-      rgb.insert(rgb.end(), rgba + 4 * i, rgba + 4 * i + 3);
-    film.frames.push_back(rgb);
-  }
-  WebPAnimDecoderDelete(decoder);
+// A film the tool wrote, whose canvas must be kSize square.
+Film read_film_of_size(const std::string& path) {
+  const Film film = read_film(path);
+  EXPECT_EQ(film.width, kSize) << path;
+  EXPECT_EQ(film.height, kSize) << path;
   return film;
 }
 
+// A picture the tool wrote, which must be kSize square.
 Rgb read_png(const std::string& path) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-  EXPECT_NE(data, nullptr) << path << " does not decode";
-  if (!data) return {};
-  EXPECT_EQ(w, kSize) << path;
-  EXPECT_EQ(h, kSize) << path;
-  Rgb rgb(data, data + size_t(w) * h * 3);
-  stbi_image_free(data);
-  return rgb;
+  const Picture p = png_picture(path);
+  if (p.rgb.empty()) return {};
+  EXPECT_EQ(p.width, kSize) << path;
+  EXPECT_EQ(p.height, kSize) << path;
+  return p.rgb;
 }
 
 // How far a picture is from another: the mean of every channel's difference, in levels.
@@ -114,37 +48,15 @@ double mean_difference(const Rgb& a, const Rgb& b) {
   return sum / double(a.size());
 }
 
-class FilmOptions : public testing::Test {
+class FilmOptions : public SnapshotRunTest {
  protected:
-  void SetUp() override {
-    ensure_program();
-    char pattern[] = "/tmp/film-options-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // The tool's parsing and rendering on a command line at kSize, into dir_/out, as main runs
-  // them after start-up; returns the output folder.
+  // The tool on a command line at kSize, into dir_/out; returns the output folder.
   std::string run(std::vector<std::string> words, const std::string& out) {
     const std::string folder = dir_ + "/" + out;
-    words.insert(words.begin(), {"teaparty-snapshot", "--size", std::to_string(kSize), "--out", folder});
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    SnapshotOptions options;
-    std::string error;
-    EXPECT_TRUE(parse_options(static_cast<int>(argv.size()), argv.data(), scene_options(), options, error)) << error;
-    fs::create_directories(folder);
-    if (!options.frames_dir.empty()) fs::create_directories(options.frames_dir);
-    apply_scene_values(scene_options(), options.scene);
-    PendingFiles files;
-    RenderTimes times;
-    EXPECT_TRUE(render_outputs(options, scene_options(), files, false, times, error)) << error;
-    EXPECT_TRUE(files.commit(error)) << error;
+    words.insert(words.begin(), {"--size", std::to_string(kSize), "--out", folder});
+    run_snapshot(words);
     return folder;
   }
-
-  std::string dir_;
 };
 
 }  // namespace
@@ -170,7 +82,9 @@ TEST_F(FilmOptions, LossyFilmIsCloseToTheStillsNotEqualAndSmaller) {
   for (const char* view : kViews) {
     SCOPED_TRACE(view);
     const std::string name = std::string("/") + view + ".webp";
-    const Film exact = read_film(lossless + name), lossy = read_film(good + name), rough = read_film(poor + name);
+    const Film exact = read_film_of_size(lossless + name);
+    const Film lossy = read_film_of_size(good + name);
+    const Film rough = read_film_of_size(poor + name);
     ASSERT_EQ(exact.frames.size(), 3u);
     ASSERT_EQ(lossy.frames.size(), 3u);
     ASSERT_EQ(rough.frames.size(), 3u);
@@ -209,7 +123,7 @@ TEST_F(FilmOptions, EveryFrameLastsTheFrameMsGiven) {
     std::vector<std::string> words = {"--view", "side", "--from", "6", "--to", "18", "--frames", "4"};
     if (c.frame_ms) words.insert(words.end(), {"--frame-ms", c.frame_ms});
     const std::string out = run(words, std::string("ms-") + (c.frame_ms ? c.frame_ms : "default"));
-    const Film film = read_film(out + "/side.webp");
+    const Film film = read_film_of_size(out + "/side.webp");
     EXPECT_EQ(film.frames.size(), 4u);
     EXPECT_EQ(film.durations_ms, std::vector<int>(4, c.want));
   }
@@ -223,7 +137,7 @@ TEST_F(FilmOptions, FramesDirHoldsExactlyTheFilmsFrames) {
   std::set<std::string> want, got;
   for (const char* view : kViews) {
     SCOPED_TRACE(view);
-    const Film film = read_film(out + "/" + view + ".webp");
+    const Film film = read_film_of_size(out + "/" + view + ".webp");
     ASSERT_EQ(film.frames.size(), 4u);
     for (int k = 0; k < 4; ++k) {
       const std::string name = std::string(view) + "-000" + std::to_string(k + 1) + ".png";

@@ -10,20 +10,10 @@
 #include <vector>
 
 #include "objects/glut_solids.h"
+#include "tests/gl/feedback.h"
 #include "tests/gl/window/gl_window.h"
 
 namespace {
-
-// Everything GL reports for draw, raw: tokens, window coordinates and colours.
-std::vector<GLfloat> lit_feedback(const std::function<void()>& draw) {
-  static std::vector<GLfloat> buffer(1 << 20);
-  glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint n = glRenderMode(GL_RENDER);
-  EXPECT_GE(n, 0) << "feedback buffer overflowed";
-  return std::vector<GLfloat>(buffer.begin(), buffer.begin() + std::max(n, 0));
-}
 
 struct Case {
   const char* name;
@@ -68,8 +58,9 @@ TEST(GlutSolids, DrawWhatFreeglutDraws) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     set_up_view();
-    const std::vector<GLfloat> want = lit_feedback(c.glut);
-    const std::vector<GLfloat> got = lit_feedback(c.ours);
+    // Everything GL reports, raw: tokens, window coordinates and lit colours.
+    const std::vector<GLfloat> want = raw_feedback(GL_3D_COLOR, c.glut);
+    const std::vector<GLfloat> got = raw_feedback(GL_3D_COLOR, c.ours);
     ASSERT_FALSE(want.empty());
     ASSERT_EQ(got.size(), want.size());
     size_t first = 0;

@@ -19,6 +19,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/day_cycle_table.h"
+#include "tests/gl/feedback.h"
 #include "tests/gl/window/gl_window.h"
 #include "tests/scene_state.h"
 
@@ -417,14 +418,13 @@ TEST_F(RenderGl, ZoomScalesSceneCoordinatesAboutTheirOrigin) {
 
 // Counts the polygons and line segments a cylinder drawn with t produces, through feedback.
 std::pair<int, int> cylinder_primitives() {
-  std::vector<GLfloat> buffer(1 << 16);
-  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
-  glPushMatrix();
-  glLoadIdentity();
-  gluCylinder(t, 1, 1, 1, 8, 1);
-  glPopMatrix();
-  const GLint n = glRenderMode(GL_RENDER);
+  const std::vector<GLfloat> buffer = raw_feedback(GL_3D, [] {
+    glPushMatrix();
+    glLoadIdentity();
+    gluCylinder(t, 1, 1, 1, 8, 1);
+    glPopMatrix();
+  });
+  const GLint n = static_cast<GLint>(buffer.size());
   int polygons = 0, lines = 0;
   for (GLint i = 0; i < n;) {
     const GLint token = static_cast<GLint>(buffer[i++]);

@@ -17,17 +17,10 @@
 #include "scene/handles.h"
 #include "snapshot/film.h"
 #include "snapshot/options.h"
+#include "tests/decimal_cases.h"
+#include "tests/snapshot_command_line.h"
 
 namespace {
-
-// Parses a command line given as words (the program name is added).
-bool parse(std::vector<std::string> words, SnapshotOptions& options, std::string& error) {
-  words.insert(words.begin(), "teaparty-snapshot");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return parse_options(static_cast<int>(words.size()), argv.data(), scene_options(), options, error);
-}
 
 int option_index(const char* name) {
   int i = find_scene_option(scene_options(), name);
@@ -123,44 +116,38 @@ TEST(SnapshotOptionTable, SpinnersTakeTheirLimitsAndRefuseJustOutsidePadsTakeAny
     const int index = find_scene_option(scene_options(), o.name);
     if (o.kind == SceneOptionKind::SPINNER) {
       for (float edge : {o.low, o.high}) {
-        ASSERT_TRUE(parse({"--" + o.name, exact_text(edge)}, options, error)) << o.name << ": " << error;
+        ASSERT_TRUE(parse_snapshot_words({"--" + o.name, exact_text(edge)}, options, error)) << o.name << ": " << error;
         EXPECT_EQ(options.scene[index], std::vector<float>{edge}) << o.name;
       }
       const std::string limits = exact_text(o.low) + " to " + exact_text(o.high);
       for (float outside : {std::nextafter(o.low, -INFINITY), std::nextafter(o.high, INFINITY)}) {
-        EXPECT_FALSE(parse({"--" + o.name, exact_text(outside)}, options, error)) << o.name << " " << outside;
+        EXPECT_FALSE(parse_snapshot_words({"--" + o.name, exact_text(outside)}, options, error))
+            << o.name << " " << outside;
         EXPECT_NE(error.find("--" + o.name + ": " + exact_text(outside) + " is outside " + limits),
                   std::string::npos)
             << error;
       }
     } else if (o.kind == SceneOptionKind::PAD) {
       std::string big = o.count == 2 ? "-1e30,3e38" : "3e38";
-      ASSERT_TRUE(parse({"--" + o.name + "=" + big}, options, error)) << o.name << ": " << error;
+      ASSERT_TRUE(parse_snapshot_words({"--" + o.name + "=" + big}, options, error)) << o.name << ": " << error;
       EXPECT_EQ(options.scene[index].back(), 3e38f) << o.name;
     }
   }
 }
 
-// One number syntax for every option; hex, nan and inf are not numbers anywhere.
+// One number syntax for every option, with no blanks around a number; hex, nan and inf are not
+// numbers anywhere.
 TEST(SnapshotNumbers, DecimalOnly) {
-  // text | accepted | value
-  const struct {
-    const char* text;
-    bool ok;
-    double value;
-  } cases[] = {
-      {"12", true, 12},     {"-0.5", true, -0.5}, {"+2", true, 2},    {".5", true, 0.5},  {"3.", true, 3},
-      {"1e3", true, 1000},  {"2.5E-1", true, 0.25}, {"0x10", false, 0}, {"nan", false, 0}, {"inf", false, 0},
-      {"-inf", false, 0},   {" 1", false, 0},   {"1 ", false, 0},   {"", false, 0},     {".", false, 0},
-      {"1e", false, 0},     {"1,5", false, 0},  {"--1", false, 0},  {"1e+", false, 0},  {"0b1", false, 0},
-  };
-  for (const auto& c : cases) {
+  const DecimalCase options_only[] = {{" 1", false, 0}, {"1 ", false, 0}};
+  auto check = [](const DecimalCase& c) {
     double v = -99;
     EXPECT_EQ(parse_decimal(c.text, v), c.ok) << "'" << c.text << "'";
     if (c.ok) {
       EXPECT_EQ(v, c.value) << c.text;
     }
-  }
+  };
+  for (const DecimalCase& c : kDecimalCases) check(c);
+  for (const DecimalCase& c : options_only) check(c);
   long whole = 0;
   EXPECT_TRUE(parse_whole_number("400", whole));
   EXPECT_EQ(whole, 400);
@@ -250,7 +237,7 @@ TEST(SnapshotCommandLine, TableOfLines) {
     std::string error;
     std::string line;
     for (const std::string& w : c.words) line += w + " ";
-    EXPECT_EQ(parse(c.words, options, error), c.ok) << "[" << line << "] " << error;
+    EXPECT_EQ(parse_snapshot_words(c.words, options, error), c.ok) << "[" << line << "] " << error;
     if (!c.ok) {
       EXPECT_NE(error.find(c.error), std::string::npos) << "[" << line << "] said: " << error;
     }
@@ -262,7 +249,8 @@ TEST(SnapshotCommandLine, TableOfLines) {
 TEST(SnapshotCommandLine, ValuesAndWhatIsRendered) {
   SnapshotOptions o;
   std::string error;
-  ASSERT_TRUE(parse({"--teapot-x", "2", "--front-pan-and-crane=0.5,-1", "--teapot-x", "-3", "--wireframe"}, o, error))
+  ASSERT_TRUE(parse_snapshot_words(
+      {"--teapot-x", "2", "--front-pan-and-crane=0.5,-1", "--teapot-x", "-3", "--wireframe"}, o, error))
       << error;
   const SceneValues start = start_values(scene_options());
   for (size_t i = 0; i < scene_options().size(); ++i) {
@@ -281,13 +269,15 @@ TEST(SnapshotCommandLine, ValuesAndWhatIsRendered) {
   EXPECT_FALSE(o.film);
 
   // --save-scene alone writes only the scene; an output option renders as well.
-  ASSERT_TRUE(parse({"--save-scene", "a.scene", "--time", "3"}, o, error)) << error;
+  ASSERT_TRUE(parse_snapshot_words({"--save-scene", "a.scene", "--time", "3"}, o, error)) << error;
   EXPECT_FALSE(o.render);
-  ASSERT_TRUE(parse({"--save-scene", "a.scene", "--out", "pictures"}, o, error)) << error;
+  ASSERT_TRUE(parse_snapshot_words({"--save-scene", "a.scene", "--out", "pictures"}, o, error)) << error;
   EXPECT_TRUE(o.render);
 
   // A film, wrapping past midnight, with its own options.
-  ASSERT_TRUE(parse({"--from", "22", "--to", "4", "--frames", "7", "--tile", "--quality", "90"}, o, error)) << error;
+  ASSERT_TRUE(
+      parse_snapshot_words({"--from", "22", "--to", "4", "--frames", "7", "--tile", "--quality", "90"}, o, error))
+      << error;
   EXPECT_TRUE(o.film && o.tile && o.render);
   EXPECT_EQ(o.from, 22);
   EXPECT_EQ(o.to, 4);

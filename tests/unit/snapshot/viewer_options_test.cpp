@@ -21,6 +21,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "snapshot/options.h"
+#include "tests/snapshot_command_line.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ bool parse_viewer(std::vector<std::string> words, ViewerOptions& options, std::s
   command_line.insert(command_line.begin(), "teaparty");
   std::vector<char*> argv = argv_of(command_line);
   return parse_viewer_options(static_cast<int>(command_line.size()), argv.data(), options, error);
-}
-
-bool parse_snapshot(std::vector<std::string> words, SnapshotOptions& options, std::string& error) {
-  words.insert(words.begin(), "teaparty-snapshot");
-  std::vector<char*> argv = argv_of(words);
-  return parse_options(static_cast<int>(words.size()), argv.data(), scene_options(), options, error);
 }
 
 // A folder of the test's own, removed with what is in it.
@@ -113,7 +108,7 @@ TEST(ViewerCommandLine, SceneOptionsReadAsTheSnapshotToolReadsThem) {
     SnapshotOptions snapshot;
     std::string viewer_error, snapshot_error;
     const bool viewer_ok = parse_viewer(words, viewer, viewer_error);
-    const bool snapshot_ok = parse_snapshot(words, snapshot, snapshot_error);
+    const bool snapshot_ok = parse_snapshot_words(words, snapshot, snapshot_error);
     EXPECT_EQ(viewer_ok, snapshot_ok) << "[" << line_of(words) << "] viewer: " << viewer_error
                                       << " / snapshot: " << snapshot_error;
     if (!viewer_ok) {
