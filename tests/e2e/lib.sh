@@ -1,6 +1,6 @@
-# lib.sh - the end-to-end helpers, one copy for every test in tests/e2e/ and for the scripts
-# that drive the real viewer (scripts/soak.sh, gallery.sh, memcheck.sh): a private X display,
-# the program started and ended by its pid, windows found by title and their places, input as
+# lib.sh - the end-to-end helpers, one copy for every test in tests/e2e/ still written in bash
+# (the Python ones use the teaparty_e2e package): a private X display, the program started and
+# ended by its pid, windows found by title and their places, input as
 # a user gives it, pictures of windows read as pixels, the "Control"
 # panel's controls found from the layout it writes for tests, and bounded waits.
 #
