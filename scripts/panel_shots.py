@@ -19,7 +19,7 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 from teaparty_e2e import Failure  # noqa: E402
 from teaparty_e2e.display import Display  # noqa: E402
 from teaparty_e2e.panel import Panel  # noqa: E402
-from teaparty_e2e.pictures import window_picture  # noqa: E402
+from teaparty_e2e.pictures import wait_still, window_picture  # noqa: E402
 from teaparty_e2e.program import Teaparty  # noqa: E402
 
 DOCS = ROOT / "docs" / "img"
@@ -47,10 +47,16 @@ def set_all(panel, want):
 
 
 def shoot(panel, file):
-    """The panel alone, with the pointer away from it, once its size has settled."""
+    """The panel alone, with the pointer away from it, once its size has settled. Open, it shows
+    "Time" moving, which brings frames: settled when two keep one size. Closed, nothing on it
+    moves and it draws no frames: settled when two pictures in a row are the same."""
     panel.park()
-    panel.wait_settled()
-    window_picture(panel.window).save(file)
+    if panel.find("Time"):
+        panel.wait_settled()
+        picture = window_picture(panel.window)
+    else:
+        picture = wait_still(panel.window)
+    picture.save(file)
 
 
 def main():

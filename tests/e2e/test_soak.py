@@ -25,4 +25,5 @@ def test_two_minute_soak_within_one_megabyte(capsys):
     with capsys.disabled():
         print(output, end="")
     tail = "\n".join(output.rstrip("\n").split("\n")[-60:])
-    assert done is not None and done.returncode == 0, f"tests/soak/soak.py 2 --max-growth-mb 1 {verdict}:\n{tail}"
+    passed = done is not None and done.returncode == 0
+    assert passed, f"tests/soak/soak.py 2 --max-growth-mb 1 {verdict}:\n{tail}"

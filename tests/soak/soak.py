@@ -86,6 +86,7 @@ class Soak:
         self.max_growth = max_growth
         self.rng = rng
         self.warmup = WARMUP_S
+        self.ended = False  # by Escape, as it should
 
     def alive(self, what):
         if not self.program.running():
@@ -180,6 +181,7 @@ class Soak:
         # 7. The end, as a user ends it: Escape in the "Front" window, which must exit with 0.
         user_input.keys("Escape", window=views["Front"])
         self.program.expect_exit(0)
+        self.ended = True
         print('soak: Escape in "Front" ended teaparty with status 0')
 
         if self.max_growth is not None:
@@ -204,11 +206,12 @@ def main(argv=None):
         os.environ["DISPLAY"] = display.name
         os.environ.pop("XAUTHORITY", None)
         program = Teaparty(work, env=display.env(GLIBC_TUNABLES=STEADY_MALLOC), binary=binary)
+        soak = Soak(program, minutes, max_growth, random.Random(seed))
         try:
-            Soak(program, minutes, max_growth, random.Random(seed)).run()
+            soak.run()
             return 0
         except Failure as e:
-            if not program.running() and program.end() not in str(e):
+            if not program.running() and not soak.ended and program.end() not in str(e):
                 e = f"{e} ({program.end()}){program.output_tail()}"
             print(f"FAIL: {e}\nsoak: seed {seed} (replay the input: tests/soak/soak.py {minutes} --seed {seed})",
                   file=sys.stderr)
