@@ -151,6 +151,34 @@ class Panel:
         what = f'"{want}"' if want is not None else f'something other than "{differs_from}"'
         return self.wait(ok, f'"{name}" did not show {what} (shows "{self._shown_or_none(name)}")', limit)
 
+    def wait_frames(self, count, what, limit=20):
+        """Waits until the panel has drawn count more frames than it had now (a panel showing a
+        moving value draws on its own): for checks that something did not change, given frames
+        enough to show it."""
+        start = self.program.frames_shown()
+        self.wait(lambda p: p.program.frames_shown() >= start + count,
+                  f"the panel drew fewer than {count} frames {what}", limit)
+
+    def wait_settled(self, limit=20):
+        """Waits until the panel's window keeps one size while the panel draws two frames (it
+        sizes itself to its contents a frame or two after they change, and a frame follows each
+        new size); returns the window's geometry. Needs frames: a moving value, or input."""
+        seen = {"size": None, "frame": 0, "now": 0}
+
+        def settled(panel):
+            frame = seen["now"] = panel.program.frames_shown()
+            place = geometry(panel.window)
+            if (place.width, place.height) != seen["size"]:
+                seen.update(size=(place.width, place.height), frame=frame)
+                return None
+            return place if frame >= seen["frame"] + 2 else None
+        try:
+            return self.wait(settled, "the panel's window did not keep one size for two frames", limit)
+        except Failure as e:
+            width, height = seen["size"] or (0, 0)
+            raise Failure(f"{e} (last {width} x {height} from frame {seen['frame']}; frame {seen['now']} "
+                          "shown)") from None
+
     def _shown_or_none(self, name):
         line = self.find(name)
         return line.shown if line else None

@@ -5,7 +5,7 @@ import subprocess
 from PIL import Image
 
 from . import paths, x11
-from .waiting import Failure
+from .waiting import Failure, eventually
 
 
 def window_picture(window="root"):
@@ -54,6 +54,20 @@ def differing_pixels(a, b, tolerance=0):
     if a.size != b.size:
         raise Failure(f"pictures of different sizes: {a.size} and {b.size}")
     return sum(1 for p, q in zip(a.getdata(), b.getdata()) if not near(p, q, tolerance))
+
+
+def wait_still(window="root", limit=20):
+    """The window's picture once two taken one after the other are the same: what it shows has
+    stopped changing (a resize done, the last frame drawn). For a window whose contents hold
+    still; one that shows something moving never settles."""
+    last = []
+
+    def still():
+        picture = window_picture(window)
+        same = bool(last) and last[-1].size == picture.size and last[-1].tobytes() == picture.tobytes()
+        last[:] = [picture]
+        return picture if same else None
+    return eventually(still, limit, f"window {window} did not hold still for two pictures in a row", every=0)
 
 
 def compare_golden(reference, actual, diff):

@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""panel_shots.py - pictures of the "Control" panel for the README: with every rollout closed and
+with every rollout open, on a 96-dpi screen and on a 192-dpi one (Xvfb -dpi 192, a screen twice
+as large), as docs/img/panel-closed-96dpi.png, docs/img/panel-open-96dpi.png and the same with
+192dpi. Rollouts are opened and closed by clicking their headers, found where the toolkit says
+it drew them (the layout it writes for tests).
+
+Usage: scripts/panel_shots.py   builds ./build first; TEAPARTY_BUILD=DIR uses DIR instead.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+
+from teaparty_e2e import Failure  # noqa: E402
+from teaparty_e2e.display import Display  # noqa: E402
+from teaparty_e2e.panel import Panel  # noqa: E402
+from teaparty_e2e.pictures import wait_still, window_picture  # noqa: E402
+from teaparty_e2e.program import Teaparty  # noqa: E402
+
+DOCS = ROOT / "docs" / "img"
+# Screens tall enough for the panel with every rollout open.
+SCREENS = {96: "1400x2000x24", 192: "2800x4000x24"}
+
+
+def viewer():
+    """teaparty: in TEAPARTY_BUILD, or ./build's, built first."""
+    if os.environ.get("TEAPARTY_BUILD"):
+        return Path(os.environ["TEAPARTY_BUILD"]) / "teaparty"
+    subprocess.run([str(ROOT / "scripts" / "install-deps.sh")], check=True)
+    subprocess.run([str(ROOT / "scripts" / "build.sh"), "teaparty"], check=True, stdout=subprocess.DEVNULL)
+    return ROOT / "build" / "teaparty"
+
+
+def set_all(panel, want):
+    """Every rollout on screen opened ("1") or closed ("0"), outer ones first when opening: a
+    rollout inside a closed one shows only once that one is open."""
+    while True:
+        pending = [line.label for line in panel.lines() if line.kind == "rollout" and line.state != want]
+        if not pending:
+            return
+        panel.toggle_rollout(pending[0])
+
+
+def shoot(panel, file):
+    """The panel alone, with the pointer away from it, once its size has settled. Open, it shows
+    "Time" moving, which brings frames: settled when two keep one size. Closed, nothing on it
+    moves and it draws no frames: settled when two pictures in a row are the same."""
+    panel.park()
+    if panel.find("Time"):
+        panel.wait_settled()
+        picture = window_picture(panel.window)
+    else:
+        picture = wait_still(panel.window)
+    picture.save(file)
+
+
+def main():
+    binary = viewer()
+    DOCS.mkdir(parents=True, exist_ok=True)
+    for dpi, screen in SCREENS.items():
+        with Display(screen=screen, dpi=dpi) as display, tempfile.TemporaryDirectory(prefix="panel-shots.") as work:
+            os.environ["DISPLAY"] = display.name
+            os.environ.pop("XAUTHORITY", None)
+            program = Teaparty(work, env=display.env(), binary=binary)
+            try:
+                panel = Panel(program)
+                shots = []
+                for state, want in (("closed", "0"), ("open", "1")):
+                    set_all(panel, want)
+                    shots.append(DOCS / f"panel-{state}-{dpi}dpi.png")
+                    shoot(panel, shots[-1])
+            except Failure as e:
+                print(f"panel_shots.py: {e}", file=sys.stderr)
+                return 1
+            finally:
+                program.stop()
+        print(" ".join(str(shot.relative_to(ROOT)) for shot in shots))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
