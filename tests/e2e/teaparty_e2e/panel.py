@@ -18,7 +18,8 @@ from .windows import geometry, wait_window
 
 Line = namedtuple("Line", "kind parent label rect shown state down up limits")
 
-PARTS = {"rect": "rect", "down": "down", "up": "up"}
+# The parts of a control a point can be asked for: its Line fields of that name.
+PARTS = ("rect", "down", "up")
 
 
 def parse_layout(text):
@@ -197,7 +198,7 @@ class Panel:
         outside = []
 
         def placed(panel):
-            box = getattr(panel.control(name), PARTS[part])
+            box = getattr(panel.control(name), part)
             if box is None:
                 raise Failure(f'"{name}" has no {part} on the panel')
             x0, y0, x1, y1 = box

@@ -29,10 +29,6 @@ def wait_all_windows(program=None, limit=20):
     return {title: wait_window(title, program, limit) for title in TITLES}
 
 
-def window_name(window):
-    return (x11.attempt(["xdotool", "getwindowname", window]) or "").rstrip("\n")
-
-
 def geometry(window):
     """Where the window is on the screen: its absolute upper-left corner and its size."""
     info = x11.run(["xwininfo", "-id", window], what=f"xwininfo of window {window}")
