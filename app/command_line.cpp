@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "options/quoted.h"
+#include "base/quoted.h"
 #include "options/scene_arguments.h"
 #include "options/scene_options.h"
 

@@ -1,7 +1,7 @@
 // scene_arguments.cpp - one command-line argument read as a scene option or a scene file.
 #include "options/scene_arguments.h"
 
-#include "options/quoted.h"
+#include "base/quoted.h"
 #include "options/scene_file.h"
 
 bool option_value(int argc, char** argv, int& i, const std::string& name, std::string& value, std::string& error) {

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "glui/value_math.h"
-#include "options/numbers.h"
-#include "options/quoted.h"
+#include "base/decimal.h"
+#include "base/quoted.h"
 #include "options/scene_arguments.h"
 #include "snapshot/film.h"
 

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "glui/glui.h"
-#include "glui/value_math.h"
-#include "options/numbers.h"
 #include "options/scene_options.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
