@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/paths.h"
 #include "files/pending_files.h"
 #include "files/png_file.h"
 #include "glui/glui.h"
@@ -35,9 +36,9 @@ std::string dated_name(std::time_t when) {
   return text;
 }
 
-std::string in_folder(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir == ".") return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+// name in dir as the viewer's notes show it: in the current folder without "./".
+std::string saved_in(const std::string& dir, const std::string& name) {
+  return in_folder(dir == "." ? "" : dir, name);
 }
 
 bool exists(const std::string& path) {
@@ -47,8 +48,8 @@ bool exists(const std::string& path) {
 
 // dir/base + ending, or dir/base-2 + ending, ... : the first name not taken.
 std::string free_name(const std::string& dir, const std::string& base, const std::string& ending) {
-  std::string path = in_folder(dir, base + ending);
-  for (int n = 2; exists(path); ++n) path = in_folder(dir, base + "-" + std::to_string(n) + ending);
+  std::string path = saved_in(dir, base + ending);
+  for (int n = 2; exists(path); ++n) path = saved_in(dir, base + "-" + std::to_string(n) + ending);
   return path;
 }
 
@@ -78,15 +79,12 @@ ViewPicture read_view(int view) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
   glutSwapBuffers();  // and shown, as display would show it
-  const size_t row = static_cast<size_t>(p.width) * 3;
-  p.rgb.resize(rows.size());
-  for (int y = 0; y < p.height; ++y)  // GL's rows go bottom to top
-    std::memcpy(&p.rgb[static_cast<size_t>(p.height - 1 - y) * row], &rows[static_cast<size_t>(y) * row], row);
+  rgb_top_down(rows.data(), p.width, p.height, 3, p.rgb);
   return p;
 }
 
 void remove_folder(const std::string& dir, const std::vector<std::string>& names) {
-  for (const std::string& n : names) std::remove(in_folder(dir, n).c_str());
+  for (const std::string& n : names) std::remove(saved_in(dir, n).c_str());
   rmdir(dir.c_str());
 }
 
@@ -141,7 +139,7 @@ bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t whe
   if (previous) glutSetWindow(previous);
 
   const std::string base = dated_name(when);
-  const std::string hidden = in_folder(save_dir, "." + base + ".partial-" + std::to_string(getpid()));
+  const std::string hidden = saved_in(save_dir, "." + base + ".partial-" + std::to_string(getpid()));
   if (mkdir(hidden.c_str(), 0755) != 0) {
     error = "could not make a folder in '" + save_dir + "': " + std::strerror(errno);
     return false;
@@ -150,15 +148,15 @@ bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t whe
   std::vector<std::string> written;
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
     const ViewPicture& p = views[v];
-    if (!write_file_whole(in_folder(hidden, names[v]), png_bytes(p.width, p.height, p.rgb), error)) {
-      error = as_final(error, hidden, in_folder(save_dir, base));
+    if (!write_file_whole(saved_in(hidden, names[v]), png_bytes(p.width, p.height, p.rgb), error)) {
+      error = as_final(error, hidden, saved_in(save_dir, base));
       remove_folder(hidden, written);
       return false;
     }
     written.push_back(names[v]);
   }
-  if (!write_file_whole(in_folder(hidden, "teaparty.scene"), scene, error)) {
-    error = as_final(error, hidden, in_folder(save_dir, base));
+  if (!write_file_whole(saved_in(hidden, "teaparty.scene"), scene, error)) {
+    error = as_final(error, hidden, saved_in(save_dir, base));
     remove_folder(hidden, written);
     return false;
   }

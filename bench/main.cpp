@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "base/decimal.h"
 #include "bench/film_measure.h"
 #include "bench/frame_modes.h"
 #include "bench/pass_clock.h"
@@ -64,11 +65,11 @@ const char* kUsage =
     "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
     "                cached or baked\n";
 
-// Reads a whole non-negative number; false for anything else.
+// Reads a whole number from 0 to a million, in the decimal grammar every option is read in;
+// false for anything else.
 bool parse_count(const char* text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
+  long v = 0;
+  if (!parse_whole_number(text, v) || v < 0 || v > 1000000) return false;
   out = static_cast<int>(v);
   return true;
 }

@@ -10,14 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/paths.h"
 #include "base/quoted.h"
 
 namespace {
-
-std::string folder_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
 
 std::string shown_path(const std::string& path) { return in_quotes(path, SHOWN_PATH_MAX); }
 
@@ -26,7 +22,7 @@ std::string shown_path(const std::string& path) { return in_quotes(path, SHOWN_P
 int create_beside(const std::string& path, mode_t mode, std::string& name) {
   static unsigned serial = 0;
   for (;;) {
-    name = folder_of(path) + ".teaparty-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    name = in_folder(folder_of(path), ".teaparty-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

@@ -1,13 +1,9 @@
-// png_file.cpp - PNG encoding through stb_image_write (Debian's libstb carries its code):
-// into memory, for callers that write the bytes themselves and check every write, or into a
-// file through a temporary name.
+// png_file.cpp - PNG encoding through stb_image_write (Debian's libstb carries its code) into
+// memory, for callers that write the bytes themselves and check every write; GL's rows turned.
 #include "files/png_file.h"
 
 #include <stb_image_write.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -26,17 +22,20 @@ std::vector<unsigned char> png_bytes(int width, int height, const std::vector<un
   return out;
 }
 
-bool write_png(const std::string& path, int size, const std::vector<unsigned char>& rgb, std::string& error) {
-  const std::string partial = path + ".partial-" + std::to_string(getpid());
-  if (!stbi_write_png(partial.c_str(), size, size, 3, rgb.data(), size * 3)) {
-    std::remove(partial.c_str());
-    error = "could not write '" + path + "'";
-    return false;
+void rgb_top_down(const unsigned char* gl_rows, int width, int height, int channels, std::vector<unsigned char>& rgb) {
+  const size_t row = static_cast<size_t>(width) * 3;
+  rgb.resize(row * height);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* in = gl_rows + static_cast<size_t>(height - 1 - y) * width * channels;
+    unsigned char* out = &rgb[static_cast<size_t>(y) * row];
+    if (channels == 3) {
+      std::memcpy(out, in, row);
+      continue;
+    }
+    for (int x = 0; x < width; ++x, in += channels, out += 3) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+    }
   }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    error = "could not write '" + path + "': " + std::strerror(errno);
-    std::remove(partial.c_str());
-    return false;
-  }
-  return true;
 }

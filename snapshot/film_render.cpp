@@ -9,13 +9,13 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
+#include "base/paths.h"
+#include "files/png_file.h"
 #include "snapshot/bitmap_text.h"
 #include "snapshot/film.h"
 #include "snapshot/offscreen_view.h"
-#include "files/png_file.h"
 #include "snapshot/webp_film.h"
 
 volatile std::sig_atomic_t render_stop_requested = 0;
@@ -68,10 +68,6 @@ std::string frame_file_name(const std::string& base, long k, long count) {
   const size_t digits = std::max<size_t>(4, std::to_string(count).size());
   std::string number = std::to_string(k + 1);
   return base + "-" + std::string(digits - std::min(digits, number.size()), '0') + number + ".png";
-}
-
-std::string in_folder(const std::string& dir, const std::string& name) {
-  return (std::filesystem::path(dir) / name).string();
 }
 
 void show_progress_line(long k, long count, double elapsed_ms) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
 #include "files/pending_files.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
@@ -66,12 +67,6 @@ int stopped(const std::string& message) {
 void print_paths(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) std::printf("%s\n", p.c_str());
   std::fflush(stdout);
-}
-
-// The folder a file is to be written in ("" for the current one).
-std::string folder_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace

@@ -11,9 +11,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
-
 #include "base/text.h"
+#include "files/png_file.h"
 #include "render/render.h"
 #include "snapshot/offscreen_context.h"
 
@@ -73,22 +72,6 @@ const FramebufferCalls* framebuffer_calls() {
   return loaded ? &calls : nullptr;
 }
 
-// RGBA rows bottom-up (as GL reads them) into RGB rows top-down (as pictures are written).
-// Reading RGBA is the driver's plain copy; asking GL for RGB makes software drivers convert
-// pixel by pixel, slower than this loop.
-void rgba_to_rgb_flipped(const std::vector<unsigned char>& rgba, int width, int height, std::vector<unsigned char>& rgb) {
-  rgb.resize(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* in = &rgba[static_cast<size_t>(height - 1 - y) * width * 4];
-    unsigned char* out = &rgb[static_cast<size_t>(y) * width * 3];
-    for (int x = 0; x < width; ++x, in += 4, out += 3) {
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
-    }
-  }
-}
-
 }  // namespace
 
 OffscreenView::~OffscreenView() { close(); }
@@ -146,8 +129,10 @@ void OffscreenView::read(std::vector<unsigned char>& rgb) {
   rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Reading RGBA is the driver's plain copy; asking GL for RGB makes software drivers convert
+  // pixel by pixel, slower than turning the rows here.
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
-  rgba_to_rgb_flipped(rgba_, width_, height_, rgb);
+  rgb_top_down(rgba_.data(), width_, height_, 4, rgb);
 }
 
 bool OffscreenView::frame(std::vector<unsigned char>& rgb, std::string& error) {

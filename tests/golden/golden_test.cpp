@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "files/pending_files.h"
+#include "files/png_file.h"
 #include "scene/state.h"
 #include "snapshot/offscreen_context.h"
 #include "snapshot/offscreen_view.h"
-#include "files/png_file.h"
 #include "tests/golden/compare.h"
 #include "tests/scene_state.h"
 
@@ -230,7 +231,7 @@ TEST_P(Golden, ViewsMatchTheirReferences) {
                     c.largest == 0 ? "unchanged" : "within the noise, kept");
         continue;
       }
-      ASSERT_TRUE(write_png(ref, size, got, error)) << error;
+      ASSERT_TRUE(write_file_whole(ref, png_bytes(size, size, got), error)) << error;
       if (have)
         std::printf("golden: %-36s CHANGED: %d pixels beyond %d levels, largest difference %d\n",
                     name.c_str(), c.differing, golden::kChannelTolerance, c.largest);
@@ -248,8 +249,8 @@ TEST_P(Golden, ViewsMatchTheirReferences) {
     const std::string stem = (out / (std::string(scene.name) + "-" + kViewNames[view])).string();
     const std::string actual = stem + ".actual.png", diff = stem + ".diff.png";
     std::string e1, e2;
-    write_png(actual, size, got, e1);
-    write_png(diff, size, c.diff, e2);
+    write_file_whole(actual, png_bytes(size, size, got), e1);
+    write_file_whole(diff, png_bytes(size, size, c.diff), e2);
     ADD_FAILURE() << golden::describe(c, ref, size, size) << "\n  actual: " << actual
                   << "\n  diff (red = differs): " << diff << e1 << e2;
   }
