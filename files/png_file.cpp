@@ -22,7 +22,8 @@ std::vector<unsigned char> png_bytes(int width, int height, const std::vector<un
   return out;
 }
 
-void rgb_top_down(const unsigned char* gl_rows, int width, int height, int channels, std::vector<unsigned char>& rgb) {
+void rgb_top_down(const unsigned char* gl_rows, int width, int height, int channels,
+                  std::vector<unsigned char>& rgb) {
   const size_t row = static_cast<size_t>(width) * 3;
   rgb.resize(row * height);
   for (int y = 0; y < height; ++y) {

@@ -113,15 +113,15 @@ def read_docs(root, breaches):
         layers.setdefault(entry["layer"], set()).add(name)
     for layer in sorted(set(drawn) | set(layers)):
         if drawn.get(layer, set()) != layers.get(layer, set()):
-            breaches.append(f"docs/layers.md: the drawing's layer {layer} shows {sorted(drawn.get(layer, []))}, "
-                            f"the link table {sorted(layers.get(layer, []))}")
+            breaches.append(f"docs/layers.md: the drawing's layer {layer} shows "
+                            f"{sorted(drawn.get(layer, []))}, the link table {sorted(layers.get(layer, []))}")
     return table
 
 
 def compare_links(targets, table, breaches):
     for name in sorted(set(targets) | set(table)):
         if name not in table:
-            breaches.append(f"docs/layers.md: {name} ({targets[name]['folder']}/) is missing from the link table")
+            breaches.append(f"docs/layers.md: {name} ({targets[name]['folder']}/) is not in the link table")
             continue
         if name not in targets:
             breaches.append(f"docs/layers.md: {name} is in the link table, but no CMakeLists.txt defines it")
@@ -131,7 +131,8 @@ def compare_links(targets, table, breaches):
             breaches.append(f"docs/layers.md: {name} is in {t['folder']}/, not {e['folder']}/")
         for what in ("links", "outside"):
             if t[what] != e[what]:
-                breaches.append(f"docs/layers.md: {name} {what}: CMake {sorted(t[what])}, docs {sorted(e[what])}")
+                breaches.append(f"docs/layers.md: {name} {what}: CMake {sorted(t[what])}, "
+                                f"docs {sorted(e[what])}")
 
 
 def check_direction(targets, table, breaches):
@@ -180,7 +181,8 @@ def included_targets(root, targets, owner, breaches):
             users = [owner[path]] if path in owner else [owner_of(path)]
             if users == [None]:
                 users = single.get(folder, [])  # a header of its own in a folder of several targets
-            for header in re.findall(r'^\s*#\s*include\s+"([^"]+)"', open(os.path.join(root, path)).read(), re.M):
+            text = open(os.path.join(root, path)).read()
+            for header in re.findall(r'^\s*#\s*include\s+"([^"]+)"', text, re.M):
                 if "/" not in header:
                     breaches.append(f"{path}: #include \"{header}\" names no folder")
                     continue
@@ -195,8 +197,8 @@ def included_targets(root, targets, owner, breaches):
                     breaches.append(f"{path}: no one library of {header.split('/')[0]}/ holds {header}")
                     continue
                 if not any(u == provider or provider in targets[u]["links"] for u in users):
-                    breaches.append(f"{path}: #include \"{header}\" of {provider}, which {' or '.join(users)} "
-                                    f"does not link")
+                    breaches.append(f"{path}: #include \"{header}\" of {provider}, which "
+                                    f"{' or '.join(users)} does not link")
                 for u in users:
                     uses[u].add(provider)
     for name, t in targets.items():

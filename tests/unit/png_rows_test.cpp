@@ -13,7 +13,8 @@ TEST(PngRows, BottomUpRowsOfThreeAndFourChannelsComeOutTopDownRgb) {
     std::vector<unsigned char> gl;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        for (int k = 0; k < channels; ++k) gl.push_back(static_cast<unsigned char>(k == 3 ? 255 : 10 * y + x + 100 * k));
+        for (int k = 0; k < channels; ++k)
+          gl.push_back(static_cast<unsigned char>(k == 3 ? 255 : 10 * y + x + 100 * k));
     std::vector<unsigned char> rgb(99, 7);  // a larger leftover from an earlier picture
     rgb_top_down(gl.data(), width, height, channels, rgb);
     ASSERT_EQ(rgb.size(), static_cast<size_t>(width * height * 3)) << channels << " channels";
