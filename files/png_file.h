@@ -1,7 +1,6 @@
 // png_file.h - an RGB picture as the bytes of a PNG file, and GL's pixel rows as a picture's.
 #pragma once
 
-#include <string>
 #include <vector>
 
 // width x height RGB pixels, rows top to bottom, encoded as PNG.
