@@ -59,14 +59,12 @@ bool CommandLine::read_word(int argc, char** argv, int& i, std::string& error) {
   const std::string word = argv[i];
   for (const PassedOn& p : pass_on_) {
     if (word != p.name) continue;
-    passed_.push_back(argv[i]);
-    if (p.takes_value) {
-      if (i + 1 >= argc) {
-        error = word + " needs a value";
-        return false;
-      }
-      passed_.push_back(argv[++i]);
+    if (p.takes_value && i + 1 >= argc) {
+      error = word + " needs a value";
+      return false;
     }
+    passed_.push_back(argv[i]);
+    if (p.takes_value) passed_.push_back(argv[++i]);
     return true;
   }
   if (word.empty() || word[0] != '-') {
