@@ -45,11 +45,7 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
   line.option("save-dir", OptionTakes::VALUE,
               "  --save-dir DIR    an existing folder for what Ctrl+S and Ctrl+P save (default: the\n"
               "                    current folder)\n",
-              [&options](const std::string& folder, std::string& error) {
-                if (folder.empty()) {
-                  error = "--save-dir needs a folder";
-                  return false;
-                }
+              not_empty("save-dir", "folder", [&options](const std::string& folder, std::string& error) {
                 // Checked now, so that a mistyped folder is not found out only at the first save.
                 if (!is_folder(folder)) {
                   error = "--save-dir: " + in_quotes(folder, SHOWN_PATH_MAX) + " is not a folder";
@@ -57,7 +53,7 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 }
                 options.save_dir = folder;
                 return true;
-              });
+              }));
   line.text("  -h, --help        show this help and exit\n"
             "\n"
             "Over the \"Control\" panel, Ctrl+S saves the scene as teaparty-YYYYMMDD-HHMMSS.scene and\n"

@@ -124,6 +124,16 @@ std::string CommandLine::help() {
   return text;
 }
 
+ReadOption not_empty(const std::string& name, const std::string& what, ReadOption read) {
+  return [name, what, read](const std::string& value, std::string& error) {
+    if (value.empty()) {
+      error = "--" + name + " needs a " + what;
+      return false;
+    }
+    return read(value, error);
+  };
+}
+
 int refuse(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see --help)\n", program, message.c_str());
   return EXIT_BAD_INPUT;

@@ -93,6 +93,10 @@ class CommandLine {
   std::vector<char*> passed_;
 };
 
+// read, for an option whose value names something and so must not be empty: "--NAME needs a
+// WHAT" for "--out=" ("--out needs a folder").
+ReadOption not_empty(const std::string& name, const std::string& what, ReadOption read);
+
 // Says on standard error, in the one style of every program, that its input is refused:
 // "program: message (see --help)". Returns EXIT_BAD_INPUT.
 int refuse(const char* program, const std::string& message);

@@ -106,16 +106,12 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
       return read(value, error);
     };
   };
-  // An option naming a file or folder, which must not be empty.
-  auto path = [](const char* name, const char* what, std::string& out) {
-    return [name, what, &out](const std::string& value, std::string& error) {
-      if (value.empty()) {
-        error = std::string("--") + name + " needs a " + what;
-        return false;
-      }
+  // A folder named by the option.
+  auto folder = [](const char* name, std::string& out) {
+    return not_empty(name, "folder", [&out](const std::string& value, std::string&) {
       out = value;
       return true;
-    };
+    });
   };
   auto hour = [](const char* name, double& out, std::string& text) {
     return [name, &out, &text](const std::string& value, std::string& error) {
@@ -150,7 +146,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               output(count("size", MIN_SIZE, MAX_SIZE, o.size)));
   line.option("out", OptionTakes::VALUE,
               "  --out DIR         folder for the pictures, made if missing (default: the current folder)\n",
-              output(path("out", "folder", o.out)));
+              output(folder("out", o.out)));
   line.option("tile", OptionTakes::NOTHING,
               "  --tile            the views side by side in one picture or film (tiled.png, tiled.webp),\n"
               "                    each under a caption bar naming it and the scene time\n",
@@ -171,14 +167,10 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "  --save-scene FILE write the whole scene, every value with its control and range (- for\n"
               "                    standard output); alone it renders nothing, with any output option\n"
               "                    it renders too\n",
-              [&o](const std::string& file, std::string& error) {
-                if (file.empty()) {
-                  error = "--save-scene needs a file";
-                  return false;
-                }
+              not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
                 o.save_scene = file == "/dev/stdout" ? "-" : file;
                 return true;
-              });
+              }));
   line.text("\n"
             "Films of the day (all other values are held; --time is replaced by the film's):\n");
   line.option("from", OptionTakes::VALUE,
@@ -216,7 +208,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               output(film_only("quality", count("quality", 0, 100, o.quality))));
   line.option("frames-dir", OptionTakes::VALUE,
               "  --frames-dir DIR  also write every frame as a numbered PNG (front-0001.png, ...)\n",
-              output(film_only("frames-dir", path("frames-dir", "folder", o.frames_dir))));
+              output(film_only("frames-dir", folder("frames-dir", o.frames_dir))));
   line.text("  A film has at most " + std::to_string(MAX_FILM_FRAMES) +
             " frames.\n"
             "\n");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "tests/command_line_words.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ struct Fixture {
     line.text("End.\n");
   }
 };
-
-std::vector<char*> argv_of(std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return argv;
-}
 
 std::string line_of(const std::vector<std::string>& words) {
   std::string line;

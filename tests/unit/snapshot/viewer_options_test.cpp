@@ -21,16 +21,10 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "snapshot/options.h"
+#include "tests/command_line_words.h"
 #include "tests/snapshot_command_line.h"
 
 namespace {
-
-std::vector<char*> argv_of(std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return argv;
-}
 
 // The options keep pointers into the command line for GLUT, as main's argv stays for the whole
 // run: the words live on here until the next call.
