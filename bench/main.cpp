@@ -32,7 +32,6 @@
 #include "bench/snapshot_startup.h"
 #include "bench/startup_probe.h"
 #include "bench/stats.h"
-#include "options/quoted.h"
 
 namespace {
 
@@ -56,17 +55,13 @@ constexpr long kMaxCount = 1000000;
 CommandLine bench_command_line(Options& o) {
   const Options defaults;
   // A count of passes, rounds or runs, from low up, into out.
-  auto count = [](const char* name, long low, int& out) {
-    return [name, low, &out](const std::string& value, std::string& error) {
-      long n = 0;
-      if (!read_whole_number(name, value, low, kMaxCount, n, error)) return false;
-      out = static_cast<int>(n);
-      return true;
-    };
-  };
+  auto count = [](const char* name, long low, int& out) { return whole_number(name, low, kMaxCount, out); };
   const std::string rounds = std::to_string(defaults.rounds), passes = std::to_string(defaults.passes),
                     warmup = std::to_string(defaults.warmup), startups = std::to_string(defaults.startups),
                     snapshots = std::to_string(defaults.snapshots), film = std::to_string(defaults.film_frames);
+  const std::vector<FrameMode> modes = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED, FrameMode::BAKED};
+  std::vector<std::string> names;
+  for (FrameMode m : modes) names.push_back(mode_name(m));
   CommandLine line;
   line.text("usage: teaparty-bench [--rounds N] [--passes N] [--warmup N] [--startups N] [--profile N]\n"
             "  Times idle passes of the viewer (needs a display; scripts/bench.sh provides one).\n");
@@ -95,16 +90,7 @@ CommandLine bench_command_line(Options& o) {
   line.option("mode", OptionTakes::VALUE,
               "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
               "                cached or baked\n",
-              [&o](const std::string& value, std::string& error) {
-                for (FrameMode m : {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED, FrameMode::BAKED}) {
-                  if (value == mode_name(m)) {
-                    o.profile_mode = m;
-                    return true;
-                  }
-                }
-                error = "--mode: unknown mode " + in_quotes(value) + " (pass, floor, cached or baked)";
-                return false;
-              });
+              one_of("mode", "mode", names, [&o, modes](size_t m) { o.profile_mode = modes[m]; }));
   // How the benchmark runs itself for each start-up it times (startup_probe.h); not for users.
   line.option("startup-probe", OptionTakes::NOTHING, "", [&o](const std::string&, std::string&) {
     o.startup_probe = true;

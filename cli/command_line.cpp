@@ -151,3 +151,24 @@ bool read_whole_number(const std::string& name, const std::string& text, long lo
   }
   return true;
 }
+
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
+ReadOption one_of(const std::string& name, const std::string& noun, const std::vector<std::string>& names,
+                  std::function<void(size_t)> choose) {
+  return [name, noun, names, choose](const std::string& value, std::string& error) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (value == names[i]) {
+        choose(i);
+        return true;
+      }
+    }
+    error = "--" + name + ": unknown " + noun + " " + in_quotes(value) + " (" + listed(names) + ")";
+    return false;
+  };
+}

@@ -106,3 +106,23 @@ int refuse(const char* program, const std::string& message);
 // "--size: 15 is outside 16 to 4096".
 bool read_whole_number(const std::string& name, const std::string& text, long low, long high, long& out,
                        std::string& error);
+
+// The reading function of an option "--name" that takes a whole number from low to high into out.
+template <typename Whole>
+ReadOption whole_number(const std::string& name, long low, long high, Whole& out) {
+  return [name, low, high, &out](const std::string& value, std::string& error) {
+    long n = 0;
+    if (!read_whole_number(name, value, low, high, n, error)) return false;
+    out = static_cast<Whole>(n);
+    return true;
+  };
+}
+
+// Names as a sentence lists them: "front, side, perspective or all".
+std::string listed(const std::vector<std::string>& names);
+
+// The reading function of an option "--name" that takes one of names, handing its index to
+// choose; anything else is refused with all of them named: "--view: unknown view 'top'
+// (front, side, perspective or all)".
+ReadOption one_of(const std::string& name, const std::string& noun, const std::vector<std::string>& names,
+                  std::function<void(size_t)> choose);

@@ -14,7 +14,8 @@
 
 namespace {
 
-const char* const kViewNames[] = {"front", "side", "perspective", "all"};
+// By ViewChoice.
+const std::vector<std::string> kViewNames = {"front", "side", "perspective", "all"};
 constexpr int kMaxFrameMs = 60000;
 
 bool parse_hour(const std::string& flag, const std::string& text, double& out, std::string& error) {
@@ -83,15 +84,6 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
       return read(value, error);
     };
   };
-  // A whole number from low to high into out.
-  auto count = [](const char* name, long low, long high, auto& out) {
-    return [name, low, high, &out](const std::string& value, std::string& error) {
-      long n = 0;
-      if (!read_whole_number(name, value, low, high, n, error)) return false;
-      out = n;
-      return true;
-    };
-  };
   // A film's option: there is a film, and the value is read by read.
   auto film = [&o](ReadOption read) {
     return [&o, read](const std::string& value, std::string& error) {
@@ -129,21 +121,13 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
             "EGL and uses no X server, whatever DISPLAY says.\n"
             "\n"
             "Output:\n");
-  line.option("view", OptionTakes::VALUE, "  --view V          front, side, perspective or all (default all)\n",
-              output([&o](const std::string& value, std::string& error) {
-                for (int v = VIEW_FRONT; v <= VIEW_ALL; ++v) {
-                  if (value == kViewNames[v]) {
-                    o.view = static_cast<ViewChoice>(v);
-                    return true;
-                  }
-                }
-                error = "--view: unknown view " + in_quotes(value) + " (front, side, perspective or all)";
-                return false;
-              }));
+  line.option("view", OptionTakes::VALUE,
+              "  --view V          " + listed(kViewNames) + " (default " + kViewNames[SnapshotOptions().view] + ")\n",
+              output(one_of("view", "view", kViewNames, [&o](size_t v) { o.view = static_cast<ViewChoice>(v); })));
   line.option("size", OptionTakes::VALUE,
               "  --size N          width and height of each view in pixels, " + std::to_string(MIN_SIZE) + " to " +
                   std::to_string(MAX_SIZE) + " (default " + std::to_string(DEFAULT_SIZE) + ")\n",
-              output(count("size", MIN_SIZE, MAX_SIZE, o.size)));
+              output(whole_number("size", MIN_SIZE, MAX_SIZE, o.size)));
   line.option("out", OptionTakes::VALUE,
               "  --out DIR         folder for the pictures, made if missing (default: the current folder)\n",
               output(folder("out", o.out)));
@@ -198,14 +182,14 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               })));
   line.option("frames", OptionTakes::VALUE,
               "  --frames N        N frames spread evenly from --from to --to, both included\n",
-              output(film(count("frames", 1, MAX_FILM_FRAMES, o.frames))));
+              output(film(whole_number("frames", 1, MAX_FILM_FRAMES, o.frames))));
   line.option("frame-ms", OptionTakes::VALUE,
               "  --frame-ms MS     how long each frame shows, 1 to " + std::to_string(kMaxFrameMs) + " ms (default " +
                   std::to_string(DEFAULT_FRAME_MS) + ")\n",
-              output(film_only("frame-ms", count("frame-ms", 1, kMaxFrameMs, o.frame_ms))));
+              output(film_only("frame-ms", whole_number("frame-ms", 1, kMaxFrameMs, o.frame_ms))));
   line.option("quality", OptionTakes::VALUE,
               "  --quality Q       lossy WebP at quality 0 to 100 (default lossless)\n",
-              output(film_only("quality", count("quality", 0, 100, o.quality))));
+              output(film_only("quality", whole_number("quality", 0, 100, o.quality))));
   line.option("frames-dir", OptionTakes::VALUE,
               "  --frames-dir DIR  also write every frame as a numbered PNG (front-0001.png, ...)\n",
               output(film_only("frames-dir", folder("frames-dir", o.frames_dir))));

@@ -153,3 +153,30 @@ TEST(CommandLineReader, WholeNumbers) {
     }
   }
 }
+
+TEST(CommandLineReader, OneOfNames) {
+  EXPECT_EQ(listed({"all"}), "all");
+  EXPECT_EQ(listed({"pass", "floor"}), "pass or floor");
+  EXPECT_EQ(listed({"front", "side", "perspective", "all"}), "front, side, perspective or all");
+  size_t chosen = 99;
+  const ReadOption read = one_of("view", "view", {"front", "side", "all"}, [&chosen](size_t i) { chosen = i; });
+  std::string error;
+  EXPECT_TRUE(read("side", error));
+  EXPECT_EQ(chosen, 1u);
+  // word | message
+  const struct {
+    const char* word;
+    const char* error;
+  } refused[] = {
+      {"top", "--view: unknown view 'top' (front, side or all)"},
+      {"Side", "--view: unknown view 'Side' (front, side or all)"},
+      {"", "--view: unknown view '' (front, side or all)"},
+      {"side\t", "--view: unknown view 'side\\t' (front, side or all)"},
+  };
+  for (const auto& c : refused) {
+    chosen = 99;
+    EXPECT_FALSE(read(c.word, error)) << c.word;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(chosen, 99u) << c.word;
+  }
+}
