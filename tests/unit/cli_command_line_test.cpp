@@ -44,12 +44,6 @@ struct Fixture {
   }
 };
 
-std::string line_of(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& w : words) line += w + " ";
-  return line;
-}
-
 }  // namespace
 
 TEST(CommandLineReader, TableOfLines) {

@@ -17,6 +17,7 @@
 #include "scene/handles.h"
 #include "snapshot/film.h"
 #include "snapshot/options.h"
+#include "tests/command_line_words.h"
 #include "tests/decimal_cases.h"
 #include "tests/snapshot_command_line.h"
 
@@ -246,8 +247,7 @@ TEST(SnapshotCommandLine, TableOfLines) {
   for (const auto& c : cases) {
     SnapshotOptions options;
     std::string error;
-    std::string line;
-    for (const std::string& w : c.words) line += w + " ";
+    const std::string line = line_of(c.words);
     EXPECT_EQ(parse_snapshot_words(c.words, options, error), c.ok) << "[" << line << "] " << error;
     if (!c.ok) {
       EXPECT_NE(error.find(c.error), std::string::npos) << "[" << line << "] said: " << error;

@@ -50,12 +50,6 @@ struct TempFolder {
   }
 };
 
-std::string line_of(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& w : words) line += w + " ";
-  return line;
-}
-
 }  // namespace
 
 // Scene options and scene files: the viewer says exactly what the snapshot tool says, and both
