@@ -197,8 +197,8 @@ def main(argv=None):
         print(f"soak.py: no program at {binary}", file=sys.stderr)
         return 1
     seed = int(seed) if seed is not None else time.time_ns() % 1_000_000_000
-    print(f"soak: {binary} for {minutes} minutes, seed {seed} "
-          f"(replay the input: tests/soak/soak.py {minutes} --seed {seed})")
+    replay = f"replay the input: scripts/python.sh tests/soak/soak.py {minutes} --seed {seed}"
+    print(f"soak: {binary} for {minutes} minutes, seed {seed} ({replay})")
     with Display() as display, tempfile.TemporaryDirectory(prefix="teaparty-soak.") as work:
         os.environ["DISPLAY"] = display.name
         os.environ.pop("XAUTHORITY", None)
@@ -210,8 +210,7 @@ def main(argv=None):
         except Failure as e:
             if not program.running() and not soak.ended and program.end() not in str(e):
                 e = f"{e} ({program.end()}){program.output_tail()}"
-            print(f"FAIL: {e}\nsoak: seed {seed} (replay the input: tests/soak/soak.py {minutes} --seed {seed})",
-                  file=sys.stderr)
+            print(f"FAIL: {e}\nsoak: seed {seed} ({replay})", file=sys.stderr)
             return 1
         finally:
             program.stop()
