@@ -8,7 +8,7 @@ import subprocess
 
 import pytest
 
-from teaparty_e2e import paths
+from teaparty_driving import paths
 
 NUMBER = r"[0-9]+(\.[0-9]+)?"
 FIGURES = ("pass_ms", "floor_ratio", "cached_ratio", "panel_share", "startup_ms", "peak_rss_mb",
