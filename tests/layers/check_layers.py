@@ -17,11 +17,14 @@ import os
 import re
 import sys
 
-# The folders with a CMakeLists.txt of their own; tests/ is not checked here.
-FOLDERS = ["base", "files", "glui", "scene", "objects", "render", "panel", "options", "app", "snapshot",
-           "bench"]
 # The graph's nodes name the object routines, and the objects draw from the scene state.
 ALLOWED_CYCLES = [{"teaparty_scene", "teaparty_objects"}]
+
+
+def library_folders(root):
+    """The folders the top CMakeLists.txt adds, in its order; tests/ is not checked here."""
+    text = open(os.path.join(root, "CMakeLists.txt")).read()
+    return [args[0] for args in cmake_commands(text, "add_subdirectory") if args[0] != "tests"]
 
 
 def cmake_commands(text, name):
@@ -30,10 +33,10 @@ def cmake_commands(text, name):
     return [args.split() for args in re.findall(r"\b" + name + r"\s*\(([^)]*)\)", text)]
 
 
-def read_build(root, breaches):
+def read_build(root, folders, breaches):
     """targets: name -> {folder, sources, links, outside}; owner: 'folder/file.cpp' -> target."""
     targets, owner = {}, {}
-    for folder in FOLDERS:
+    for folder in folders:
         path = os.path.join(root, folder, "CMakeLists.txt")
         if not os.path.exists(path):
             breaches.append(f"{folder}/: no CMakeLists.txt")
@@ -56,7 +59,7 @@ def read_build(root, breaches):
         for cpp in sorted(os.listdir(os.path.join(root, folder))):
             if cpp.endswith(".cpp") and f"{folder}/{cpp}" not in owner:
                 breaches.append(f"{folder}/{cpp} is in no target of {folder}/CMakeLists.txt")
-    for folder in FOLDERS:
+    for folder in folders:
         path = os.path.join(root, folder, "CMakeLists.txt")
         if not os.path.exists(path):
             continue
@@ -156,7 +159,7 @@ def check_direction(targets, table, breaches):
                 breaches.append(f"{name} and {link} link each other (a cycle)")
 
 
-def included_targets(root, targets, owner, breaches):
+def included_targets(root, folders, targets, owner, breaches):
     """Each target's #included project headers, resolved to the targets that define them."""
     defined_in = {}  # 'folder/file.h' -> target
     for path, name in owner.items():
@@ -173,7 +176,7 @@ def included_targets(root, targets, owner, breaches):
         return names[0] if len(names) == 1 else None
 
     uses = {name: set() for name in targets}
-    for folder in FOLDERS:
+    for folder in folders:
         for file in sorted(os.listdir(os.path.join(root, folder))):
             if not file.endswith((".cpp", ".h")):
                 continue
@@ -189,7 +192,7 @@ def included_targets(root, targets, owner, breaches):
                 if not os.path.exists(os.path.join(root, header)):
                     breaches.append(f"{path}: #include \"{header}\" is not in the project")
                     continue
-                if header.split("/")[0] not in FOLDERS:
+                if header.split("/")[0] not in folders:
                     breaches.append(f"{path}: #include \"{header}\" is from outside the libraries")
                     continue
                 provider = owner_of(header)
@@ -210,14 +213,15 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(
         os.path.abspath(__file__))))
     breaches = []
-    targets, owner = read_build(root, breaches)
+    folders = library_folders(root)
+    targets, owner = read_build(root, folders, breaches)
     table = read_docs(root, breaches)
     compare_links(targets, table, breaches)
     check_direction(targets, table, breaches)
-    included_targets(root, targets, owner, breaches)
+    included_targets(root, folders, targets, owner, breaches)
     for b in breaches:
         print(b)
-    print(f"{len(targets)} targets in {len(FOLDERS)} folders; {len(breaches)} breaches")
+    print(f"{len(targets)} targets in {len(folders)} folders; {len(breaches)} breaches")
     return 1 if breaches else 0
 
 
