@@ -520,6 +520,7 @@ class GLUI : public GLUI_Node {
     // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: direction,
     // steps a notch (1, or 10 with Shift); SHORTCUT: letter
     int a, b, c;
+    int x, y;  // where the pointer was when it was made
     std::shared_ptr<const Placement> seen;
   };
   // Queues an event; false when the queue is full (unless forced, for releases).
@@ -531,6 +532,9 @@ class GLUI : public GLUI_Node {
   // control it was over, wherever that control is; nowhere (false) when that control is hidden,
   // or when it was over no control and is over one now.
   bool place_pointer(const Placement& seen, float* x, float* y) const;
+  // The control whose part covers (x, y) in the event's own layout (the one on screen when it was
+  // made; before anything was shown, the latest), or nullptr.
+  const GLUI_Control* made_on(const Event& e) const;
   void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
   void move(int x, int y, bool force);
   void feed_one_step();
@@ -558,6 +562,10 @@ class GLUI : public GLUI_Node {
   unsigned queued_buttons_ = 0;  // bit per button whose press is queued or applied, not released
   float move_dx_ = 0, move_dy_ = 0;  // how the last pointer move was placed
   bool move_nowhere_ = false;
+  // The control the left button's press was made on, and, for the frame that takes its release,
+  // the control both were made on (nullptr: none, or they differ).
+  const GLUI_Control* pressed_on_ = nullptr;
+  const GLUI_Control* clicked_ = nullptr;
   GLUI_Spinner* wheel_spinner_ = nullptr;  // the spinner whose value the wheel turned, and by
   int wheel_steps_ = 0;                    // how many steps (up positive), for the next frame
   float drag_dx_ = 0, drag_dy_ = 0;  // the same for the moves of a drag, fixed at its press

@@ -118,7 +118,7 @@ GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
 
 bool GLUI::enqueue(Event::Type type, int a, int b, int c, bool force) {
   if (!force && queue_.size() >= static_cast<size_t>(kMaxQueuedInput)) return false;
-  queue_.push_back(Event{type, a, b, c, shown_});
+  queue_.push_back(Event{type, a, b, c, mouse_x_, mouse_y_, shown_});
   if (window_id_) glutPostWindowRedisplay(window_id_);
   return true;
 }
@@ -240,6 +240,15 @@ void GLUI::apply_event(const Event& e) {
       move_nowhere_ = true;
       break;
     case Event::BUTTON:
+      if (e.a == 0) {
+        const GLUI_Control* on = made_on(e);
+        if (e.b) {
+          pressed_on_ = on;
+        } else {
+          clicked_ = pressed_on_ == on ? on : nullptr;
+          pressed_on_ = nullptr;
+        }
+      }
       if (e.b && !io.MouseDown[0] && !io.MouseDown[1] && !io.MouseDown[2]) {
         drag_dx_ = move_dx_;
         drag_dy_ = move_dy_;
@@ -317,6 +326,15 @@ bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
     for (const GLUI_Rect& r : now.parts)
       if (contains(r, *x, *y)) return false;
   return true;
+}
+
+const GLUI_Control* GLUI::made_on(const Event& e) const {
+  const Placement* seen = e.seen ? e.seen.get() : placement_.get();
+  if (!seen) return nullptr;
+  for (const PlacedControl& p : *seen)
+    for (const GLUI_Rect& r : p.parts)
+      if (contains(r, static_cast<float>(e.x), static_cast<float>(e.y))) return p.control;
+  return nullptr;
 }
 
 GLUI_Spinner* GLUI::spinner_at(float x, float y) const {
@@ -470,8 +488,10 @@ void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
   frame.time = ImGui::GetTime();
   frame.wheel_spinner = wheel_spinner_;  // taken by this frame alone, not by a second layout
   frame.wheel_steps = wheel_steps_;
+  frame.clicked = clicked_;
   wheel_spinner_ = nullptr;
   wheel_steps_ = 0;
+  clicked_ = nullptr;
   layout(frame);
   draw_controls(frame);
   show_tooltip(frame);

@@ -3,6 +3,7 @@
 // clicks whose press and release arrive between two frames, and the layout written for scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -680,6 +681,94 @@ TEST(GluiInput, AClickActsOnWhatWasUnderThePointerWhenItWasMade) {
     EXPECT_EQ(p.target, c.target);
     EXPECT_EQ(p.group->is_open(), c.group_open);
     EXPECT_TRUE(calls.empty()) << "\"Quit\" fired from clicks aimed above it";
+  }
+}
+
+namespace {
+
+// A field, a group, a box and "Quit" under them: a refusal note under the field that goes with
+// the press that ends the typing, or the program closing the group, moves what lies under a spot
+// between a press and its release.
+struct QuitPanel {
+  GLUI* g = new_panel();
+  float time = 5;
+  int inner = 0, box = 0;
+  GLUI_Spinner* field = new GLUI_Spinner(g, "Time", &time);
+  GLUI_Rollout* group = new GLUI_Rollout(g, "Group", 1);
+  GLUI_Checkbox* inner_box = new GLUI_Checkbox(group, "Inner", &inner);
+  GLUI_Checkbox* box_above = new GLUI_Checkbox(g, "Toggle Wireframe", &box);
+  GLUI_Button* quit;
+  QuitPanel() {
+    field->set_float_limits(0, 24);
+    new GLUI_Separator(g);
+    quit = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+    settle(g);
+    calls.clear();
+  }
+};
+
+bool contains(const GLUI_Rect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+
+}  // namespace
+
+// A button acts only on a press and a release both made on it, each in the layout on screen when
+// it was made: not when the press that ends a field's typing takes its refusal note away and
+// "Quit" comes up under the pointer during that press, the click slow or quick; not when the
+// group above closes under a held press; but it does when the pointer follows the button there.
+TEST(GluiInput, AButtonActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
+  struct Case {
+    const char* name;
+    bool note;   // a refused field's note above, which the press takes away
+    bool quick;  // press and release queued together
+    bool close;  // the program closes the group while the press is held
+    bool follow; // ... and the pointer follows "Quit" there before the release
+    std::vector<int> calls;
+  } cases[] = {
+      {"the note goes with a slow press on the box", true, false, false, false, {}},
+      {"the note goes with a quick click on the box", true, true, false, false, {}},
+      {"a press on Quit, the group closes, released where Quit was", false, false, true, false, {}},
+      {"a press on Quit, the group closes, released on Quit", false, false, true, true, {9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuitPanel p;
+    int x = px(p.quit->rect().center_x()), y = px(p.quit->rect().center_y());
+    if (c.note) {
+      const float quit_top = p.quit->rect().y0;
+      type_into(p.g, p.field, "abc\r");  // refused: the field stays open with its note
+      type(p.g, "7");                      // mended, but the note stays until the typing ends
+      ASSERT_TRUE(p.field->is_refused());
+      // The spot on the box where "Quit" comes once the note has gone.
+      const float shift = p.quit->rect().y0 - quit_top;
+      const GLUI_Rect box = p.box_above->rect();
+      y = static_cast<int>(std::ceil(std::max(box.y0, p.quit->rect().y0 - shift)));
+      ASSERT_LT(y, box.y1) << "no spot of the box comes under Quit";
+    }
+    if (c.quick) {
+      click(p.g, x, y);
+    } else {
+      move_to(p.g, x, y);
+      press(p.g, x, y);
+      if (c.note) {
+        ASSERT_TRUE(contains(p.quit->rect(), x, y)) << "Quit under the held press now";
+      }
+      if (c.close) {
+        p.group->close();
+        settle(p.g);
+        if (c.follow) {
+          x = px(p.quit->rect().center_x());
+          y = px(p.quit->rect().center_y());
+          move_to(p.g, x, y);
+        }
+      }
+      release(p.g, x, y);
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(p.box, 0) << "released where the box no longer is";
+    if (c.note) {
+      EXPECT_FALSE(p.field->is_typing()) << "the press elsewhere applied the mended typing";
+      EXPECT_FLOAT_EQ(p.time, 7);
+    }
   }
 }
 
