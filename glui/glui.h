@@ -13,8 +13,9 @@
 //  [X] Text in DejaVu Sans, text and spacing scaled with the screen's density (glui/font.h); the
 //      look's sizes and colours in glui/style.h.
 //  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label); for
-//      tests, what each control shows (shown_text) and, with GLUI_LAYOUT_FILE set, the layout of
-//      the shown controls in a file that end-to-end scripts read to find them.
+//      tests, what each control shows (shown_text), and observers told of every frame shown: the
+//      layout report (glui/layout_report.h) writes the shown controls to the file end-to-end
+//      scripts read to find them (GLUI_LAYOUT_FILE).
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
 //  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
@@ -25,7 +26,7 @@
 //  - GLUI_Node, GLUI_Control (introspection shared by every control)
 //  - controls: GLUI_Rollout, GLUI_Spinner, GLUI_Translation, GLUI_Rotation, GLUI_Checkbox,
 //    GLUI_Button, GLUI_Separator
-//  - GLUI (a panel: sync_live, input, frames, sizing)
+//  - GLUI_FrameObserver, GLUI (a panel: sync_live, input, frames, sizing)
 //  - GLUI_Master_Object, GLUI_Master
 // The look (Dear ImGui style, the sizes, gaps and colours of our own controls) is all in
 // glui/style.h. Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
@@ -37,6 +38,7 @@
 #include <vector>
 
 struct ImGuiContext;
+struct ImGuiIO;
 class GLUI;
 class GLUI_Control;
 struct GLUI_FrameState;  // the per-frame layout and deferred callbacks (glui_frame.h)
@@ -402,6 +404,14 @@ class GLUI_Separator : public GLUI_Control {
   void draw(GLUI_FrameState& frame) override;
 };
 
+// Told of every frame a panel shows, once it is drawn and the window sized, before the callbacks
+// of the controls worked run (GLUI::add_frame_observer).
+class GLUI_FrameObserver {
+ public:
+  virtual ~GLUI_FrameObserver() = default;
+  virtual void frame_shown(const GLUI& glui) = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // GLUI: one panel. With a GLUT window (create_glui) its display callback runs the frames; a
 // headless one (create_headless_glui) runs frames only when run_frame() is called.
@@ -444,19 +454,9 @@ class GLUI : public GLUI_Node {
   // end, where a path's file name is.
   void show_note(const std::string& text, double seconds);
   const std::string& shown_note() const { return note_; }
-  // What the last frame showed, a line per control on screen in creation order, for end-to-end
-  // scripts to find controls by and read them as a user would (written to GLUI_LAYOUT_FILE
-  // when that is set). Fields, split by '|', rectangles as "x0 y0 x1 y1" in panel pixels:
-  //   kind|parent label|label|rect|shown text|state|down arrow|up arrow|limits
-  // rect: the control's interactive area (rect()); state: 1 or 0, whether a rollout is open or
-  // a rotation ball spins; down and up arrow: a spinner's step arrows; limits: a clamped
-  // spinner's "low high". A field that does not apply is "-". After a spinner's line, while it
-  // has a note: note|PARENT>LABEL||rect|the note. Then where the pointer is and what it shows:
-  // pointer|PARENT>LABEL of the row it is over, or -||-|its shape (arrow, left-right, up-down,
-  // crosshair, cycle); while a tooltip shows: tooltip|PARENT>LABEL||rect|its text. (Their
-  // label field stays empty, so a script looking a control up by label never finds them.) A
-  // note shown (show_note) comes last as "note|||rect|its whole text|-|-|-|-".
-  std::string layout_text() const;
+  GLUI_Rect note_rect() const { return note_rect_; }  // where the last frame drew it
+  // Adds an observer told of every frame shown from now on; the panel keeps it.
+  void add_frame_observer(std::unique_ptr<GLUI_FrameObserver> observer);
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
   // GLUT callbacks call these; tests call them to act as a user. Events are queued; a toolkit
@@ -538,13 +538,14 @@ class GLUI : public GLUI_Node {
   void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
   void move(int x, int y, bool force);
   void feed_one_step();
+  // Tells Dear ImGui which io.KeysDown index the queue writes for which of its keys.
+  static void map_keys(ImGuiIO& io);
   void apply_event(const Event& e);
   void request_program_redraw();
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
   void build_frame(GLUI_FrameState& frame, bool shown = true);
   void show_tooltip(const GLUI_FrameState& frame);
-  void write_layout();
   void tab_to_next(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void draw_note();
@@ -590,9 +591,7 @@ class GLUI : public GLUI_Node {
   double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
   std::string shown_tooltip_;
   GLUI_Rect tooltip_rect_;
-  // With GLUI_LAYOUT_FILE set in the environment (end-to-end tests only), each panel writes what
-  // it shows there after every frame that changes it: where each control is, what it shows.
-  std::string layout_file_, layout_written_;
+  std::vector<std::unique_ptr<GLUI_FrameObserver>> observers_;
   int cursor_ = 1;  // GLUT_CURSOR_LEFT_ARROW, which looks as a new window's inherited one does
   void (*shortcut_handler_)(char letter) = nullptr;
   char shortcut_due_ = 0;  // a shortcut taken from the queue this frame, for after it

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "glui/glui.h"
+#include "glui/layout_report.h"
 #include "glui/glui_testing.h"
 #include "tests/unit/rotation_checks.h"
 
@@ -953,7 +954,7 @@ std::vector<std::vector<std::string>> layout_rows(const std::string& text) {
 
 // The fields of the line for the control labelled label, or none.
 std::vector<std::string> layout_row(const GLUI* g, const std::string& label) {
-  for (const auto& row : layout_rows(g->layout_text()))
+  for (const auto& row : layout_rows(glui_layout_text(*g)))
     if (row.size() > 2 && row[2] == label) return row;
   return {};
 }
@@ -976,8 +977,9 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
   int fd = mkstemp(file);
   ASSERT_GE(fd, 0);
   close(fd);
-  setenv("GLUI_LAYOUT_FILE", file, 1);
   GLUI* g = new_panel();
+  setenv("GLUI_LAYOUT_FILE", file, 1);  // as an end-to-end test starts the program
+  GLUI_LayoutReport::attach_if_asked(g);
   unsetenv("GLUI_LAYOUT_FILE");
   GLUI_Rollout* environment = new GLUI_Rollout(g, "Environment", 1);
   float time = 5, ground = 0.5f, rotate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -1008,15 +1010,15 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
       {"separator", "", "", "", "-", "-"},
       {"button", "", "Quit", "", "-", "-"},
   };
-  auto rows = layout_rows(g->layout_text());
+  auto rows = layout_rows(glui_layout_text(*g));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back(), (std::vector<std::string>{"pointer", "-", "", "-", "arrow", "-", "-", "-", "-"}))
       << "the pointer is over no row";
   rows.pop_back();
-  ASSERT_EQ(rows.size(), sizeof expected / sizeof expected[0]) << g->layout_text();
+  ASSERT_EQ(rows.size(), sizeof expected / sizeof expected[0]) << glui_layout_text(*g);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& e = expected[i];
-    ASSERT_EQ(rows[i].size(), 9u) << g->layout_text();
+    ASSERT_EQ(rows[i].size(), 9u) << glui_layout_text(*g);
     EXPECT_EQ(rows[i][0], e.kind) << "line " << i;
     EXPECT_EQ(rows[i][1], e.parent) << "line " << i;
     EXPECT_EQ(rows[i][2], e.label) << "line " << i;
@@ -1068,7 +1070,7 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) written.append(buf, n);
   std::fclose(f);
   std::remove(file);
-  EXPECT_EQ(written, g->layout_text()) << "the file holds the last frame's lines";
+  EXPECT_EQ(written, glui_layout_text(*g)) << "the file holds the last frame's lines";
 
   // Beside it, how many frames the panel has shown.
   std::string frames_file = std::string(file) + ".frames";
@@ -1091,7 +1093,7 @@ TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
   new GLUI_Button(g, "Quit");
   g->set_tooltip("Environment", "Time", "Time: hour of the day|0 to 24");
   settle(g);
-  auto last = [&] { return layout_rows(g->layout_text()).back(); };
+  auto last = [&] { return layout_rows(glui_layout_text(*g)).back(); };
   move_to(g, s->rect().center_x(), s->rect().center_y());
   EXPECT_EQ(last(), (std::vector<std::string>{"pointer", "Environment>Time", "", "-", "left-right",
                                                "-", "-", "-", "-"}));
@@ -1106,7 +1108,7 @@ TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
   EXPECT_TRUE(x > 0 && y > 0) << tip[3];
 
   type_into(g, s, "abc\t");
-  auto rows = layout_rows(g->layout_text());
+  auto rows = layout_rows(glui_layout_text(*g));
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1][2], "Time");
   EXPECT_EQ(rows[2][0], "note");
