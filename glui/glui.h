@@ -238,7 +238,7 @@ class GLUI_Spinner : public GLUI_Control {
   GLUI_Rect step_down_rect() const { return down_rect_; }
   GLUI_Rect step_up_rect() const { return up_rect_; }
   // True while the value field is a text box being typed into.
-  bool is_typing() const { return typing_; }
+  bool is_typing() const { return mode_ != Mode::SHOWING; }
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
@@ -270,6 +270,13 @@ class GLUI_Spinner : public GLUI_Control {
   void forget_rects() override;
   // Clamps v, stores it and writes the live variable; returns whether the value changed.
   bool apply(float v);
+  // The parts of a frame's drawing (spinner.cpp).
+  void draw_value(GLUI_FrameState& frame);
+  void draw_text_box(GLUI_FrameState& frame);
+  bool text_box_input(const GLUI_FrameState& frame);
+  int stepping_keys(bool active, const GLUI_FrameState& frame) const;
+  void end_typing(bool tab, GLUI_FrameState& frame);
+  void draw_arrows(GLUI_FrameState& frame);
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
@@ -278,10 +285,12 @@ class GLUI_Spinner : public GLUI_Control {
   float value_;
   float low_ = 0, high_ = 0;
   int limit_type_ = GLUI_LIMIT_NONE;
-  bool typing_ = false;
-  bool typing_started_ = false;  // the text box has had the keyboard
-  bool focus_requested_ = false;
-  bool refused_ = false;
+  // What the value field is: the value shown (drag it, click it to type), or a text box typed
+  // into, which asks for the keyboard in its next frame, waits for it (typed keys are held
+  // meanwhile), and has had it. A refused text (refused_) asks again.
+  enum class Mode { SHOWING, ASKING_FOCUS, AWAITING_FOCUS, TYPING };
+  Mode mode_ = Mode::SHOWING;
+  bool refused_ = false;  // the text typed is no finite number: marked, the field kept open
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
