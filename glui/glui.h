@@ -277,6 +277,8 @@ class GLUI_Spinner : public GLUI_Control {
   int stepping_keys(bool active, const GLUI_FrameState& frame) const;
   void end_typing(bool tab, GLUI_FrameState& frame);
   void draw_arrows(GLUI_FrameState& frame);
+  void keep_note_room(const GLUI_FrameState& frame);
+  static bool pressed_this_frame();  // a mouse button went down in this frame
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
@@ -294,6 +296,7 @@ class GLUI_Spinner : public GLUI_Control {
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
+  GLUI_Rect last_note_rect_;  // the note as the frame before drew it
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since

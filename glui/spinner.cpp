@@ -45,6 +45,7 @@ void GLUI_Spinner::pull_live() {
 
 void GLUI_Spinner::forget_rects() {
   GLUI_Control::forget_rects();
+  last_note_rect_ = note_rect_;
   down_rect_ = up_rect_ = note_rect_ = GLUI_Rect();
 }
 
@@ -67,7 +68,12 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   else
     draw_value(frame);
   draw_arrows(frame);
-  if (note()[0]) note_rect_ = glui_field_note(note(), frame);
+  const bool noted = note()[0] != '\0';
+  if (pressed_this_frame() && noted == last_note_rect_.empty()) {
+    keep_note_room(frame);
+  } else if (noted) {
+    note_rect_ = glui_field_note(note(), frame);
+  }
   if (is_typing()) {
     frame.editing = rect();
     if (!note_rect_.empty()) frame.editing.y1 = note_rect_.y1;
@@ -100,7 +106,7 @@ void GLUI_Spinner::draw_value(GLUI_FrameState& frame) {
   const ImGuiIO& io = ImGui::GetIO();
   float threshold = io.MouseDragThreshold;
   if (ImGui::IsItemDeactivated() && !ImGui::IsItemDeactivatedAfterEdit() &&
-      io.MouseDragMaxDistanceSqr[0] < threshold * threshold) {
+      io.MouseDragMaxDistanceSqr[0] < threshold * threshold && frame.clicked == this) {
     begin_typing(frame);  // a click without a drag: type a value instead
   }
 }
@@ -196,6 +202,23 @@ void GLUI_Spinner::end_typing(bool tab, GLUI_FrameState& frame) {
     frame.awaiting_focus = true;
   }
   frame.follow_up = true;
+}
+
+// A press that ends the typing (a click elsewhere) takes the note away with it, or brings one
+// (the text is refused). The rows below stay where they were for the rest of the frame that
+// takes the press, so that the press lands on what it was aimed at: the room of the note drawn
+// the frame before, or none; they move in the next frame. (A press is taken in a frame laid out
+// but not shown, so no picture shows the room kept.)
+void GLUI_Spinner::keep_note_room(const GLUI_FrameState& frame) {
+  if (last_note_rect_.empty()) return;
+  ImGui::SetCursorPosX(frame.label_x);
+  ImGui::Dummy(ImVec2(last_note_rect_.width(), last_note_rect_.height()));
+}
+
+bool GLUI_Spinner::pressed_this_frame() {
+  for (int b = 0; b < ImGuiMouseButton_COUNT; ++b)
+    if (ImGui::IsMouseClicked(b)) return true;
+  return false;
 }
 
 // The two step arrows, right of the field.

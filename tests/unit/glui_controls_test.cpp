@@ -687,24 +687,35 @@ TEST(GluiInput, AClickActsOnWhatWasUnderThePointerWhenItWasMade) {
 
 namespace {
 
-// A field, a group, a box and "Quit" under them: a refusal note under the field that goes with
-// the press that ends the typing, or the program closing the group, moves what lies under a spot
-// between a press and its release.
+// A field, a group, a wide box, and under the box "Quit" or a spinner: a refusal note under the
+// field that a press takes away, or the program closing the group, moves what lies under a spot
+// between a press and its release, or during the press.
 struct QuitPanel {
+  enum Below { QUIT, FIELD, ARROW };  // under the box: "Quit", or the spinner "S" (its field, its up arrow)
   GLUI* g = new_panel();
-  float time = 5;
+  float time = 5, below_value = 1;
   int inner = 0, box = 0;
   GLUI_Spinner* field = new GLUI_Spinner(g, "Time", &time);
   GLUI_Rollout* group = new GLUI_Rollout(g, "Group", 1);
   GLUI_Checkbox* inner_box = new GLUI_Checkbox(group, "Inner", &inner);
-  GLUI_Checkbox* box_above = new GLUI_Checkbox(g, "Toggle Wireframe", &box);
-  GLUI_Button* quit;
-  QuitPanel() {
+  GLUI_Checkbox* box_above = new GLUI_Checkbox(g, "Toggle Wireframe, the whole width of the row", &box);
+  GLUI_Spinner* below = nullptr;
+  GLUI_Button* quit = nullptr;
+  explicit QuitPanel(Below under) {
     field->set_float_limits(0, 24);
-    new GLUI_Separator(g);
-    quit = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+    if (under == QUIT) {
+      new GLUI_Separator(g);
+      quit = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+    } else {
+      below = new GLUI_Spinner(g, "S", &below_value);
+      below->set_float_limits(0, 24);
+    }
     settle(g);
     calls.clear();
+  }
+  // What lies under the box: where the press is aimed at, and what must not take it.
+  GLUI_Rect target(Below under) const {
+    return under == QUIT ? quit->rect() : under == FIELD ? below->rect() : below->step_up_rect();
   }
 };
 
@@ -712,46 +723,68 @@ bool contains(const GLUI_Rect& r, int x, int y) { return x >= r.x0 && x < r.x1 &
 
 }  // namespace
 
-// A button acts only on a press and a release both made on it, each in the layout on screen when
-// it was made: not when the press that ends a field's typing takes its refusal note away and
-// "Quit" comes up under the pointer during that press, the click slow or quick; not when the
-// group above closes under a held press; but it does when the pointer follows the button there.
-TEST(GluiInput, AButtonActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
+// A click acts only on a control both its press and its release were made on, each in the
+// layout on screen when it was made, and a press only on what it was made on: not when the
+// press that ends a field's typing takes the field's refusal note away and "Quit", a field or
+// an arrow comes up under the pointer, the click slow or quick; not when the group above closes
+// under a held press; but it does when the pointer follows the button there.
+TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
+  using Below = QuitPanel::Below;
   struct Case {
     const char* name;
-    bool note;   // a refused field's note above, which the press takes away
-    bool quick;  // press and release queued together
-    bool close;  // the program closes the group while the press is held
-    bool follow; // ... and the pointer follows "Quit" there before the release
+    Below below;
+    bool note;    // a refused field's note above, which the press takes away
+    bool quick;   // press and release queued together
+    bool close;   // the program closes the group while the press is held
+    bool follow;  // ... and the pointer follows "Quit" there before the release
+    bool behind;  // the press queued behind a click on the group's header, which closes it
     std::vector<int> calls;
   } cases[] = {
-      {"the note goes with a slow press on the box", true, false, false, false, {}},
-      {"the note goes with a quick click on the box", true, true, false, false, {}},
-      {"a press on Quit, the group closes, released where Quit was", false, false, true, false, {}},
-      {"a press on Quit, the group closes, released on Quit", false, false, true, true, {9}},
+      {"the note goes with a slow press on the box above Quit", Below::QUIT, true, false, false, false, false, {}},
+      {"the note goes with a quick click on the box above Quit", Below::QUIT, true, true, false, false, false, {}},
+      {"the note goes with a slow press on the box above a field", Below::FIELD, true, false, false, false, false, {}},
+      {"the note goes with a quick click on the box above an arrow", Below::ARROW, true, true, false, false, false, {}},
+      {"a press on Quit, the group closes, released where Quit was", Below::QUIT, false, false, true, false, false, {}},
+      {"a press on Quit, the group closes, released on Quit", Below::QUIT, false, false, true, true, false, {9}},
+      {"a press on Quit behind a click that closes the group, released where Quit was", Below::QUIT, false,
+       false, false, false, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QuitPanel p;
-    int x = px(p.quit->rect().center_x()), y = px(p.quit->rect().center_y());
+    QuitPanel p(c.below);
+    GLUI_Rect target = p.target(c.below);
+    int x = px(target.center_x()), y = px(target.center_y());
     if (c.note) {
-      const float quit_top = p.quit->rect().y0;
+      const float target_top = target.y0;
       type_into(p.g, p.field, "abc\r");  // refused: the field stays open with its note
       type(p.g, "7");                      // mended, but the note stays until the typing ends
       ASSERT_TRUE(p.field->is_refused());
-      // The spot on the box where "Quit" comes once the note has gone.
-      const float shift = p.quit->rect().y0 - quit_top;
+      // A spot on the box where the target comes once the note has gone.
+      target = p.target(c.below);
+      const float shift = target.y0 - target_top;
       const GLUI_Rect box = p.box_above->rect();
-      y = static_cast<int>(std::ceil(std::max(box.y0, p.quit->rect().y0 - shift)));
-      ASSERT_LT(y, box.y1) << "no spot of the box comes under Quit";
+      y = static_cast<int>(std::ceil(std::max(box.y0, target.y0 - shift)));
+      ASSERT_TRUE(contains(box, x, y)) << "no spot of the box comes onto the target";
+      ASSERT_TRUE(contains(target, x, y + static_cast<int>(shift))) << "no spot of the box comes onto the target";
     }
     if (c.quick) {
       click(p.g, x, y);
+    } else if (c.behind) {
+      const GLUI_Rect header = p.group->rect();
+      p.g->motion(px(header.center_x()), px(header.center_y()));
+      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(header.center_x()), px(header.center_y()));
+      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(header.center_x()), px(header.center_y()));
+      p.g->motion(x, y);
+      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+      settle(p.g);
+      ASSERT_FALSE(p.group->is_open());
+      ASSERT_FALSE(contains(p.quit->rect(), x, y)) << "Quit has gone from under the held press";
+      release(p.g, x, y);
     } else {
       move_to(p.g, x, y);
       press(p.g, x, y);
       if (c.note) {
-        ASSERT_TRUE(contains(p.quit->rect(), x, y)) << "Quit under the held press now";
+        ASSERT_TRUE(contains(p.target(c.below), x, y)) << "the target under the held press now";
       }
       if (c.close) {
         p.group->close();
@@ -766,6 +799,10 @@ TEST(GluiInput, AButtonActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
     }
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(p.box, 0) << "released where the box no longer is";
+    if (p.below) {
+      EXPECT_FALSE(p.below->is_typing()) << "the field under the box was opened";
+      EXPECT_FLOAT_EQ(p.below_value, 1) << "the arrow under the box stepped";
+    }
     if (c.note) {
       EXPECT_FALSE(p.field->is_typing()) << "the press elsewhere applied the mended typing";
       EXPECT_FLOAT_EQ(p.time, 7);
