@@ -427,6 +427,8 @@ class GLUI_FrameObserver {
 // ---------------------------------------------------------------------------------------------
 // GLUI: one panel. With a GLUT window (create_glui) its display callback runs the frames; a
 // headless one (create_headless_glui) runs frames only when run_frame() is called.
+// (Its input queue is in input_queue.cpp, its frames in panel_frame.cpp, the rest in
+// panel_window.cpp.)
 // ---------------------------------------------------------------------------------------------
 
 class GLUI : public GLUI_Node {
@@ -475,6 +477,8 @@ class GLUI : public GLUI_Node {
   // frame takes one button or key change, or the run of moves and characters before it, and
   // run_frame works off the whole queue. Input made while a frame was on screen acts on what
   // that frame showed where the pointer was, even when input before it has moved things since.
+  // A click (on a button, a check box, a rollout's header, a spinner's field) acts only when its
+  // press and its release were both made on that control, each in the frame on screen then.
   // At most kMaxQueuedInput events wait; beyond that new presses, keys and characters are
   // dropped (the releases of presses taken still come).
   // modifiers: GLUT_ACTIVE_SHIFT makes a wheel notch over a spinner's value ten steps.

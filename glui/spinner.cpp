@@ -70,7 +70,7 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   draw_arrows(frame);
   const bool noted = note()[0] != '\0';
   if (pressed_this_frame() && noted == last_note_rect_.empty()) {
-    keep_note_room(frame);
+    keep_note_room(frame);  // the press brought the note or took it away
   } else if (noted) {
     note_rect_ = glui_field_note(note(), frame);
   }
