@@ -94,7 +94,9 @@ GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
       window_id_(window_id),
       scale_(scale),
       width_(width),
-      height_(height) {
+      height_(height) {}
+
+void GLUI::open_imgui() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ctx_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(ctx_);
@@ -520,6 +522,7 @@ void GLUI::show_tooltip(const GLUI_FrameState& frame) {
 // off at once, each step in a toolkit frame that is laid out but not drawn, so the frame shown
 // next already holds all of it; then the frame that is shown.
 void GLUI::run_frame(float dt) {
+  if (!ctx_) return;  // detached: a tree to read, never drawn
   double now = glui_clock();
   if (!(dt > 0)) {
     dt = last_frame_time_ < 0 ? 1.0f / 60.0f : static_cast<float>(now - last_frame_time_);
@@ -746,7 +749,7 @@ bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) 
 // ---------------------------------------------------------------------------------------------
 
 void GLUI::sync_live() {
-  if (redraw_posted_ || redraw_deferred_) return;
+  if (detached_ || redraw_posted_ || redraw_deferred_) return;
   for (const GLUI_Control* c : controls_) {
     if (c->is_shown() && c->differs_from_live()) {
       request_program_redraw();

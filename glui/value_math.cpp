@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "glui/glui.h"
@@ -135,4 +136,20 @@ void translation_change(int trans_type, float dx, float dy, float speed, float o
       out[0] = -dy * speed;
       break;
   }
+}
+
+std::string exact_text(float v) {
+  char buf[64];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  // Whole digits are written out rather than as an exponent ("20", not "2e+01") as far as a
+  // double's digits go.
+  double magnitude = std::fabs(static_cast<double>(v));
+  int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+  if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
+  std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+  return buf;
 }

@@ -9,6 +9,10 @@
 // comes back infinite, for the caller's range check to refuse as what it is.
 bool parse_decimal(const std::string& text, double& out);
 
+// The shortest decimal text that parse_decimal reads back (as a float) to exactly v: 0.7f is
+// "0.7", 20.0f "20". Limits and values shown to people (tooltips, --help, scene files) use it.
+std::string exact_text(float v);
+
 // Reads a typed number as a float: parse_decimal's grammar, surrounding blanks allowed. A number
 // beyond the float range reads as the largest float of its sign. Rejects empty text, trailing
 // garbage, hex, "nan" and "inf"; *out is untouched on rejection.

@@ -54,22 +54,6 @@ bool parse_float_list(const std::string& text, int count, const char* shape, std
   return true;
 }
 
-std::string exact_text(float v) {
-  char buf[64];
-  int digits = 1;
-  for (; digits < 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  // Whole digits are written out rather than as an exponent ("20", not "2e+01") as far as a
-  // double's digits go.
-  double magnitude = std::fabs(static_cast<double>(v));
-  int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
-  if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
-  std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-  return buf;
-}
-
 std::string exact_list(const std::vector<float>& values) {
   std::string text;
   for (size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + exact_text(values[i]);

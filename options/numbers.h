@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "glui/value_math.h"  // exact_text, the shortest text of a float, is the grammar's own
+
 // A whole text that is a decimal whole number (as parse_decimal in glui/value_math.h reads
 // it, with no fraction left).
 bool parse_whole_number(const std::string& text, long& out);
@@ -14,9 +16,6 @@ bool parse_whole_number(const std::string& text, long& out);
 // failure says why in error ("'x' is not a number", "needs 2 numbers X,Y").
 bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
                       std::string& error);
-
-// The shortest decimal text that reads back (as a float) to exactly v: 0.7f is "0.7".
-std::string exact_text(float v);
 
 // text without the blanks at either end: what a person leaves around a value or a name.
 std::string trimmed(const std::string& text);

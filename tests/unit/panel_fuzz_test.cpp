@@ -510,7 +510,7 @@ TEST_P(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
                seed, seed);
 
   glui = GLUI_Master.create_headless_glui("Control");
-  build_control_panel();
+  build_control_panel(glui);
   glui_testing::settle(glui);
   ASSERT_EQ(violations(glui), "") << "before any input";
   ASSERT_EQ(shown_violations(glui), "") << "before any input";

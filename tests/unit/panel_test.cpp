@@ -119,7 +119,7 @@ class Panel : public testing::Test {
   // Builds the panel the way start-up does, in a fresh headless window, and lays it out.
   void build() {
     glui = GLUI_Master.create_headless_glui("Control");
-    build_control_panel();
+    build_control_panel(glui);
     settle(glui);
   }
 
@@ -623,7 +623,7 @@ TEST_F(Panel, ResetStopsASpinningRotate) {
 // their speed, as the panel sets them.
 TEST_F(Panel, EveryControlHasATooltipWithItsRangeOrSpeed) {
   build();
-  EXPECT_EQ(attach_panel_tooltips(), 0) << "every text found its control";
+  EXPECT_EQ(attach_panel_tooltips(glui), 0) << "every text found its control";
   auto number = [](float v) {
     char s[32];
     std::snprintf(s, sizeof s, "%g", v);

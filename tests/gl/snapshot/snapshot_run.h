@@ -42,7 +42,7 @@ inline void run_snapshot(const std::vector<std::string>& words) {
   apply_scene_values(scene_options(), options.scene);
   PendingFiles files;
   RenderTimes times;
-  ASSERT_TRUE(render_outputs(options, scene_options(), files, false, times, error)) << error;
+  ASSERT_TRUE(render_outputs(options, files, false, times, error)) << error;
   ASSERT_TRUE(files.commit(error)) << error;
 }
 

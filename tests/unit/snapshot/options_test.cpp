@@ -32,7 +32,7 @@ int option_index(const char* name) {
 GLUI* fresh_panel() {
   GLUI* previous = glui;
   glui = GLUI_Master.create_headless_glui("Control");
-  build_control_panel();
+  build_control_panel(glui);
   GLUI* panel = glui;
   glui = previous;
   return panel;
