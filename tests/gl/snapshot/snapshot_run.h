@@ -1,6 +1,6 @@
 // snapshot_run.h - teaparty-snapshot run inside the test process, as its main runs it after its
-// windowless start-up (the offscreen context, the real panel built headless; no display), and
-// the pictures and films it writes read back. For the GL tests of the tool's output.
+// windowless start-up (the offscreen context and the panel's start values; no panel, no
+// display), and the pictures and films it writes read back. For the GL tests of the tool's output.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -43,7 +43,7 @@
 #include "render/render.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/unit/rotation_checks.h"
+#include "tests/rotation_checks.h"
 
 namespace {
 

@@ -14,11 +14,8 @@
 
 #include "app/command_line.h"
 #include "app/keep.h"
-#include "glui/glui.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
-#include "panel/panel.h"
-#include "scene/handles.h"
 #include "scene/state.h"
 #include "snapshot/options.h"
 #include "tests/snapshot_command_line.h"
@@ -186,12 +183,7 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
 TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   setenv("TZ", "UTC", 1);
   tzset();
-  GLUI* previous = glui;
-  glui = GLUI_Master.create_headless_glui("Control");
-  build_control_panel(glui);
-  GLUI* panel = glui;
-  glui = previous;
-  const std::vector<SceneOption> table = options_from_panel(panel);
+  const std::vector<SceneOption>& table = scene_options();
   // Values as a user leaves them on the panel.
   SceneValues values = live_scene_values(table);
   values[find_scene_option(table, "time")] = {17.25f};
@@ -225,5 +217,4 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   EXPECT_NE(error.find("could not write '" + not_a_folder + "/teaparty-20261216-142005.scene': Not a directory"),
             std::string::npos)
       << error;
-  apply_scene_values(table, start_values(table));
 }
