@@ -647,23 +647,25 @@ TEST_F(Panel, EveryControlHasATooltipWithItsRangeOrSpeed) {
   }
 }
 
+// How every spinner's tooltip ends.
+const char kKeys[] =
+    ". Wheel over the value, or Up and Down in the field: a step; with Shift, or Page Up and Page Down: ten";
+
 // A few tooltips word for word, with their ranges and speeds as the panel's limits and speeds
 // give them.
 TEST_F(Panel, TooltipsReadAsWritten) {
   build();
   ASSERT_EQ(attach_panel_tooltips(glui), 0);
-  const char* const keys =
-      ". Wheel over the value, or Up and Down in the field: a step; with Shift, or Page Up and Page Down: ten";
-  // parent | label | tooltip (a spinner's ends in keys)
+  // parent | label | tooltip (a spinner's ends in kKeys)
   const struct {
     const char* parent;
     const char* label;
     std::string text;
   } cases[] = {
-      {"Lamp", "Pole Width", std::string("Pole Width: thickness of the lamp post, 0.05 to 1 scene units") + keys},
+      {"Lamp", "Pole Width", std::string("Pole Width: thickness of the lamp post, 0.05 to 1 scene units") + kKeys},
       {"Front View Control", "Zoom",
        std::string("Zoom: scales the Front view about the scene's centre, -5 to 5: 1 + Z times above 0 (6 times "
-                   "at 5), 1 + Z/5 below (a point at -5); 0 leaves it as it is") + keys},
+                   "at 5), 1 + Z/5 below (a point at -5); 0 leaves it as it is") + kKeys},
       {"Side View Control", "Pan and Crane",
        "Pan and Crane: drag to move the Side picture right/left (x) and up/down (y), 0.01 scene units per pixel; "
        "no limits"},
@@ -671,10 +673,10 @@ TEST_F(Panel, TooltipsReadAsWritten) {
        "Teaspoon X: drag right/left to move the spoon along x in the cup, 0.1 cup units per pixel (a cup unit is "
        "0.2 scene units)"},
       {"Environment", "Sun Speed",
-       std::string("Sun Speed: hours added to Time on every pass of the program's loop, 0.001 to 0.5 h") + keys},
+       std::string("Sun Speed: hours added to Time on every pass of the program's loop, 0.001 to 0.5 h") + kKeys},
       {"Environment", "Time",
        std::string("Time: hour of the scene's day, 0 to 24 h; the sun rises at 8, is highest at 14 and sets at 20") +
-           keys},
+           kKeys},
       {"", "Toggle Wireframe", "Toggle Wireframe: draws every object in outline"},
       {"", "Quit", "Quit: ends the program"},
   };
@@ -699,16 +701,14 @@ TEST_F(Panel, TooltipNumbersAreTheControlsOwn) {
   (new GLUI_Translation(lamp, "Globe Drift", GLUI_TRANSLATION_XY, pad))->set_speed(0.5f);
   new GLUI_Checkbox(lamp, "Toggle Glow", &flag);
   EXPECT_GT(attach_panel_tooltips(g), 0) << "the rest of the table finds no control here";
-  const char* const keys =
-      ". Wheel over the value, or Up and Down in the field: a step; with Shift, or Page Up and Page Down: ten";
   // label | tooltip
   const struct {
     const char* label;
     std::string text;
   } cases[] = {
-      {"Pole Width", std::string("Pole Width: thickness of the lamp post, 0.1 to 2.5 scene units") + keys},
+      {"Pole Width", std::string("Pole Width: thickness of the lamp post, 0.1 to 2.5 scene units") + kKeys},
       {"Pole X", "Pole X: drag right/left to move the lamp and its light along x, 0.25 scene units per pixel"},
-      {"Globe Glow", std::string("Globe Glow: 0 to 1.5") + keys},
+      {"Globe Glow", std::string("Globe Glow: 0 to 1.5") + kKeys},
       {"Globe Drift", "Globe Drift: 0.5 per pixel dragged"},
       {"Toggle Glow", "Toggle Glow: set or clear it"},
   };
