@@ -628,14 +628,14 @@ class GLUI_Master_Object {
   // drawn as on a screen of the given density scale (1: 96 dpi).
   GLUI* create_headless_glui(const char* name, int width = 300, int height = 200,
                              float scale = 1.0f);
-  // A control tree with no window, no Dear ImGui context and no font, which runs no frames, owned
-  // by the caller (delete it when read; its controls go with it): a
+  // A control tree with no window, no Dear ImGui context and no font, which runs no frames: a
   // program builds its panel into one to read what the panel holds (labels, limits, speeds,
   // start values) without a display and without changing anything. Its controls take their first
   // value from where start_of says the live variable's start value is (nullptr there, or no
   // start_of: from the live variable itself), keep every later value to themselves and never
   // write the live variable; live_address() still names it. It is not one of panels(): no idle
-  // work turns it, and sync_live and run_frame do nothing.
+  // work turns it, and sync_live and run_frame do nothing. The caller owns it: delete it once
+  // read, and its controls go with it.
   GLUI* create_detached_glui(const char* name, const void* (*start_of)(const void* live) = nullptr);
   // Registers GLUT's idle callback: the toolkit's idle work first, then f (which may be nullptr).
   void set_glutIdleFunc(void (*f)());

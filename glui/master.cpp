@@ -1,5 +1,6 @@
 // master.cpp - GLUI_Master: creates panels (a GLUT window each, headless ones for tests, or
-// detached control trees that are only read), routes the panel windows' GLUT callbacks to their GLUI and runs the toolkit's idle work.
+// detached control trees that are only read), routes the panel windows' GLUT callbacks to their
+// GLUI and runs the toolkit's idle work.
 #include <GL/freeglut.h>
 
 #include <algorithm>
