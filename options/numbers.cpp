@@ -1,27 +1,11 @@
 // numbers.cpp - lists of numbers and their exact text, for option values and scene files.
 #include "options/numbers.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-#include "glui/value_math.h"
-#include "options/quoted.h"
-
-std::string trimmed(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return text.substr(b, e - b);
-}
-
-bool parse_whole_number(const std::string& text, long& out) {
-  double d = 0;
-  if (!parse_decimal(text, d) || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 1e15) return false;
-  out = static_cast<long>(d);
-  return true;
-}
+#include "base/decimal.h"
+#include "base/quoted.h"
+#include "base/text.h"
 
 bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
                       std::string& error) {

@@ -7,11 +7,11 @@
 #include <map>
 #include <memory>
 
+#include "base/decimal.h"
+#include "base/quoted.h"
 #include "glui/glui.h"
-#include "glui/value_math.h"
 #include "options/axis_angle.h"
 #include "options/numbers.h"
-#include "options/quoted.h"
 #include "panel/panel.h"
 #include "scene/state.h"
 

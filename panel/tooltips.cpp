@@ -10,7 +10,7 @@
 #include <string>
 
 #include "glui/glui.h"
-#include "glui/value_math.h"
+#include "base/decimal.h"
 #include "panel/panel.h"
 
 namespace {

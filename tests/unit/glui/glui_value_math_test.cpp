@@ -1,10 +1,9 @@
 // glui_value_math_test.cpp - the toolkit's spinner and pad arithmetic: typed numbers, limits,
-// steps and the translation pads' directions; and the shortest text of a float.
+// steps and the translation pads' directions.
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "glui/glui.h"
 #include "glui/value_math.h"
@@ -136,26 +135,5 @@ TEST(GluiValueMath, TranslationChangeIsSpeedTimesPixelsRightAndUpPositive) {
     translation_change(c.type, c.dx, c.dy, c.speed, out);
     EXPECT_NEAR(out[0], c.out0, 1e-6) << "type " << c.type;
     EXPECT_NEAR(out[1], c.out1, 1e-6) << "type " << c.type;
-  }
-}
-
-// exact_text writes the shortest text that reads back to the same float, without exponents
-// for whole numbers a person would write out.
-TEST(GluiValueMath, ExactTextReadsBackBitForBit) {
-  EXPECT_EQ(exact_text(0.7f), "0.7");
-  EXPECT_EQ(exact_text(20.0f), "20");
-  EXPECT_EQ(exact_text(-5.0f), "-5");
-  EXPECT_EQ(exact_text(0.004f), "0.004");
-  unsigned seed = 12345;
-  for (int i = 0; i < 20000; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    float v;
-    unsigned bits = seed;
-    std::memcpy(&v, &bits, sizeof v);
-    if (!std::isfinite(v)) continue;
-    double back = 0;
-    ASSERT_TRUE(parse_decimal(exact_text(v), back)) << exact_text(v);
-    float f = static_cast<float>(back);
-    EXPECT_EQ(std::memcmp(&f, &v, sizeof v), 0) << exact_text(v);
   }
 }

@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "glui/glui.h"
-#include "glui/value_math.h"
-#include "options/numbers.h"
+#include "base/decimal.h"
 #include "options/scene_options.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/decimal_cases.h"
 #include "tests/imgui_allocations.h"
 #include "tests/scene_state.h"
 
@@ -216,24 +214,4 @@ TEST(SceneOptionTable, SpinnersTakeTheirLimitsAndRefuseJustOutsidePadsTakeAnythi
       EXPECT_EQ(value.back(), 3e38f) << o.name;
     }
   }
-}
-
-// One number syntax for every option, with no blanks around a number; hex, nan and inf are not
-// numbers anywhere.
-TEST(SceneNumbers, DecimalOnly) {
-  const DecimalCase options_only[] = {{" 1", false, 0}, {"1 ", false, 0}};
-  auto check = [](const DecimalCase& c) {
-    double v = -99;
-    EXPECT_EQ(parse_decimal(c.text, v), c.ok) << "'" << c.text << "'";
-    if (c.ok) {
-      EXPECT_EQ(v, c.value) << c.text;
-    }
-  };
-  for (const DecimalCase& c : kDecimalCases) check(c);
-  for (const DecimalCase& c : options_only) check(c);
-  long whole = 0;
-  EXPECT_TRUE(parse_whole_number("400", whole));
-  EXPECT_EQ(whole, 400);
-  EXPECT_FALSE(parse_whole_number("0x100", whole));
-  EXPECT_FALSE(parse_whole_number("400.5", whole));
 }
