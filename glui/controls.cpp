@@ -186,7 +186,8 @@ void GLUI_Rollout::draw(GLUI_FrameState& frame) {
 // ---------------------------------------------------------------------------------------------
 
 GLUI_Checkbox::GLUI_Checkbox(GLUI_Node* parent, const char* name, int* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_CHECKBOX, name, id, cb), live_(live_var), value_(0) {
+    : GLUI_Control(parent, GLUI_KIND_CHECKBOX, name, id, cb), value_(0) {
+  live_ = bind_live(live_var, &value_, 1);
   pull_live();
 }
 

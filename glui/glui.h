@@ -10,6 +10,8 @@
 //  [X] GLUT input is queued and fed to Dear ImGui one state change per frame, so a press and a release
 //      that arrive between two frames still click.
 //  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
+//  [X] Detached panels: the control tree built by the same calls with no window, no Dear ImGui
+//      context and no font, its controls never writing their live variables, to be read.
 //  [X] Text in DejaVu Sans, text and spacing scaled with the screen's density (glui/font.h); the
 //      look's sizes and colours in glui/style.h.
 //  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label); for
@@ -18,7 +20,8 @@
 //      scripts read to find them (GLUI_LAYOUT_FILE).
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
-//  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
+//  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed
+//      (a detached panel aside, whose owner deletes it).
 //  [ ] No clipboard; Ctrl+A, Ctrl+Z, Ctrl+Y are the only editing shortcuts.
 //
 // Index:
@@ -32,6 +35,7 @@
 // glui/style.h. Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -125,8 +129,9 @@ class GLUI_Control {
   GLUI_Control* parent_control() const { return parent_->as_control(); }
   // Nesting depth: 0 in the window, 1 inside a top-level rollout, ...
   int depth() const { return depth_; }
-  // The bound live variable (float*, float[2], float[16] or int*), or nullptr.
-  virtual void* live_address() const { return nullptr; }
+  // The bound live variable (float*, float[2], float[16] or int*), or nullptr. A control of a
+  // detached panel keeps the address it was given, though it never writes through it.
+  void* live_address() const { return bound_; }
   // How many numbers the control shows (1, 2 or 16; 0 for rollouts, buttons, separators) and each
   // of them as the control holds it now.
   virtual int value_count() const { return 0; }
@@ -167,6 +172,14 @@ class GLUI_Control {
 
   GLUI_CB callback() const { return cb_; }
 
+  // Called by each control's constructor with the live variable it was given and the storage of
+  // its own value (count numbers): notes the address for live_address() and returns what the
+  // control is to read and write as its live variable. In a panel that writes live variables
+  // that is the variable itself; in a detached one it is the control's own storage, filled
+  // with the variable's start value, so that no call ever writes the variable.
+  template <class T>
+  T* bind_live(T* live, T* own, int count);
+
  private:
   friend class GLUI;
   friend class GLUI_Rollout;
@@ -188,6 +201,7 @@ class GLUI_Control {
   GLUI_Rect rect_, label_rect_;
   std::string shown_;
   std::string tooltip_;
+  void* bound_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -258,7 +272,6 @@ class GLUI_Spinner : public GLUI_Control {
   float step() const;
   float drag_speed() const;
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return 1; }
   float value(int) const override { return value_; }
   bool differs_from_live() const override;
@@ -283,7 +296,7 @@ class GLUI_Spinner : public GLUI_Control {
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
 
-  float* live_;
+  float* live_ = nullptr;
   float value_;
   float low_ = 0, high_ = 0;
   int limit_type_ = GLUI_LIMIT_NONE;
@@ -314,7 +327,6 @@ class GLUI_Translation : public GLUI_Control {
   float get_x() const { return values_[0]; }
   float get_y() const { return values_[1]; }
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return type_ == GLUI_TRANSLATION_XY ? 2 : 1; }
   float value(int i) const override { return values_[i]; }
   bool differs_from_live() const override;
@@ -325,7 +337,7 @@ class GLUI_Translation : public GLUI_Control {
   void pull_live() override;
 
   int type_;
-  float* live_;
+  float* live_ = nullptr;
   float values_[2] = {0, 0};
   float speed_ = 1.0f;
   float last_x_ = 0, last_y_ = 0;
@@ -352,7 +364,6 @@ class GLUI_Rotation : public GLUI_Control {
   void get_float_array_val(float m[16]) const;
   void set_float_array_val(const float m[16]);
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return 16; }
   float value(int i) const override { return matrix_[i]; }
   bool differs_from_live() const override;
@@ -363,7 +374,7 @@ class GLUI_Rotation : public GLUI_Control {
   void pull_live() override;
   void write_live();
 
-  float* live_;
+  float* live_ = nullptr;
   float matrix_[16];
   float damping_ = 0;
   float last_x_ = 0, last_y_ = 0;
@@ -385,7 +396,6 @@ class GLUI_Checkbox : public GLUI_Control {
   int get_int_val() const { return value_; }
   void set_int_val(int v);
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return 1; }
   float value(int) const override { return static_cast<float>(value_); }
   bool differs_from_live() const override;
@@ -394,7 +404,7 @@ class GLUI_Checkbox : public GLUI_Control {
   void draw(GLUI_FrameState& frame) override;
   void pull_live() override;
 
-  int* live_;
+  int* live_ = nullptr;
   int value_;
 };
 
@@ -426,13 +436,17 @@ class GLUI_FrameObserver {
 
 // ---------------------------------------------------------------------------------------------
 // GLUI: one panel. With a GLUT window (create_glui) its display callback runs the frames; a
-// headless one (create_headless_glui) runs frames only when run_frame() is called.
+// headless one (create_headless_glui) runs frames only when run_frame() is called; a detached
+// one (create_detached_glui) is a control tree alone, to be read: it runs no frames at all.
 // (Its input queue is in input_queue.cpp, its frames in panel_frame.cpp, the rest in
 // panel_window.cpp.)
 // ---------------------------------------------------------------------------------------------
 
 class GLUI : public GLUI_Node {
  public:
+  // Only a detached panel is ever deleted (its controls go with it); the others live as long as
+  // the process.
+  ~GLUI() override;
   // Makes every control show its live variable's current value: when something differs from what
   // the panel last drew, asks for a panel redraw (glutPostWindowRedisplay, at most about every
   // redraw_interval() seconds; the idle work posts a deferred one). Never changes the current
@@ -444,6 +458,9 @@ class GLUI : public GLUI_Node {
   const char* get_name() const { return name_.c_str(); }
   // Every control of this panel, in creation order.
   const std::vector<GLUI_Control*>& controls() const { return controls_; }
+  // True for a panel made by create_detached_glui: its controls never write their live
+  // variables, and it has no window, no Dear ImGui context and no font.
+  bool is_detached() const { return detached_; }
 
   // Our additions to the GLUI interface, for a panel built by the plain GLUI calls:
   // Attaches a tooltip to the control labelled label inside the rollout labelled parent ("" for
@@ -523,6 +540,9 @@ class GLUI : public GLUI_Node {
   friend class GLUI_Control;
   friend class GLUI_Rollout;
   GLUI(const char* name, int window_id, int width, int height, float scale);
+  // The panel's Dear ImGui context, its style and its font atlas; every panel but a detached
+  // one has them from its creation on.
+  void open_imgui();
 
   // Where each control's parts were in a frame: its rectangle, and a spinner's arrows.
   struct PlacedControl {
@@ -569,7 +589,9 @@ class GLUI : public GLUI_Node {
   void resize_to_contents();
 
   std::string name_;
-  int window_id_;  // 0: headless
+  int window_id_;  // 0: headless or detached
+  bool detached_ = false;
+  const void* (*start_of_)(const void* live) = nullptr;  // a detached panel's start values
   float scale_;    // text and spacing over their size on a 96-dpi screen
   ImGuiContext* ctx_ = nullptr;
   std::vector<GLUI_Control*> controls_;
@@ -629,6 +651,15 @@ class GLUI_Master_Object {
   // drawn as on a screen of the given density scale (1: 96 dpi).
   GLUI* create_headless_glui(const char* name, int width = 300, int height = 200,
                              float scale = 1.0f);
+  // A control tree with no window, no Dear ImGui context and no font, which runs no frames: a
+  // program builds its panel into one to read what the panel holds (labels, limits, speeds,
+  // start values) without a display and without changing anything. Its controls take their first
+  // value from where start_of says the live variable's start value is (nullptr there, or no
+  // start_of: from the live variable itself), keep every later value to themselves and never
+  // write the live variable; live_address() still names it. It is not one of panels(): no idle
+  // work turns it, and sync_live and run_frame do nothing. The caller owns it: delete it once
+  // read, and its controls go with it.
+  GLUI* create_detached_glui(const char* name, const void* (*start_of)(const void* live) = nullptr);
   // Registers GLUT's idle callback: the toolkit's idle work first, then f (which may be nullptr).
   void set_glutIdleFunc(void (*f)());
   // The toolkit's idle work for every panel, timed by the steady clock (the idle callback calls it).
@@ -646,3 +677,13 @@ class GLUI_Master_Object {
 };
 
 extern GLUI_Master_Object GLUI_Master;
+
+template <class T>
+T* GLUI_Control::bind_live(T* live, T* own, int count) {
+  bound_ = live;
+  const GLUI* g = parent_->get_glui();
+  if (!live || !g->detached_) return live;
+  const void* start = g->start_of_ ? g->start_of_(live) : nullptr;
+  std::memcpy(own, start ? start : live, sizeof(T) * static_cast<size_t>(count));
+  return own;
+}

@@ -35,7 +35,9 @@ GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
       window_id_(window_id),
       scale_(scale),
       width_(width),
-      height_(height) {
+      height_(height) {}
+
+void GLUI::open_imgui() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ctx_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(ctx_);
@@ -77,7 +79,7 @@ bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) 
 
 
 void GLUI::sync_live() {
-  if (redraw_posted_ || redraw_deferred_) return;
+  if (detached_ || redraw_posted_ || redraw_deferred_) return;
   for (const GLUI_Control* c : controls_) {
     if (c->is_shown() && c->differs_from_live()) {
       request_program_redraw();

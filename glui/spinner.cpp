@@ -17,7 +17,8 @@
 #include "glui/value_math.h"
 
 GLUI_Spinner::GLUI_Spinner(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_SPINNER, name, id, cb), live_(live_var), value_(0) {
+    : GLUI_Control(parent, GLUI_KIND_SPINNER, name, id, cb), value_(0) {
+  live_ = bind_live(live_var, &value_, 1);
   pull_live();
 }
 

@@ -16,7 +16,7 @@
 #   --mode M      both (default), headless (DISPLAY unset) or display (a private Xvfb)
 #   --first-seed  seeds S, S+1, ... instead of fresh ones from /dev/urandom, to replay a batch
 #   --seeds       exactly these seeds (RUNS is their number), to replay a list
-# Env: FUZZ_BIN   the unit test program; without it ./build's unit_tests is built and used.
+# Env: FUZZ_BIN   the panel's unit test program; without it ./build's unit_panel_tests is built and used.
 #      FUZZ_OUT   where logs of bad runs go (default out/fuzz_many)
 #
 # Exit status: 0 when every run passed, 1 when any aborted, crashed, hung or failed.
@@ -43,8 +43,8 @@ case "$mode" in both|headless|display) ;; *) echo "fuzz_many.sh: bad --mode $mod
 bin=${FUZZ_BIN:-}
 if [ -z "$bin" ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
-  cmake --build build --target unit_tests -j4 >/dev/null  # the machine is shared
-  bin=$root/build/tests/unit_tests
+  cmake --build build --target unit_panel_tests -j4 >/dev/null  # the machine is shared
+  bin=$root/build/tests/unit_panel_tests
 fi
 [ -x "$bin" ] || { echo "fuzz_many.sh: no test program at $bin" >&2; exit 2; }
 out=${FUZZ_OUT:-$root/out/fuzz_many}

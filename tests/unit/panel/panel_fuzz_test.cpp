@@ -46,7 +46,7 @@
 #include "render/render.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/unit/rotation_checks.h"
+#include "tests/rotation_checks.h"
 
 namespace {
 
@@ -516,7 +516,7 @@ TEST_P(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
                seed, seed);
 
   glui = GLUI_Master.create_headless_glui("Control");
-  build_control_panel();
+  build_control_panel(glui);
   glui_testing::settle(glui);
   ASSERT_EQ(violations(glui), "") << "before any input";
   ASSERT_EQ(shown_violations(glui), "") << "before any input";
