@@ -53,10 +53,9 @@ std::string free_name(const std::string& dir, const std::string& base, const std
   return path;
 }
 
-// The scene file of what the panel's controls hold now. The table is read from the panel
-// itself: building the headless one again would put every value back to its start.
-std::vector<unsigned char> scene_bytes(const GLUI* panel) {
-  const std::vector<SceneOption> options = options_from_panel(panel);
+// The scene file of what the scene's variables, and so the panel's controls, hold now.
+std::vector<unsigned char> scene_bytes() {
+  const std::vector<SceneOption>& options = scene_options();
   const std::string text = scene_file_text(options, live_scene_values(options));
   return std::vector<unsigned char>(text.begin(), text.end());
 }
@@ -103,12 +102,12 @@ void note(const std::string& text) {
 void on_shortcut(char letter) {
   std::string where, error;
   if (letter == 'S') {
-    if (save_scene_now(keep_panel, keep_dir, std::time(nullptr), where, error))
+    if (save_scene_now(keep_dir, std::time(nullptr), where, error))
       note("Scene saved: " + where);
     else
       note("Scene not saved: " + error);
   } else if (letter == 'P') {
-    if (save_pictures_now(keep_panel, keep_dir, std::time(nullptr), where, error))
+    if (save_pictures_now(keep_dir, std::time(nullptr), where, error))
       note("Views saved: " + where + "/");
     else
       note("Views not saved: " + error);
@@ -123,16 +122,14 @@ void keep_from_panel(GLUI* panel, const std::string& save_dir) {
   panel->set_shortcut_handler(on_shortcut);
 }
 
-bool save_scene_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& path,
-                    std::string& error) {
+bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& path, std::string& error) {
   path = free_name(save_dir, dated_name(when), ".scene");
-  return write_file_whole(path, scene_bytes(panel), error);
+  return write_file_whole(path, scene_bytes(), error);
 }
 
-bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& folder,
-                       std::string& error) {
+bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error) {
   // The scene and the pictures of the same moment: nothing runs between them.
-  const std::vector<unsigned char> scene = scene_bytes(panel);
+  const std::vector<unsigned char> scene = scene_bytes();
   const int previous = glutGetWindow();
   ViewPicture views[3];
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) views[v] = read_view(v);

@@ -12,14 +12,12 @@ class GLUI;
 // Makes Ctrl+S and Ctrl+P over panel save into the folder save_dir.
 void keep_from_panel(GLUI* panel, const std::string& save_dir);
 
-// The scene as it is now (every value of the panel's controls) written as
+// The scene as it is now (every value the panel's controls are bound to) written as
 // save_dir/teaparty-YYYYMMDD-HHMMSS.scene for the local time `when` (with -2, -3, ... before
 // ".scene" when that name is taken). Sets path, or error with why nothing was written.
-bool save_scene_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& path,
-                    std::string& error);
+bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& path, std::string& error);
 
 // The views' pictures at their windows' sizes (front.png, side.png, perspective.png) and the
 // scene (teaparty.scene) in a new folder save_dir/teaparty-YYYYMMDD-HHMMSS, made under a
 // hidden name and renamed into place once everything is in it. Needs the view windows.
-bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& folder,
-                       std::string& error);
+bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error);

@@ -43,8 +43,8 @@ void start_up(int* argc, char** argv) {
 
   // 5. The control panel in its own top-level window, then the tooltips of its controls.
   glui = GLUI_Master.create_glui("Control", 0, 900, 50);
-  build_control_panel();
-  attach_panel_tooltips();
+  build_control_panel(glui);
+  attach_panel_tooltips(glui);
 
   // 6. Idle through the toolkit, so its own idle work runs before each pass of ours.
   GLUI_Master.set_glutIdleFunc(myGlutIdle);

@@ -54,7 +54,7 @@ bool run_film(int frames, std::vector<double>* passes, RenderTimes& times, std::
         turn.wait(lock, [&] { return !passes_due; });
       };
     std::thread film([&] {
-      ok = render_outputs(options, scene_options(), files, false, times, error, between_frames);
+      ok = render_outputs(options, files, false, times, error, between_frames);
       std::lock_guard<std::mutex> lock(mutex);
       film_done = true;
       turn.notify_all();

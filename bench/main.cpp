@@ -44,6 +44,7 @@ struct Options {
   int settle = 30;        // passes a probe runs after its first frames, before reading its memory
   int film_frames = 96;   // frames of the snapshot tool's film (0 skips it)
   int snapshots = 5;      // runs of the snapshot tool timed from start to written pictures
+  std::string snapshot_before;  // another build of the tool, timed beside this one's
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
   bool startup_probe = false;
@@ -80,6 +81,13 @@ CommandLine bench_command_line(Options& o) {
               "  --snapshots N runs of teaparty-snapshot (three 400-pixel views, DISPLAY unset) timed from\n"
               "                start to written pictures (default " + snapshots + "; 0 skips them)\n",
               count("snapshots", 0, o.snapshots));
+  line.option("snapshot-before", OptionTakes::VALUE,
+              "  --snapshot-before PATH  another teaparty-snapshot (an earlier build), run as many times,\n"
+              "                its runs taking turns with this build's\n",
+              not_empty("snapshot-before", "teaparty-snapshot", [&o](const std::string& value, std::string&) {
+                o.snapshot_before = value;
+                return true;
+              }));
   line.option("film-frames", OptionTakes::VALUE,
               "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
               "                (default " + film + "; 0 skips it)\n",
@@ -186,10 +194,14 @@ int main(int argc, char** argv) {
     startups = measure_startups(o.startups, error);
     if (startups.empty()) return fail(error);
   }
-  std::vector<double> snapshot_ms;
+  std::vector<double> snapshot_ms, snapshot_before_ms;
   if (o.snapshots > 0) {
-    snapshot_ms = measure_snapshot_startups(o.snapshots, error);
-    if (snapshot_ms.empty()) return fail("snapshot: " + error);
+    std::vector<std::string> tools = {snapshot_beside_bench()};
+    if (!o.snapshot_before.empty()) tools.push_back(o.snapshot_before);
+    const std::vector<std::vector<double>> runs = measure_snapshot_startups(tools, o.snapshots, error);
+    if (runs.empty()) return fail("snapshot: " + error);
+    snapshot_ms = runs[0];
+    if (runs.size() > 1) snapshot_before_ms = runs[1];
   }
 
   // 2. The program, started as the viewer starts it; GLUT sees none of our options.
@@ -278,6 +290,12 @@ int main(int argc, char** argv) {
     std::printf("teaparty-snapshot, start to three written 400-pixel views (DISPLAY unset): median %.1f ms"
                 " over %zu runs (%.1f .. %.1f)\n",
                 median(snapshot_ms), snapshot_ms.size(), percentile(snapshot_ms, 0), percentile(snapshot_ms, 100));
+  if (!snapshot_before_ms.empty())
+    std::printf("  the same, %s, its runs taking turns with this build's: median %.1f ms over %zu runs"
+                " (%.1f .. %.1f); this build over it: %.3f\n",
+                o.snapshot_before.c_str(), median(snapshot_before_ms), snapshot_before_ms.size(),
+                percentile(snapshot_before_ms, 0), percentile(snapshot_before_ms, 100),
+                ratio(median(snapshot_ms), median(snapshot_before_ms)));
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
   const double film_render_ratio = ratio(film.beside_render_median_ms, film.pass_median_ms);
@@ -290,10 +308,13 @@ int main(int argc, char** argv) {
                 film_render_ratio, film.pass_median_ms);
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
-              "film_render_ratio=%.3f snapshot_startup_ms=%.1f\n",
+              "film_render_ratio=%.3f snapshot_startup_ms=%.1f",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
               startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
               film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms));
+  // Only with --snapshot-before, so the summary keeps its fields otherwise.
+  if (!snapshot_before_ms.empty()) std::printf(" snapshot_startup_before_ms=%.1f", median(snapshot_before_ms));
+  std::printf("\n");
   std::fflush(stdout);
   glutExit();
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");

@@ -10,14 +10,18 @@
 //  [X] GLUT input is queued and fed to Dear ImGui one state change per frame, so a press and a release
 //      that arrive between two frames still click.
 //  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
+//  [X] Detached panels: the control tree built by the same calls with no window, no Dear ImGui
+//      context and no font, its controls never writing their live variables, to be read.
 //  [X] Text in DejaVu Sans, text and spacing scaled with the screen's density (glui/font.h); the
 //      look's sizes and colours in glui/style.h.
 //  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label); for
-//      tests, what each control shows (shown_text) and, with GLUI_LAYOUT_FILE set, the layout of
-//      the shown controls in a file that end-to-end scripts read to find them.
+//      tests, what each control shows (shown_text), and observers told of every frame shown: the
+//      layout report (glui/layout_report.h) writes the shown controls to the file end-to-end
+//      scripts read to find them (GLUI_LAYOUT_FILE).
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
-//  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
+//  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed
+//      (a detached panel aside, whose owner deletes it).
 //  [ ] No clipboard; Ctrl+A, Ctrl+Z, Ctrl+Y are the only editing shortcuts.
 //
 // Index:
@@ -25,18 +29,20 @@
 //  - GLUI_Node, GLUI_Control (introspection shared by every control)
 //  - controls: GLUI_Rollout, GLUI_Spinner, GLUI_Translation, GLUI_Rotation, GLUI_Checkbox,
 //    GLUI_Button, GLUI_Separator
-//  - GLUI (a panel: sync_live, input, frames, sizing)
+//  - GLUI_FrameObserver, GLUI (a panel: sync_live, input, frames, sizing)
 //  - GLUI_Master_Object, GLUI_Master
 // The look (Dear ImGui style, the sizes, gaps and colours of our own controls) is all in
 // glui/style.h. Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
 #pragma once
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct ImGuiContext;
+struct ImGuiIO;
 class GLUI;
 class GLUI_Control;
 struct GLUI_FrameState;  // the per-frame layout and deferred callbacks (glui_frame.h)
@@ -123,8 +129,9 @@ class GLUI_Control {
   GLUI_Control* parent_control() const { return parent_->as_control(); }
   // Nesting depth: 0 in the window, 1 inside a top-level rollout, ...
   int depth() const { return depth_; }
-  // The bound live variable (float*, float[2], float[16] or int*), or nullptr.
-  virtual void* live_address() const { return nullptr; }
+  // The bound live variable (float*, float[2], float[16] or int*), or nullptr. A control of a
+  // detached panel keeps the address it was given, though it never writes through it.
+  void* live_address() const { return bound_; }
   // How many numbers the control shows (1, 2 or 16; 0 for rollouts, buttons, separators) and each
   // of them as the control holds it now.
   virtual int value_count() const { return 0; }
@@ -165,6 +172,14 @@ class GLUI_Control {
 
   GLUI_CB callback() const { return cb_; }
 
+  // Called by each control's constructor with the live variable it was given and the storage of
+  // its own value (count numbers): notes the address for live_address() and returns what the
+  // control is to read and write as its live variable. In a panel that writes live variables
+  // that is the variable itself; in a detached one it is the control's own storage, filled
+  // with the variable's start value, so that no call ever writes the variable.
+  template <class T>
+  T* bind_live(T* live, T* own, int count);
+
  private:
   friend class GLUI;
   friend class GLUI_Rollout;
@@ -186,6 +201,7 @@ class GLUI_Control {
   GLUI_Rect rect_, label_rect_;
   std::string shown_;
   std::string tooltip_;
+  void* bound_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -236,7 +252,7 @@ class GLUI_Spinner : public GLUI_Control {
   GLUI_Rect step_down_rect() const { return down_rect_; }
   GLUI_Rect step_up_rect() const { return up_rect_; }
   // True while the value field is a text box being typed into.
-  bool is_typing() const { return typing_; }
+  bool is_typing() const { return mode_ != Mode::SHOWING; }
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
@@ -256,7 +272,6 @@ class GLUI_Spinner : public GLUI_Control {
   float step() const;
   float drag_speed() const;
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return 1; }
   float value(int) const override { return value_; }
   bool differs_from_live() const override;
@@ -268,21 +283,33 @@ class GLUI_Spinner : public GLUI_Control {
   void forget_rects() override;
   // Clamps v, stores it and writes the live variable; returns whether the value changed.
   bool apply(float v);
+  // The parts of a frame's drawing (spinner.cpp).
+  void draw_value(GLUI_FrameState& frame);
+  void draw_text_box(GLUI_FrameState& frame);
+  bool text_box_input(const GLUI_FrameState& frame);
+  int stepping_keys(bool active, const GLUI_FrameState& frame) const;
+  void end_typing(bool tab, GLUI_FrameState& frame);
+  void draw_arrows(GLUI_FrameState& frame);
+  void keep_note_room(const GLUI_FrameState& frame);
+  static bool pressed_this_frame();  // a mouse button went down in this frame
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
 
-  float* live_;
+  float* live_ = nullptr;
   float value_;
   float low_ = 0, high_ = 0;
   int limit_type_ = GLUI_LIMIT_NONE;
-  bool typing_ = false;
-  bool typing_started_ = false;  // the text box has had the keyboard
-  bool focus_requested_ = false;
-  bool refused_ = false;
+  // What the value field is: the value shown (drag it, click it to type), or a text box typed
+  // into, which asks for the keyboard in its next frame, waits for it (typed keys are held
+  // meanwhile), and has had it. A refused text (refused_) asks again.
+  enum class Mode { SHOWING, ASKING_FOCUS, AWAITING_FOCUS, TYPING };
+  Mode mode_ = Mode::SHOWING;
+  bool refused_ = false;  // the text typed is no finite number: marked, the field kept open
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
+  GLUI_Rect last_note_rect_;  // the note as the frame before drew it
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since
@@ -300,7 +327,6 @@ class GLUI_Translation : public GLUI_Control {
   float get_x() const { return values_[0]; }
   float get_y() const { return values_[1]; }
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return type_ == GLUI_TRANSLATION_XY ? 2 : 1; }
   float value(int i) const override { return values_[i]; }
   bool differs_from_live() const override;
@@ -311,7 +337,7 @@ class GLUI_Translation : public GLUI_Control {
   void pull_live() override;
 
   int type_;
-  float* live_;
+  float* live_ = nullptr;
   float values_[2] = {0, 0};
   float speed_ = 1.0f;
   float last_x_ = 0, last_y_ = 0;
@@ -338,7 +364,6 @@ class GLUI_Rotation : public GLUI_Control {
   void get_float_array_val(float m[16]) const;
   void set_float_array_val(const float m[16]);
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return 16; }
   float value(int i) const override { return matrix_[i]; }
   bool differs_from_live() const override;
@@ -349,7 +374,7 @@ class GLUI_Rotation : public GLUI_Control {
   void pull_live() override;
   void write_live();
 
-  float* live_;
+  float* live_ = nullptr;
   float matrix_[16];
   float damping_ = 0;
   float last_x_ = 0, last_y_ = 0;
@@ -371,7 +396,6 @@ class GLUI_Checkbox : public GLUI_Control {
   int get_int_val() const { return value_; }
   void set_int_val(int v);
 
-  void* live_address() const override { return live_; }
   int value_count() const override { return 1; }
   float value(int) const override { return static_cast<float>(value_); }
   bool differs_from_live() const override;
@@ -380,7 +404,7 @@ class GLUI_Checkbox : public GLUI_Control {
   void draw(GLUI_FrameState& frame) override;
   void pull_live() override;
 
-  int* live_;
+  int* live_ = nullptr;
   int value_;
 };
 
@@ -402,13 +426,27 @@ class GLUI_Separator : public GLUI_Control {
   void draw(GLUI_FrameState& frame) override;
 };
 
+// Told of every frame a panel shows, once it is drawn and the window sized, before the callbacks
+// of the controls worked run (GLUI::add_frame_observer).
+class GLUI_FrameObserver {
+ public:
+  virtual ~GLUI_FrameObserver() = default;
+  virtual void frame_shown(const GLUI& glui) = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // GLUI: one panel. With a GLUT window (create_glui) its display callback runs the frames; a
-// headless one (create_headless_glui) runs frames only when run_frame() is called.
+// headless one (create_headless_glui) runs frames only when run_frame() is called; a detached
+// one (create_detached_glui) is a control tree alone, to be read: it runs no frames at all.
+// (Its input queue is in input_queue.cpp, its frames in panel_frame.cpp, the rest in
+// panel_window.cpp.)
 // ---------------------------------------------------------------------------------------------
 
 class GLUI : public GLUI_Node {
  public:
+  // Only a detached panel is ever deleted (its controls go with it); the others live as long as
+  // the process.
+  ~GLUI() override;
   // Makes every control show its live variable's current value: when something differs from what
   // the panel last drew, asks for a panel redraw (glutPostWindowRedisplay, at most about every
   // redraw_interval() seconds; the idle work posts a deferred one). Never changes the current
@@ -420,6 +458,9 @@ class GLUI : public GLUI_Node {
   const char* get_name() const { return name_.c_str(); }
   // Every control of this panel, in creation order.
   const std::vector<GLUI_Control*>& controls() const { return controls_; }
+  // True for a panel made by create_detached_glui: its controls never write their live
+  // variables, and it has no window, no Dear ImGui context and no font.
+  bool is_detached() const { return detached_; }
 
   // Our additions to the GLUI interface, for a panel built by the plain GLUI calls:
   // Attaches a tooltip to the control labelled label inside the rollout labelled parent ("" for
@@ -444,25 +485,17 @@ class GLUI : public GLUI_Node {
   // end, where a path's file name is.
   void show_note(const std::string& text, double seconds);
   const std::string& shown_note() const { return note_; }
-  // What the last frame showed, a line per control on screen in creation order, for end-to-end
-  // scripts to find controls by and read them as a user would (written to GLUI_LAYOUT_FILE
-  // when that is set). Fields, split by '|', rectangles as "x0 y0 x1 y1" in panel pixels:
-  //   kind|parent label|label|rect|shown text|state|down arrow|up arrow|limits
-  // rect: the control's interactive area (rect()); state: 1 or 0, whether a rollout is open or
-  // a rotation ball spins; down and up arrow: a spinner's step arrows; limits: a clamped
-  // spinner's "low high". A field that does not apply is "-". After a spinner's line, while it
-  // has a note: note|PARENT>LABEL||rect|the note. Then where the pointer is and what it shows:
-  // pointer|PARENT>LABEL of the row it is over, or -||-|its shape (arrow, left-right, up-down,
-  // crosshair, cycle); while a tooltip shows: tooltip|PARENT>LABEL||rect|its text. (Their
-  // label field stays empty, so a script looking a control up by label never finds them.) A
-  // note shown (show_note) comes last as "note|||rect|its whole text|-|-|-|-".
-  std::string layout_text() const;
+  GLUI_Rect note_rect() const { return note_rect_; }  // where the last frame drew it
+  // Adds an observer told of every frame shown from now on; the panel keeps it.
+  void add_frame_observer(std::unique_ptr<GLUI_FrameObserver> observer);
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
   // GLUT callbacks call these; tests call them to act as a user. Events are queued; a toolkit
   // frame takes one button or key change, or the run of moves and characters before it, and
   // run_frame works off the whole queue. Input made while a frame was on screen acts on what
   // that frame showed where the pointer was, even when input before it has moved things since.
+  // A click (on a button, a check box, a rollout's header, a spinner's field) acts only when its
+  // press and its release were both made on that control, each in the frame on screen then.
   // At most kMaxQueuedInput events wait; beyond that new presses, keys and characters are
   // dropped (the releases of presses taken still come).
   // modifiers: GLUT_ACTIVE_SHIFT makes a wheel notch over a spinner's value ten steps.
@@ -507,6 +540,9 @@ class GLUI : public GLUI_Node {
   friend class GLUI_Control;
   friend class GLUI_Rollout;
   GLUI(const char* name, int window_id, int width, int height, float scale);
+  // The panel's Dear ImGui context, its style and its font atlas; every panel but a detached
+  // one has them from its creation on.
+  void open_imgui();
 
   // Where each control's parts were in a frame: its rectangle, and a spinner's arrows.
   struct PlacedControl {
@@ -520,6 +556,7 @@ class GLUI : public GLUI_Node {
     // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: direction,
     // steps a notch (1, or 10 with Shift); SHORTCUT: letter
     int a, b, c;
+    int x, y;  // where the pointer was when it was made
     std::shared_ptr<const Placement> seen;
   };
   // Queues an event; false when the queue is full (unless forced, for releases).
@@ -531,16 +568,20 @@ class GLUI : public GLUI_Node {
   // control it was over, wherever that control is; nowhere (false) when that control is hidden,
   // or when it was over no control and is over one now.
   bool place_pointer(const Placement& seen, float* x, float* y) const;
+  // The control whose part covers (x, y) in the event's own layout (the one on screen when it was
+  // made; before anything was shown, the latest), or nullptr.
+  const GLUI_Control* made_on(const Event& e) const;
   void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
   void move(int x, int y, bool force);
   void feed_one_step();
+  // Tells Dear ImGui which io.KeysDown index the queue writes for which of its keys.
+  static void map_keys(ImGuiIO& io);
   void apply_event(const Event& e);
   void request_program_redraw();
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
   void build_frame(GLUI_FrameState& frame, bool shown = true);
   void show_tooltip(const GLUI_FrameState& frame);
-  void write_layout();
   void tab_to_next(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void draw_note();
@@ -548,7 +589,9 @@ class GLUI : public GLUI_Node {
   void resize_to_contents();
 
   std::string name_;
-  int window_id_;  // 0: headless
+  int window_id_;  // 0: headless or detached
+  bool detached_ = false;
+  const void* (*start_of_)(const void* live) = nullptr;  // a detached panel's start values
   float scale_;    // text and spacing over their size on a 96-dpi screen
   ImGuiContext* ctx_ = nullptr;
   std::vector<GLUI_Control*> controls_;
@@ -558,6 +601,10 @@ class GLUI : public GLUI_Node {
   unsigned queued_buttons_ = 0;  // bit per button whose press is queued or applied, not released
   float move_dx_ = 0, move_dy_ = 0;  // how the last pointer move was placed
   bool move_nowhere_ = false;
+  // The control the left button's press was made on, and, for the frame that takes its release,
+  // the control both were made on (nullptr: none, or they differ).
+  const GLUI_Control* pressed_on_ = nullptr;
+  const GLUI_Control* clicked_ = nullptr;
   GLUI_Spinner* wheel_spinner_ = nullptr;  // the spinner whose value the wheel turned, and by
   int wheel_steps_ = 0;                    // how many steps (up positive), for the next frame
   float drag_dx_ = 0, drag_dy_ = 0;  // the same for the moves of a drag, fixed at its press
@@ -582,9 +629,7 @@ class GLUI : public GLUI_Node {
   double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
   std::string shown_tooltip_;
   GLUI_Rect tooltip_rect_;
-  // With GLUI_LAYOUT_FILE set in the environment (end-to-end tests only), each panel writes what
-  // it shows there after every frame that changes it: where each control is, what it shows.
-  std::string layout_file_, layout_written_;
+  std::vector<std::unique_ptr<GLUI_FrameObserver>> observers_;
   int cursor_ = 1;  // GLUT_CURSOR_LEFT_ARROW, which looks as a new window's inherited one does
   void (*shortcut_handler_)(char letter) = nullptr;
   char shortcut_due_ = 0;  // a shortcut taken from the queue this frame, for after it
@@ -606,6 +651,15 @@ class GLUI_Master_Object {
   // drawn as on a screen of the given density scale (1: 96 dpi).
   GLUI* create_headless_glui(const char* name, int width = 300, int height = 200,
                              float scale = 1.0f);
+  // A control tree with no window, no Dear ImGui context and no font, which runs no frames: a
+  // program builds its panel into one to read what the panel holds (labels, limits, speeds,
+  // start values) without a display and without changing anything. Its controls take their first
+  // value from where start_of says the live variable's start value is (nullptr there, or no
+  // start_of: from the live variable itself), keep every later value to themselves and never
+  // write the live variable; live_address() still names it. It is not one of panels(): no idle
+  // work turns it, and sync_live and run_frame do nothing. The caller owns it: delete it once
+  // read, and its controls go with it.
+  GLUI* create_detached_glui(const char* name, const void* (*start_of)(const void* live) = nullptr);
   // Registers GLUT's idle callback: the toolkit's idle work first, then f (which may be nullptr).
   void set_glutIdleFunc(void (*f)());
   // The toolkit's idle work for every panel, timed by the steady clock (the idle callback calls it).
@@ -623,3 +677,13 @@ class GLUI_Master_Object {
 };
 
 extern GLUI_Master_Object GLUI_Master;
+
+template <class T>
+T* GLUI_Control::bind_live(T* live, T* own, int count) {
+  bound_ = live;
+  const GLUI* g = parent_->get_glui();
+  if (!live || !g->detached_) return live;
+  const void* start = g->start_of_ ? g->start_of_(live) : nullptr;
+  std::memcpy(own, start ? start : live, sizeof(T) * static_cast<size_t>(count));
+  return own;
+}

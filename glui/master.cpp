@@ -1,5 +1,6 @@
-// master.cpp - GLUI_Master: creates panels (a GLUT window each, or headless ones for tests),
-// routes the panel windows' GLUT callbacks to their GLUI and runs the toolkit's idle work.
+// master.cpp - GLUI_Master: creates panels (a GLUT window each, headless ones for tests, or
+// detached control trees that are only read), routes the panel windows' GLUT callbacks to their
+// GLUI and runs the toolkit's idle work.
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "glui/font.h"
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/layout_report.h"
 
 GLUI_Master_Object GLUI_Master;
 
@@ -102,12 +104,14 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
 
   float scale = glui_screen_scale(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_WIDTH_MM));
   GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight, scale);
+  g->open_imgui();
   g->max_height_ = std::max(kFirstHeight, glutGet(GLUT_SCREEN_HEIGHT) - std::max(y, 0) - kScreenMargin);
   ImGuiContext* previous_ctx = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(g->ctx_);
   ImGui_ImplOpenGL2_Init();
   ImGui::SetCurrentContext(previous_ctx);
   panels_.push_back(g);
+  GLUI_LayoutReport::attach_if_asked(g);  // the program under an end-to-end test
 
   // Leave GLUT as the caller had it.
   glutInitDisplayMode(static_cast<unsigned>(mode));
@@ -120,8 +124,21 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
 GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int height,
                                                float scale) {
   GLUI* g = new GLUI(name, 0, width, height, scale);
+  g->open_imgui();
   panels_.push_back(g);
   return g;
+}
+
+GLUI* GLUI_Master_Object::create_detached_glui(const char* name, const void* (*start_of)(const void* live)) {
+  GLUI* g = new GLUI(name, 0, 0, 0, 1.0f);
+  g->detached_ = true;
+  g->start_of_ = start_of;
+  return g;
+}
+
+GLUI::~GLUI() {
+  for (GLUI_Control* c : controls_) delete c;
+  if (ctx_) ImGui::DestroyContext(ctx_);
 }
 
 void GLUI_Master_Object::set_glutIdleFunc(void (*f)()) {

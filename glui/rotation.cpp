@@ -45,8 +45,9 @@ void draw_ball(ImVec2 c, float r, const float m[16], bool hot, float scale) {
 }  // namespace
 
 GLUI_Rotation::GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_ROTATION, name, id, cb), live_(live_var) {
+    : GLUI_Control(parent, GLUI_KIND_ROTATION, name, id, cb) {
   std::memcpy(matrix_, kIdentity, sizeof matrix_);
+  live_ = bind_live(live_var, matrix_, 16);
   pull_live();
 }
 

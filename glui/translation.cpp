@@ -16,7 +16,8 @@
 
 GLUI_Translation::GLUI_Translation(GLUI_Node* parent, const char* name, int trans_type,
                                    float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_TRANSLATION, name, id, cb), type_(trans_type), live_(live_var) {
+    : GLUI_Control(parent, GLUI_KIND_TRANSLATION, name, id, cb), type_(trans_type) {
+  live_ = bind_live(live_var, values_, value_count());
   pull_live();
 }
 

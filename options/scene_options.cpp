@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "base/decimal.h"
 #include "base/quoted.h"
@@ -12,7 +13,7 @@
 #include "options/axis_angle.h"
 #include "options/numbers.h"
 #include "panel/panel.h"
-#include "scene/handles.h"
+#include "scene/state.h"
 
 namespace {
 
@@ -112,16 +113,16 @@ std::vector<SceneOption> options_from_panel(const GLUI* panel) {
   return options;
 }
 
+std::vector<SceneOption> read_scene_options() {
+  // The panel's own calls, into a tree that holds its values to itself and starts from the
+  // scene's defaults: what the viewer's panel holds right after start-up, read at any time.
+  std::unique_ptr<GLUI> tree(GLUI_Master.create_detached_glui("Control", scene_default_of));
+  build_control_panel(tree.get());
+  return options_from_panel(tree.get());
+}
+
 const std::vector<SceneOption>& scene_options() {
-  static const std::vector<SceneOption> options = [] {
-    // build_control_panel builds into the global panel; it is lent a headless one.
-    GLUI* previous = glui;
-    glui = GLUI_Master.create_headless_glui("Control");
-    build_control_panel();
-    std::vector<SceneOption> table = options_from_panel(glui);
-    glui = previous;
-    return table;
-  }();
+  static const std::vector<SceneOption> options = read_scene_options();
   return options;
 }
 

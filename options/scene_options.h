@@ -35,8 +35,14 @@ using SceneValues = std::vector<std::vector<float>>;
 // The options of the panel given (built and laid out or not), in the panel's order.
 std::vector<SceneOption> options_from_panel(const GLUI* panel);
 
-// The options of the real panel, built once into a headless panel on first use. Building it
-// gives the scene variables the panel's start values, as start-up does.
+// The options of the real panel, read afresh: the panel is built by its own calls into a
+// detached panel (no window, no Dear ImGui context, no font) whose controls start from the
+// scene's defaults and never write the scene's variables. Reading changes no global, and gives
+// the same table whatever the scene holds now; start values are those the viewer's panel has
+// right after start-up.
+std::vector<SceneOption> read_scene_options();
+
+// read_scene_options(), read once on first use and kept.
 const std::vector<SceneOption>& scene_options();
 
 // Every option at its start value.

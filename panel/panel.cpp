@@ -1,4 +1,5 @@
-// panel.cpp - the "Control" window's 52 controls, built once inside glui at start-up.
+// panel.cpp - the "Control" window's 52 controls, built once into glui at start-up (and into a
+// detached panel wherever the options are read from them).
 // Every spinner, translation, rotation and checkbox is bound by address to a scene-state
 // global, so the panel writes the scene directly; only the two buttons have callbacks.
 // One straight sequence, in layout order: the order of creation is the order on screen.
@@ -8,7 +9,6 @@
 
 #include "glui/glui.h"
 #include "render/render.h"
-#include "scene/handles.h"
 #include "scene/state.h"
 
 namespace {
@@ -35,10 +35,10 @@ void translation(GLUI_Node* parent, const char* label, int type, float* live, fl
 
 }  // namespace
 
-// Builds the whole panel in glui, which start-up has just created.
-void build_control_panel() {
+// Builds the whole panel in window: glui, which start-up has just created, or a detached panel.
+void build_control_panel(GLUI* window) {
   // View controls
-  GLUI_Rollout* views = rollout(glui, "View Controls");
+  GLUI_Rollout* views = rollout(window, "View Controls");
 
   GLUI_Rollout* perspective = rollout(views, "Perspective View Control");
   (new GLUI_Rotation(perspective, "Rotate", view_rotate, -1, GLUI_CB()))->set_spin(1.0);
@@ -55,7 +55,7 @@ void build_control_panel() {
   translation(side, "Pan and Crane", GLUI_TRANSLATION_XY, side_view, 0.01f);
 
   // Environment: park, tree, lamp, sun
-  GLUI_Rollout* environment = rollout(glui, "Environment", 1);
+  GLUI_Rollout* environment = rollout(window, "Environment", 1);
 
   GLUI_Rollout* park = rollout(environment, "Park");
   spinner(park, "Ground Height", &ground_height, -0.5f, 2.5f, 0.5f);
@@ -105,7 +105,7 @@ void build_control_panel() {
   new GLUI_Checkbox(environment, "Toggle Moving Sun", &moving_sun, -1, GLUI_CB());
 
   // Drawing mode and quitting
-  new GLUI_Checkbox(glui, "Toggle Wireframe", &wireframe, -1, GLUI_CB());
-  new GLUI_Separator(glui);
-  new GLUI_Button(glui, "Quit", 0, GLUI_CB(exit));
+  new GLUI_Checkbox(window, "Toggle Wireframe", &wireframe, -1, GLUI_CB());
+  new GLUI_Separator(window);
+  new GLUI_Button(window, "Quit", 0, GLUI_CB(exit));
 }

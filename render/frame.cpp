@@ -85,7 +85,8 @@ void render_view_frame(int view, void (*draw_scene)()) {
     glDisable(GL_LIGHT1);
   }
 
-  glui->sync_live();
+  // teaparty-snapshot draws the same frames with no panel at all.
+  if (glui) glui->sync_live();
 
   glClearColor(sky_color[0], sky_color[1], sky_color[2], 1.0f);
   glShadeModel(GL_SMOOTH);

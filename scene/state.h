@@ -83,3 +83,8 @@
 #define TEAPARTY_DECLARE_STATE(type, name, bounds, ...) extern type name bounds;
 TEAPARTY_SCENE_STATE(TEAPARTY_DECLARE_STATE)
 #undef TEAPARTY_DECLARE_STATE
+
+// Where the default of the scene-state global at address (any element of an array) is kept, as
+// the list above gives it: the value it held at load, whatever it holds now; nullptr for an
+// address outside the scene state.
+const void* scene_default_of(const void* address);

@@ -17,6 +17,7 @@
 #include "snapshot/film.h"
 #include "snapshot/offscreen_view.h"
 #include "snapshot/webp_film.h"
+#include "scene/state.h"
 
 volatile std::sig_atomic_t render_stop_requested = 0;
 
@@ -113,7 +114,7 @@ std::vector<std::string> output_names(const SnapshotOptions& options) {
   return names;
 }
 
-bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
+bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
                     bool show_progress, RenderTimes& times, std::string& error,
                     const std::function<void()>& between_frames) {
   const Clock::time_point start = Clock::now();
@@ -144,9 +145,6 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
     for (size_t i = 0; i < bases.size(); ++i)
       films.push_back(std::make_unique<WebpFilm>(width, height, options.frame_ms, options.quality));
 
-  // The scene's clock is the "Time" control's variable, found as any other option.
-  int time_index = find_scene_option(scene, "time");
-  float* clock = time_index >= 0 ? static_cast<float*>(scene[time_index].live) : nullptr;
   const long count = frame_count(options);
 
   // 3. The frames.
@@ -158,11 +156,12 @@ bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOptio
       return false;
     }
     Clock::time_point render_start = Clock::now();
-    if (options.film && clock) *clock = film_frame_time(options.from, options.to, options.step, options.frames, k);
+    // The film moves the scene's clock, sun_time, which the frame's day cycle reads.
+    if (options.film) sun_time = film_frame_time(options.from, options.to, options.step, options.frames, k);
     for (size_t i = 0; i < views.size(); ++i) {
       if (!targets[i]->frame(pictures[i], error)) return false;
       if (options.tile) {
-        Caption caption{kViewTitles[views[i]], clock_text(clock ? *clock : 0), size};
+        Caption caption{kViewTitles[views[i]], clock_text(sun_time), size};
         if (!caption_targets[i]->draw_over(draw_caption, &caption, captions[i], error)) return false;
       }
     }

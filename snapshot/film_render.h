@@ -33,6 +33,6 @@ std::vector<std::string> output_names(const SnapshotOptions& options);
 // options' values applied) and writes the outputs into files; nothing is committed. Progress
 // goes to stderr when show_progress. between_frames, if given, is called after each frame
 // (the benchmark times a pass of the viewer there). False with a message in error on a failure.
-bool render_outputs(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
+bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
                     bool show_progress, RenderTimes& times, std::string& error,
                     const std::function<void()>& between_frames = {});

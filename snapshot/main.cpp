@@ -75,7 +75,8 @@ void print_paths(const std::vector<std::string>& paths) {
 
 int main(int argc, char** argv) {
   // 1. The whole command line, and every scene file it names, read and checked before
-  //    anything is opened or written. The scene's options come from the panel itself.
+  //    anything is opened or written. The scene's options are read from the panel's own
+  //    construction, with no panel made.
   const std::vector<SceneOption>& scene = scene_options();
   SnapshotOptions options;
   std::string error;
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
   if (!options.render) return 0;
 
   // 4. The viewer's start-up without windows: quadrics, the offscreen context, the scene graph,
-  //    the views' GL state and the panel (which gives its controls their start values).
+  //    the views' GL state and the panel's start values (with no panel).
   //    The stop signals are held meanwhile: the driver's threads, started here, inherit the
   //    mask and so never take a signal that the main thread must see (one that came meanwhile
   //    is taken as soon as they are let through again).
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
   apply_scene_values(scene, options.scene);
   PendingFiles files;
   RenderTimes times;
-  if (!render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error)) {
+  if (!render_outputs(options, files, isatty(STDERR_FILENO) != 0, times, error)) {
     files.discard();
     return stopped(error);
   }

@@ -9,8 +9,7 @@
 #include <cstdio>
 
 #include "base/text.h"
-#include "glui/glui.h"
-#include "panel/panel.h"
+#include "options/scene_options.h"
 #include "render/render.h"
 #include "scene/graph.h"
 #include "scene/handles.h"
@@ -91,8 +90,9 @@ bool start_up_offscreen(std::string& error) {
   if (!use_offscreen_context(error)) return false;
   myinit();
   view_gl_state();
-  glui = GLUI_Master.create_headless_glui("Control");
-  build_control_panel();
-  attach_panel_tooltips();
+  // No panel: the values its building gives the scene at the viewer's start-up are the
+  // options' start values.
+  const std::vector<SceneOption>& scene = scene_options();
+  apply_scene_values(scene, start_values(scene));
   return true;
 }

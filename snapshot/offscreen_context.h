@@ -15,7 +15,8 @@ void* offscreen_proc_address(const char* name);
 
 // The viewer's start-up as teaparty-snapshot needs it, in the viewer's order with no GLUT:
 // the quadric, the offscreen context in place of GLUT and its windows, the scene graph, the
-// view windows' GL state (set once: every view draws in the one context) and the "Control"
-// panel built headless, which gives the controls' live variables their start values. False
-// with a one-line reason in error when there is no context to draw in.
+// view windows' GL state (set once: every view draws in the one context) and, where the viewer
+// builds its "Control" panel, the panel's start values given to the variables its controls are
+// bound to (read from the options, so there is no panel, no Dear ImGui context and no font).
+// False with a one-line reason in error when there is no context to draw in.
 bool start_up_offscreen(std::string& error);

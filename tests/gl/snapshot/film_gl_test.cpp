@@ -1,7 +1,8 @@
 // film_gl_test.cpp - teaparty-snapshot's rendering as the tool runs it (its windowless start-up
-// in the offscreen context, the real panel built headless; no display): a short film decodes to its frames, sizes and durations and its frames
-// equal stills at their times, past midnight too; tiled pictures hold the views under their
-// captions; a saved scene renders as the options it was saved from; "Rotate" is glRotatef.
+// in the offscreen context, no panel and no display): a short film decodes to its frames, sizes
+// and durations and its frames equal stills at their times, past midnight too; tiled pictures
+// hold the views under their captions; a saved scene renders as the options it was saved from;
+// "Rotate" is glRotatef.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 

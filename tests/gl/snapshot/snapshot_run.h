@@ -1,6 +1,6 @@
 // snapshot_run.h - teaparty-snapshot run inside the test process, as its main runs it after its
-// windowless start-up (the offscreen context, the real panel built headless; no display), and
-// the pictures and films it writes read back. For the GL tests of the tool's output.
+// windowless start-up (the offscreen context and the panel's start values; no panel, no
+// display), and the pictures and films it writes read back. For the GL tests of the tool's output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ inline void run_snapshot(const std::vector<std::string>& words) {
   apply_scene_values(scene_options(), options.scene);
   PendingFiles files;
   RenderTimes times;
-  ASSERT_TRUE(render_outputs(options, scene_options(), files, false, times, error)) << error;
+  ASSERT_TRUE(render_outputs(options, files, false, times, error)) << error;
   ASSERT_TRUE(files.commit(error)) << error;
 }
 

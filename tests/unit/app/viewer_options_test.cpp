@@ -14,11 +14,8 @@
 
 #include "app/command_line.h"
 #include "app/keep.h"
-#include "glui/glui.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
-#include "panel/panel.h"
-#include "scene/handles.h"
 #include "scene/state.h"
 #include "snapshot/options.h"
 #include "tests/command_line_words.h"
@@ -178,12 +175,7 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
 TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   setenv("TZ", "UTC", 1);
   tzset();
-  GLUI* previous = glui;
-  glui = GLUI_Master.create_headless_glui("Control");
-  build_control_panel();
-  GLUI* panel = glui;
-  glui = previous;
-  const std::vector<SceneOption> table = options_from_panel(panel);
+  const std::vector<SceneOption>& table = scene_options();
   // Values as a user leaves them on the panel.
   SceneValues values = live_scene_values(table);
   values[find_scene_option(table, "time")] = {17.25f};
@@ -195,9 +187,9 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   TempFolder dir;
   const std::time_t when = 1797430805;  // 2026-12-16 14:20:05 UTC
   std::string first, second, error;
-  ASSERT_TRUE(save_scene_now(panel, dir.path, when, first, error)) << error;
+  ASSERT_TRUE(save_scene_now(dir.path, when, first, error)) << error;
   EXPECT_EQ(first, dir.path + "/teaparty-20261216-142005.scene");
-  ASSERT_TRUE(save_scene_now(panel, dir.path + "/", when, second, error)) << error;
+  ASSERT_TRUE(save_scene_now(dir.path + "/", when, second, error)) << error;
   EXPECT_EQ(second, dir.path + "/teaparty-20261216-142005-2.scene");
 
   SceneValues back = start_values(table);
@@ -213,9 +205,8 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   // A "folder" that is a file: the reason, and no file anywhere.
   const std::string not_a_folder = dir.write("plain", "x");
   std::string path;
-  EXPECT_FALSE(save_scene_now(panel, not_a_folder, when, path, error));
+  EXPECT_FALSE(save_scene_now(not_a_folder, when, path, error));
   EXPECT_NE(error.find("could not write '" + not_a_folder + "/teaparty-20261216-142005.scene': Not a directory"),
             std::string::npos)
       << error;
-  apply_scene_values(table, start_values(table));
 }

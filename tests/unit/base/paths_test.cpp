@@ -1,4 +1,4 @@
-// base_test.cpp - the base's path and word-list helpers at their edges: the root, the current
+// paths_test.cpp - the base's path and word-list helpers at their edges: the root, the current
 // folder, a slash already there, and a word that only begins another.
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "base/quoted.h"
 
-TEST(SnapshotMessages, InputIsShownEscapedAndShortened) {
+TEST(QuotedInput, InputIsShownEscapedAndShortened) {
   const std::string long_digits(200, '7');
   // input | as shown
   const struct {

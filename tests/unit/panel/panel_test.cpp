@@ -119,7 +119,7 @@ class Panel : public testing::Test {
   // Builds the panel the way start-up does, in a fresh headless window, and lays it out.
   void build() {
     glui = GLUI_Master.create_headless_glui("Control");
-    build_control_panel();
+    build_control_panel(glui);
     settle(glui);
   }
 
@@ -623,7 +623,7 @@ TEST_F(Panel, ResetStopsASpinningRotate) {
 // their speed, as the panel sets them.
 TEST_F(Panel, EveryControlHasATooltipWithItsRangeOrSpeed) {
   build();
-  EXPECT_EQ(attach_panel_tooltips(), 0) << "every text found its control";
+  EXPECT_EQ(attach_panel_tooltips(glui), 0) << "every text found its control";
   auto number = [](float v) {
     char s[32];
     std::snprintf(s, sizeof s, "%g", v);
@@ -644,6 +644,78 @@ TEST_F(Panel, EveryControlHasATooltipWithItsRangeOrSpeed) {
       std::string speed = number(static_cast<const GLUI_Translation*>(c)->get_speed()) + " ";
       EXPECT_NE(text.find(speed), std::string::npos) << where << " lacks its speed " << speed;
     }
+  }
+}
+
+// How every spinner's tooltip ends.
+const char kKeys[] =
+    ". Wheel over the value, or Up and Down in the field: a step; with Shift, or Page Up and Page Down: ten";
+
+// A few tooltips word for word, with their ranges and speeds as the panel's limits and speeds
+// give them.
+TEST_F(Panel, TooltipsReadAsWritten) {
+  build();
+  ASSERT_EQ(attach_panel_tooltips(glui), 0);
+  // parent | label | tooltip (a spinner's ends in kKeys)
+  const struct {
+    const char* parent;
+    const char* label;
+    std::string text;
+  } cases[] = {
+      {"Lamp", "Pole Width", std::string("Pole Width: thickness of the lamp post, 0.05 to 1 scene units") + kKeys},
+      {"Front View Control", "Zoom",
+       std::string("Zoom: scales the Front view about the scene's centre, -5 to 5: 1 + Z times above 0 (6 times "
+                   "at 5), 1 + Z/5 below (a point at -5); 0 leaves it as it is") + kKeys},
+      {"Side View Control", "Pan and Crane",
+       "Pan and Crane: drag to move the Side picture right/left (x) and up/down (y), 0.01 scene units per pixel; "
+       "no limits"},
+      {"Teaspoon", "Teaspoon X",
+       "Teaspoon X: drag right/left to move the spoon along x in the cup, 0.1 cup units per pixel (a cup unit is "
+       "0.2 scene units)"},
+      {"Environment", "Sun Speed",
+       std::string("Sun Speed: hours added to Time on every pass of the program's loop, 0.001 to 0.5 h") + kKeys},
+      {"Environment", "Time",
+       std::string("Time: hour of the scene's day, 0 to 24 h; the sun rises at 8, is highest at 14 and sets at 20") +
+           kKeys},
+      {"", "Toggle Wireframe", "Toggle Wireframe: draws every object in outline"},
+      {"", "Quit", "Quit: ends the program"},
+  };
+  for (const auto& c : cases) {
+    const GLUI_Control* control = find(c.label, c.parent);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->tooltip(), c.text) << c.label;
+  }
+}
+
+// The words come from the table, the numbers from the control: a control whose limits or speed
+// differ says so, and a control with no words in the table still gets its label and numbers.
+TEST_F(Panel, TooltipNumbersAreTheControlsOwn) {
+  // Static: the panel lives as long as the process.
+  static float width = 1, x = 0, extra = 0.5f, pad[2] = {0, 0};
+  static int flag = 0;
+  GLUI* g = GLUI_Master.create_headless_glui("Control");
+  GLUI_Rollout* lamp = new GLUI_Rollout(g, "Lamp", 1);
+  (new GLUI_Spinner(lamp, "Pole Width", &width))->set_float_limits(0.1f, 2.5f);
+  (new GLUI_Translation(lamp, "Pole X", GLUI_TRANSLATION_X, &x))->set_speed(0.25f);
+  (new GLUI_Spinner(lamp, "Globe Glow", &extra))->set_float_limits(0, 1.5f);
+  (new GLUI_Translation(lamp, "Globe Drift", GLUI_TRANSLATION_XY, pad))->set_speed(0.5f);
+  new GLUI_Checkbox(lamp, "Toggle Glow", &flag);
+  EXPECT_GT(attach_panel_tooltips(g), 0) << "the rest of the table finds no control here";
+  // label | tooltip
+  const struct {
+    const char* label;
+    std::string text;
+  } cases[] = {
+      {"Pole Width", std::string("Pole Width: thickness of the lamp post, 0.1 to 2.5 scene units") + kKeys},
+      {"Pole X", "Pole X: drag right/left to move the lamp and its light along x, 0.25 scene units per pixel"},
+      {"Globe Glow", std::string("Globe Glow: 0 to 1.5") + kKeys},
+      {"Globe Drift", "Globe Drift: 0.5 per pixel dragged"},
+      {"Toggle Glow", "Toggle Glow: set or clear it"},
+  };
+  for (const auto& c : cases) {
+    const GLUI_Control* control = glui_testing::find_control(g, c.label, "Lamp");
+    ASSERT_NE(control, nullptr) << c.label;
+    EXPECT_EQ(control->tooltip(), c.text) << c.label;
   }
 }
 

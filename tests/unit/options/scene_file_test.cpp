@@ -47,7 +47,7 @@ bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
 
 }  // namespace
 
-TEST(SnapshotSceneFile, SavedSceneReadsBackBitForBit) {
+TEST(SceneFile, SavedSceneReadsBackBitForBit) {
   const std::vector<SceneOption>& table = scene_options();
   const SceneValues saved = odd_values(table);
   const std::string text = scene_file_text(table, saved);
@@ -65,7 +65,7 @@ TEST(SnapshotSceneFile, SavedSceneReadsBackBitForBit) {
 
 // Comments, blank lines and blanks around names and values are allowed; lines not given keep
 // the values already there.
-TEST(SnapshotSceneFile, CommentsBlanksAndUnsetNames) {
+TEST(SceneFile, CommentsBlanksAndUnsetNames) {
   const std::vector<SceneOption>& table = scene_options();
   SceneValues values = start_values(table);
   std::string error;
@@ -89,7 +89,7 @@ TEST(SnapshotSceneFile, CommentsBlanksAndUnsetNames) {
 
 // A byte-order mark is taken off the first line only (where editors put it); lines end with
 // "\n" or "\r\n".
-TEST(SnapshotSceneFile, AByteOrderMarkStartsTheFirstLine) {
+TEST(SceneFile, AByteOrderMarkStartsTheFirstLine) {
   const std::vector<SceneOption>& table = scene_options();
   SceneValues values = start_values(table);
   std::string error;
@@ -100,7 +100,7 @@ TEST(SnapshotSceneFile, AByteOrderMarkStartsTheFirstLine) {
 
 // Lines and files have a length limit: a line over it is refused with its number, however it
 // ends; a file over it as a whole, read from disk.
-TEST(SnapshotSceneFile, OverlongLinesAndFilesAreRefused) {
+TEST(SceneFile, OverlongLinesAndFilesAreRefused) {
   const std::vector<SceneOption>& table = scene_options();
   SceneValues values = start_values(table);
   std::string error;
@@ -127,7 +127,7 @@ TEST(SnapshotSceneFile, OverlongLinesAndFilesAreRefused) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(SnapshotSceneFile, BadLinesAreRefusedWithFileAndLine) {
+TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
   // text | error
   const struct {
     const char* text;
@@ -158,7 +158,7 @@ TEST(SnapshotSceneFile, BadLinesAreRefusedWithFileAndLine) {
 
 // The rotation option's matrix is glRotatef's: a quarter turn about z takes x to y; and a
 // matrix read back as axis and degrees gives the same matrix again, half turns included.
-TEST(SnapshotRotation, AxisAndDegreesToMatrixAndBack) {
+TEST(SceneRotation, AxisAndDegreesToMatrixAndBack) {
   float m[16];
   ASSERT_TRUE(axis_angle_matrix(0, 0, 2, 90, m));
   const float quarter_z[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

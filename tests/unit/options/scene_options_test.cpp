@@ -1,0 +1,217 @@
+// scene_options_test.cpp - the option table read from the panel's own construction: every value
+// control is an option with the control's label, limits and start value; the option names, as
+// scripts and scene files use them, listed here once; reading the table changes nothing and
+// makes nothing (no global, no Dear ImGui context); and its start values are what the viewer's
+// panel leaves in the scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "glui/glui.h"
+#include "base/decimal.h"
+#include "options/scene_options.h"
+#include "panel/panel.h"
+#include "scene/handles.h"
+#include "scene/state.h"
+#include "tests/imgui_allocations.h"
+#include "tests/scene_state.h"
+
+namespace {
+
+// A panel of the test's own, built as start-up builds it (so it writes the scene's variables).
+GLUI* built_panel() {
+  GLUI* panel = GLUI_Master.create_headless_glui("Control");
+  build_control_panel(panel);
+  return panel;
+}
+
+// Every global of the scene state, byte for byte, as two captures differ; "" when they do not.
+std::string changed_globals(const SceneState& a, const SceneState& b) {
+  std::string changed;
+#define TEAPARTY_COMPARE(type, name, ...) \
+  if (std::memcmp(&a.name, &b.name, sizeof a.name) != 0) changed += " " #name;
+  TEAPARTY_SCENE_STATE(TEAPARTY_COMPARE)
+  TEAPARTY_SHELL_HANDLES(TEAPARTY_COMPARE)
+#undef TEAPARTY_COMPARE
+  return changed;
+}
+
+}  // namespace
+
+// Every control that holds a value has exactly one option, bound to the same variable, with
+// the control's label, limits and start value, and no two options share a name.
+TEST(SceneOptionTable, EveryValueControlOfThePanelIsAnOptionWithItsLimitsAndStart) {
+  const std::vector<SceneOption>& table = scene_options();
+  GLUI* panel = built_panel();
+  std::set<std::string> names;
+  for (const SceneOption& o : table) EXPECT_TRUE(names.insert(o.name).second) << "two options named " << o.name;
+
+  size_t value_controls = 0;
+  for (const GLUI_Control* c : panel->controls()) {
+    if (c->value_count() == 0) continue;
+    ++value_controls;
+    const SceneOption* match = nullptr;
+    for (const SceneOption& o : table)
+      if (o.live == c->live_address()) match = &o;
+    ASSERT_NE(match, nullptr) << "no option for \"" << c->get_name() << "\"";
+    EXPECT_EQ(match->label, c->get_name());
+    if (c->kind() == GLUI_KIND_SPINNER) {
+      const auto* s = static_cast<const GLUI_Spinner*>(c);
+      EXPECT_EQ(match->kind, SceneOptionKind::SPINNER) << match->name;
+      EXPECT_EQ(match->low, s->low_limit()) << match->name;
+      EXPECT_EQ(match->high, s->high_limit()) << match->name;
+      EXPECT_EQ(match->start, std::vector<float>{s->get_float_val()}) << match->name;
+    } else if (c->kind() == GLUI_KIND_TRANSLATION) {
+      EXPECT_EQ(match->kind, SceneOptionKind::PAD) << match->name;
+      EXPECT_EQ(match->count, c->value_count()) << match->name;
+      EXPECT_EQ(match->speed, static_cast<const GLUI_Translation*>(c)->get_speed()) << match->name;
+      for (int i = 0; i < c->value_count(); ++i) EXPECT_EQ(match->start[i], c->value(i)) << match->name;
+    } else if (c->kind() == GLUI_KIND_CHECKBOX) {
+      EXPECT_EQ(match->kind, SceneOptionKind::CHECKBOX) << match->name;
+      EXPECT_EQ(match->start, std::vector<float>{c->value(0)}) << match->name;
+    } else {
+      EXPECT_EQ(match->kind, SceneOptionKind::ROTATION) << match->name;
+    }
+  }
+  EXPECT_EQ(table.size(), value_controls);
+}
+
+// The names are what command lines, scene files and scripts use: made from the labels by the
+// rule in options/scene_options.h, and kept here, all of them in the panel's order, so that a
+// label changed in the panel cannot rename an option unnoticed.
+TEST(SceneOptionTable, TheOptionsAreTheseNamesInThisOrder) {
+  // name | label | rollouts
+  const struct {
+    const char* name;
+    const char* label;
+    const char* group;
+  } expected[] = {
+      {"rotate", "Rotate", "View Controls > Perspective View Control"},
+      {"perspective-zoom", "Zoom", "View Controls > Perspective View Control"},
+      {"perspective-pan-and-crane", "Pan and Crane", "View Controls > Perspective View Control"},
+      {"front-zoom", "Zoom", "View Controls > Front View Control"},
+      {"front-pan-and-crane", "Pan and Crane", "View Controls > Front View Control"},
+      {"side-zoom", "Zoom", "View Controls > Side View Control"},
+      {"side-pan-and-crane", "Pan and Crane", "View Controls > Side View Control"},
+      {"ground-height", "Ground Height", "Environment > Park"},
+      {"trunk-height", "Trunk Height", "Environment > Park > Tree"},
+      {"trunk-width", "Trunk Width", "Environment > Park > Tree"},
+      {"tree-x", "Tree X", "Environment > Park > Tree"},
+      {"tree-z", "Tree Z", "Environment > Park > Tree"},
+      {"leaves-width", "Leaves Width", "Environment > Park > Tree"},
+      {"pole-height", "Pole Height", "Environment > Park > Lamp"},
+      {"pole-width", "Pole Width", "Environment > Park > Lamp"},
+      {"pole-x", "Pole X", "Environment > Park > Lamp"},
+      {"pole-z", "Pole Z", "Environment > Park > Lamp"},
+      {"light-width", "Light Width", "Environment > Park > Lamp"},
+      {"light-on-time", "Light On Time", "Environment > Park > Lamp"},
+      {"light-off-time", "Light Off Time", "Environment > Park > Lamp"},
+      {"sun-width", "Sun Width", "Environment > Park > Sun"},
+      {"sun-distance", "Sun Distance", "Environment > Park > Sun"},
+      {"teapot-x", "Teapot X", "Environment > Tea party > Teapot"},
+      {"teapot-z", "Teapot Z", "Environment > Tea party > Teapot"},
+      {"teapot-size", "Teapot Size", "Environment > Tea party > Teapot"},
+      {"teacup-x", "Teacup X", "Environment > Tea party > Teacup"},
+      {"teacup-z", "Teacup Z", "Environment > Tea party > Teacup"},
+      {"teacup-size", "Teacup Size", "Environment > Tea party > Teacup"},
+      {"teaspoon-x", "Teaspoon X", "Environment > Tea party > Teaspoon"},
+      {"teaspoon-z", "Teaspoon Z", "Environment > Tea party > Teaspoon"},
+      {"teaspoon-height", "Teaspoon height", "Environment > Tea party > Teaspoon"},
+      {"teaspoon-size", "Teaspoon Size", "Environment > Tea party > Teaspoon"},
+      {"sun-speed", "Sun Speed", "Environment"},
+      {"time", "Time", "Environment"},
+      {"moving-sun", "Toggle Moving Sun", "Environment"},
+      {"wireframe", "Toggle Wireframe", ""},
+  };
+  const std::vector<SceneOption>& table = scene_options();
+  ASSERT_EQ(table.size(), std::size(expected));
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].name, expected[i].name) << "option " << i;
+    EXPECT_EQ(table[i].label, expected[i].label) << expected[i].name;
+    EXPECT_EQ(table[i].group, expected[i].group) << expected[i].name;
+  }
+}
+
+// Reading the table builds the panel into a detached tree: whatever the scene holds, no global
+// changes, no Dear ImGui context or font is made, no panel is added, and the start values are
+// the panel's, not what the variables happen to hold.
+TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
+  // Values a running viewer may hold, none of them a start value.
+  teapot_x = 9;
+  leaves_width = 2;
+  sun_time = 13;
+  wireframe = 1;
+  light_position[0] = -4;
+  view_rotate[0] = view_rotate[5] = 0, view_rotate[1] = 1, view_rotate[4] = -1;
+  const SceneState before = SceneState::capture();
+  const size_t panels = GLUI_Master.panels().size();
+  ImGuiContext* const context = ImGui::GetCurrentContext();
+
+  std::vector<SceneOption> table;
+  {
+    ImGuiAllocations allocations;
+    table = read_scene_options();
+    EXPECT_EQ(allocations.count(), 0) << "reading the options made something of Dear ImGui's";
+  }
+  EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "reading the options changed these";
+  EXPECT_EQ(GLUI_Master.panels().size(), panels);
+  EXPECT_EQ(ImGui::GetCurrentContext(), context);
+
+  // option | start (a rotation's: no turn, about whichever axis)
+  const struct {
+    const char* name;
+    std::vector<float> start;
+  } starts[] = {{"teapot-x", {3.3f}}, {"leaves-width", {3}}, {"time", {6}},
+                {"wireframe", {0}},   {"pole-x", {1.5f}},    {"rotate", {}}};
+  for (const auto& s : starts) {
+    const int i = find_scene_option(table, s.name);
+    ASSERT_GE(i, 0) << s.name;
+    if (table[i].kind == SceneOptionKind::ROTATION) {
+      EXPECT_EQ(table[i].start[3], 0) << "no turn";
+    } else {
+      EXPECT_EQ(table[i].start, s.start) << s.name;
+    }
+  }
+  EXPECT_EQ(table[find_scene_option(table, "teapot-x")].live, &teapot_x);
+}
+
+// What teaparty-snapshot does instead of building the panel, writing the start values, leaves
+// every global as the viewer's start-up leaves it by building the panel: byte for byte.
+TEST(SceneOptionTable, StartValuesLeaveTheSceneAsBuildingThePanelDoes) {
+  const SceneState defaults = SceneState::capture();
+  built_panel();
+  const SceneState by_panel = SceneState::capture();
+  EXPECT_NE(changed_globals(defaults, by_panel), "") << "building the panel sets leaves_width";
+  defaults.restore();
+
+  const std::vector<SceneOption>& table = scene_options();
+  apply_scene_values(table, start_values(table));
+  EXPECT_EQ(changed_globals(by_panel, SceneState::capture()), "") << "the start values differ in these";
+}
+
+// Every spinner takes the values at its limits and refuses the next float beyond them, with
+// the limits named; pads take any finite number, however large.
+TEST(SceneOptionTable, SpinnersTakeTheirLimitsAndRefuseJustOutsidePadsTakeAnything) {
+  for (const SceneOption& o : scene_options()) {
+    std::vector<float> value;
+    std::string error;
+    if (o.kind == SceneOptionKind::SPINNER) {
+      for (float edge : {o.low, o.high}) {
+        ASSERT_TRUE(parse_scene_value(o, exact_text(edge), value, error)) << o.name << ": " << error;
+        EXPECT_EQ(value, std::vector<float>{edge}) << o.name;
+      }
+      const std::string limits = exact_text(o.low) + " to " + exact_text(o.high);
+      for (float outside : {std::nextafter(o.low, -INFINITY), std::nextafter(o.high, INFINITY)}) {
+        EXPECT_FALSE(parse_scene_value(o, exact_text(outside), value, error)) << o.name << " " << outside;
+        EXPECT_EQ(error, exact_text(outside) + " is outside " + limits) << o.name;
+      }
+    } else if (o.kind == SceneOptionKind::PAD) {
+      ASSERT_TRUE(parse_scene_value(o, o.count == 2 ? "-1e30,3e38" : "3e38", value, error)) << o.name << ": " << error;
+      EXPECT_EQ(value.back(), 3e38f) << o.name;
+    }
+  }
+}
