@@ -103,32 +103,23 @@ float distance(const Vec3& a, const Vec3& b) {
   return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
 }
 
+bool near_any(const Vec3& p, const std::vector<Vec3>& among) {
+  for (const Vec3& q : among)
+    if (distance(p, q) < kNear) return true;
+  return false;
+}
+
 std::vector<Vec3> places(const std::vector<Vec3>& points) {
   std::vector<Vec3> distinct;
-  for (const Vec3& p : points) {
-    bool seen = false;
-    for (const Vec3& d : distinct)
-      if (distance(p, d) < kNear) {
-        seen = true;
-        break;
-      }
-    if (!seen) distinct.push_back(p);
-  }
+  for (const Vec3& p : points)
+    if (!near_any(p, distinct)) distinct.push_back(p);
   return distinct;
 }
 
 // How many of the points lie further than kNear from every one of the places.
 int strays(const std::vector<Vec3>& points, const std::vector<Vec3>& among) {
   int n = 0;
-  for (const Vec3& p : points) {
-    bool near = false;
-    for (const Vec3& q : among)
-      if (distance(p, q) < kNear) {
-        near = true;
-        break;
-      }
-    n += !near;
-  }
+  for (const Vec3& p : points) n += !near_any(p, among);
   return n;
 }
 
@@ -163,18 +154,26 @@ std::array<void (*)(), kNodeCount> marked_draws(std::index_sequence<Node...>) {
   return {{&marked_draw<Node>...}};
 }
 
+// Every node's routine behind its marker while in scope; the routines back afterwards.
+struct MarkedWalk {
+  MarkedWalk() {
+    const auto marked = marked_draws(std::make_index_sequence<kNodeCount>{});
+    for (int i = 0; i < kNodeCount; ++i) {
+      saved_draws[i] = kNodes[i].node->draw;
+      kNodes[i].node->draw = marked[i];
+    }
+  }
+  ~MarkedWalk() {
+    for (int i = 0; i < kNodeCount; ++i) kNodes[i].node->draw = saved_draws[i];
+  }
+};
+
 // What traverse(&env_node) hands GL, one section per node in walk order (section 0 is empty).
 Feedback drawn_by_the_walk() {
-  const auto marked = marked_draws(std::make_index_sequence<kNodeCount>{});
-  for (int i = 0; i < kNodeCount; ++i) {
-    saved_draws[i] = kNodes[i].node->draw;
-    kNodes[i].node->draw = marked[i];
-  }
+  const MarkedWalk marked;
   glLoadIdentity();
   gluQuadricDrawStyle(t, shapes::quadric_style());
-  const Feedback drawn = capture([] { traverse(&env_node); });
-  for (int i = 0; i < kNodeCount; ++i) kNodes[i].node->draw = saved_draws[i];
-  return drawn;
+  return capture([] { traverse(&env_node); });
 }
 
 class Export : public testing::Test {
@@ -422,13 +421,11 @@ std::vector<std::vector<LitVertex>> normals_lit_by_the_walk() {
     }
     for (int other = 3; other < 8; ++other) glDisable(GL_LIGHT0 + other);
     const Unprojection unproject;
-    const auto marked = marked_draws(std::make_index_sequence<kNodeCount>{});
-    for (int i = 0; i < kNodeCount; ++i) {
-      saved_draws[i] = kNodes[i].node->draw;
-      kNodes[i].node->draw = marked[i];
+    std::vector<GLfloat> buffer;
+    {
+      const MarkedWalk marked;
+      buffer = raw_feedback(GL_3D_COLOR, [] { traverse(&env_node); });
     }
-    const std::vector<GLfloat> buffer = raw_feedback(GL_3D_COLOR, [] { traverse(&env_node); });
-    for (int i = 0; i < kNodeCount; ++i) kNodes[i].node->draw = saved_draws[i];
     glPopAttrib();
     std::vector<std::vector<LitVertex>>& sections = passes[pass];
     sections.emplace_back();
