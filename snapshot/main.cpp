@@ -1,5 +1,6 @@
 // main.cpp - teaparty-snapshot: the viewer's scene, set from the command line and scene
-// files, rendered offscreen and written as PNG pictures or animated WebP films of the day.
+// files, rendered offscreen and written as PNG pictures or animated WebP films of the day, and
+// exported as glTF.
 // No main loop and no windows: the scene is started as the viewer starts it, in a GL context
 // of its own that needs no display server, then each frame is drawn by the viewer's own frame
 // routine.
@@ -14,6 +15,7 @@
 
 #include "base/paths.h"
 #include "cli/command_line.h"
+#include "export/scene_export.h"
 #include "files/pending_files.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
@@ -71,6 +73,14 @@ void print_paths(const std::vector<std::string>& paths) {
   std::fflush(stdout);
 }
 
+// The scene as it stands, as glTF, into files under the --gltf name.
+bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
+                std::string& error) {
+  if (!use_offscreen_context(error)) return false;
+  const GltfFormat format = *gltf_format_for(options.gltf);
+  return files.write(options.gltf, scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format), error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +112,11 @@ int main(int argc, char** argv) {
     if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
     names.push_back(options.save_scene);
   }
+  if (!options.gltf.empty()) {
+    const std::string dir = folder_of(options.gltf);
+    if (!dir.empty() && !folders.prepare(dir, "--gltf", error)) return fail(EXIT_BAD_INPUT, error);
+    names.push_back(options.gltf);
+  }
   if (options.render) {
     if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
     if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
@@ -123,7 +138,7 @@ int main(int argc, char** argv) {
       return fail(EXIT_FAILED, error);
     print_paths({options.save_scene});
   }
-  if (!options.render) return 0;
+  if (!options.render && options.gltf.empty()) return 0;
 
   // 4. The viewer's start-up without windows: quadrics, the offscreen context, the scene graph,
   //    the views' GL state and the panel's start values (with no panel).
@@ -138,10 +153,15 @@ int main(int argc, char** argv) {
 
   // 5. The options' values over the start values, then every frame drawn and encoded.
   //    Nothing appears under a final name until all of it is written.
+  //    The glTF file first: a film moves the scene's clock.
   apply_scene_values(scene, options.scene);
   PendingFiles files;
+  if (!options.gltf.empty() && !write_gltf(options, scene, files, error)) {
+    files.discard();
+    return fail(EXIT_FAILED, error);
+  }
   RenderTimes times;
-  if (!render_outputs(options, files, isatty(STDERR_FILENO) != 0, times, error)) {
+  if (options.render && !render_outputs(options, files, isatty(STDERR_FILENO) != 0, times, error)) {
     files.discard();
     return stopped(error);
   }

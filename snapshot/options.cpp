@@ -9,6 +9,7 @@
 #include "base/quoted.h"
 #include "cli/command_line.h"
 #include "cli/scene_arguments.h"
+#include "export/gltf_document.h"
 #include "snapshot/film.h"
 
 namespace {
@@ -73,8 +74,8 @@ bool check_film(const SnapshotOptions& o, const LineFacts& facts, std::string& e
   return true;
 }
 
-// The tool's options, read into o and facts, with the scene's; every option but the scene's
-// and --save-scene asks for output.
+// The tool's options, read into o and facts, with the scene's; every option but the scene's,
+// --save-scene and --gltf asks for output.
 CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, SnapshotOptions& o, LineFacts& facts) {
   // An option that asks for output: noted, then read by read.
   auto output = [&facts](ReadOption read) {
@@ -154,6 +155,19 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 o.save_scene = file == "/dev/stdout" ? "-" : file;
                 return true;
               }));
+  line.option("gltf", OptionTakes::VALUE,
+              "  --gltf FILE       write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text with the\n"
+              "                    data inside): the scene graph's nodes, their meshes and colours, the\n"
+              "                    sun and lamp lights and the three views' cameras; alone it renders\n"
+              "                    no picture, with any output option it renders too\n",
+              [&o](const std::string& file, std::string& error) {
+                if (!gltf_format_for(file)) {
+                  error = "--gltf: " + in_quotes(file) + " is neither a .glb nor a .gltf file";
+                  return false;
+                }
+                o.gltf = file;
+                return true;
+              });
   line.text("\n"
             "Films of the day (all other values are held; --time is replaced by the film's):\n");
   line.option("from", OptionTakes::VALUE,
@@ -226,7 +240,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
     case CommandLineRead::READ:
       break;
   }
-  options.render = options.save_scene.empty() || facts.output_given;
+  options.render = (options.save_scene.empty() && options.gltf.empty()) || facts.output_given;
   return check_film(options, facts, error);
 }
 
