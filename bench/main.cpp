@@ -11,7 +11,8 @@
 //   baked  - as cached, with the tea set's meshes recorded as triangles: nothing evaluated.
 // Inside each pass the time is split (pass_clock.h): view frames, their swaps, the panel's
 // sync_live and redraws; the panel's share is the last two over the real passes.
-// Start-up is timed in fresh processes, from before fork to the first frame of all three views.
+// Start-up is timed in fresh processes, from before fork to the first frame of all three views;
+// so is the snapshot tool, writing a still of the three views and, alternately, the scene as glTF.
 // Last, the snapshot tool's film of the day (96 frames of the three views at 400 pixels) runs
 // in this process: its rendering per frame set beside pass_ms, its encoding apart.
 // The last line of output is the summary that scripts read.
@@ -43,7 +44,7 @@ struct Options {
   int startups = 5;       // start-up probes
   int settle = 30;        // passes a probe runs after its first frames, before reading its memory
   int film_frames = 96;   // frames of the snapshot tool's film (0 skips it)
-  int snapshots = 5;      // runs of the snapshot tool timed from start to written pictures
+  int snapshots = 5;      // runs of the snapshot tool timed, each way, from start to written files
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
   bool startup_probe = false;
@@ -56,8 +57,9 @@ const char* kUsage =
     "  --passes N    timed passes per block (default 5)\n"
     "  --warmup N    untimed passes before the first round (default 40)\n"
     "  --startups N  start-ups timed in fresh processes (default 5; 0 skips them)\n"
-    "  --snapshots N runs of teaparty-snapshot (three 400-pixel views, DISPLAY unset) timed from\n"
-    "                start to written pictures (default 5; 0 skips them)\n"
+    "  --snapshots N runs of teaparty-snapshot (DISPLAY unset) timed from start to written files,\n"
+    "                each of a still of the three 400-pixel views and of the default scene as\n"
+    "                binary glTF, alternately (default 5; 0 skips them)\n"
     "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
     "                (default 96; 0 skips it)\n"
     "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n"
@@ -202,11 +204,9 @@ int main(int argc, char** argv) {
     startups = measure_startups(o.startups, error);
     if (startups.empty()) return fail(error);
   }
-  std::vector<double> snapshot_ms;
-  if (o.snapshots > 0) {
-    snapshot_ms = measure_snapshot_startups(o.snapshots, error);
-    if (snapshot_ms.empty()) return fail("snapshot: " + error);
-  }
+  SnapshotRuns snapshot;
+  if (o.snapshots > 0 && !measure_snapshot_runs(o.snapshots, snapshot, error)) return fail("snapshot: " + error);
+  const std::vector<double>& snapshot_ms = snapshot.still_ms;
 
   // 2. The program, started as the viewer starts it; GLUT sees none of our options.
   char* glut_argv[] = {argv[0], nullptr};
@@ -290,10 +290,19 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
                 median(startup_ms), startup_ms.size(), percentile(startup_ms, 0),
                 percentile(startup_ms, 100));
-  if (!snapshot_ms.empty())
+  // Each export over the still run just before it: the two saw the same load.
+  std::vector<double> gltf_ratios;
+  for (size_t i = 0; i < snapshot.gltf_ms.size(); ++i) gltf_ratios.push_back(ratio(snapshot.gltf_ms[i], snapshot_ms[i]));
+  const double gltf_ms = median(snapshot.gltf_ms), gltf_ratio = median(gltf_ratios);
+  if (!snapshot_ms.empty()) {
     std::printf("teaparty-snapshot, start to three written 400-pixel views (DISPLAY unset): median %.1f ms"
                 " over %zu runs (%.1f .. %.1f)\n",
                 median(snapshot_ms), snapshot_ms.size(), percentile(snapshot_ms, 0), percentile(snapshot_ms, 100));
+    std::printf("teaparty-snapshot --gltf, start to the default scene written as binary glTF: median %.1f ms"
+                " (%.1f .. %.1f), %ju bytes; over the still run before it: median %.3f\n",
+                gltf_ms, percentile(snapshot.gltf_ms, 0), percentile(snapshot.gltf_ms, 100), snapshot.gltf_bytes,
+                gltf_ratio);
+  }
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
   const double film_render_ratio = ratio(film.beside_render_median_ms, film.pass_median_ms);
@@ -306,10 +315,10 @@ int main(int argc, char** argv) {
                 film_render_ratio, film.pass_median_ms);
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
-              "film_render_ratio=%.3f snapshot_startup_ms=%.1f\n",
+              "film_render_ratio=%.3f snapshot_startup_ms=%.1f gltf_ms=%.1f gltf_bytes=%ju gltf_still_ratio=%.3f\n",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
               startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
-              film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms));
+              film.encode_ms, film_render_ratio, median(snapshot_ms), gltf_ms, snapshot.gltf_bytes, gltf_ratio);
   std::fflush(stdout);
   glutExit();
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");

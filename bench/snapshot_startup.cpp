@@ -18,43 +18,66 @@ std::string tool_path() {
   return ec ? std::string() : (self.parent_path() / "teaparty-snapshot").string();
 }
 
+// One run of the tool with args (in which "FOLDER" stands for a new temporary folder) that must
+// write every one of `written` into that folder. Its milliseconds, or a negative number with
+// the reason in error. size, when given, gets the size of the first file written.
+double timed_run(const std::string& tool, std::vector<std::string> args, const std::vector<std::string>& written,
+                 std::uintmax_t* size, std::string& error) {
+  char folder[] = "/tmp/teaparty-bench-snapshot.XXXXXX";
+  if (!mkdtemp(folder)) {
+    error = "no temporary folder for the snapshot";
+    return -1;
+  }
+  for (std::string& a : args)
+    if (a.rfind("FOLDER", 0) == 0) a = folder + a.substr(6);
+  std::vector<char*> argv{const_cast<char*>("teaparty-snapshot")};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const double start = clock_ms();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = -1;
+  if (pid > 0) waitpid(pid, &status, 0);
+  const double ms = clock_ms() - start;
+
+  std::error_code ec;
+  bool all_there = true;
+  for (const std::string& name : written)
+    all_there = all_there && std::filesystem::is_regular_file(std::string(folder) + "/" + name, ec);
+  if (all_there && size) *size = std::filesystem::file_size(std::string(folder) + "/" + written.front(), ec);
+  std::filesystem::remove_all(folder, ec);
+  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !all_there) {
+    error = "teaparty-snapshot";
+    for (const std::string& a : args) error += " " + a;
+    error += " failed (status " + std::to_string(status) + (all_there ? ")" : ", files missing)");
+    return -1;
+  }
+  return ms;
+}
+
 }  // namespace
 
-std::vector<double> measure_snapshot_startups(int count, std::string& error) {
+bool measure_snapshot_runs(int count, SnapshotRuns& runs, std::string& error) {
   const std::string tool = tool_path();
   if (tool.empty() || access(tool.c_str(), X_OK) != 0) {
     error = "no teaparty-snapshot beside the benchmark (" + tool + ")";
-    return {};
+    return false;
   }
-  std::vector<double> times;
   for (int i = 0; i < count; ++i) {
-    char folder[] = "/tmp/teaparty-bench-snapshot.XXXXXX";
-    if (!mkdtemp(folder)) {
-      error = "no temporary folder for the snapshot";
-      return {};
-    }
-    const double start = clock_ms();
-    const pid_t pid = fork();
-    if (pid == 0) {
-      unsetenv("DISPLAY");
-      const int null_fd = open("/dev/null", O_WRONLY);
-      if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
-      execl(tool.c_str(), "teaparty-snapshot", "--size", "400", "--out", folder, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = -1;
-    if (pid > 0) waitpid(pid, &status, 0);
-    const double ms = clock_ms() - start;
-    std::error_code ec;
-    const bool written = std::filesystem::exists(std::string(folder) + "/front.png", ec) &&
-                         std::filesystem::exists(std::string(folder) + "/side.png", ec) &&
-                         std::filesystem::exists(std::string(folder) + "/perspective.png", ec);
-    std::filesystem::remove_all(folder, ec);
-    if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !written) {
-      error = "teaparty-snapshot failed (status " + std::to_string(status) + ")";
-      return {};
-    }
-    times.push_back(ms);
+    const double still = timed_run(tool, {"--size", "400", "--out", "FOLDER"},
+                                   {"front.png", "side.png", "perspective.png"}, nullptr, error);
+    if (still < 0) return false;
+    const double gltf = timed_run(tool, {"--gltf", "FOLDER/teaparty.glb"}, {"teaparty.glb"}, &runs.gltf_bytes, error);
+    if (gltf < 0) return false;
+    runs.still_ms.push_back(still);
+    runs.gltf_ms.push_back(gltf);
   }
-  return times;
+  return true;
 }
