@@ -51,7 +51,7 @@ SCENES = {
     "pans": ({"front-pan-and-crane": "1.5,-1", "side-pan-and-crane": "-2,0.8", "perspective-pan-and-crane": "1,1.5",
               "time": 10}, 10),
     "zoomed-in": ({"front-zoom": 1.5, "side-zoom": 0.6, "perspective-zoom": 1, "time": 16}, 16),
-    "zoomed-out": ({"front-zoom": -5, "side-zoom": -2, "perspective-zoom": -3.5, "time": 20}, 20),
+    "zoomed-out": ({"front-zoom": -4, "side-zoom": -2, "perspective-zoom": -3.5, "time": 20}, 20),
     "turned": ({"rotate": "1,1,0,35", "time": 12}, 12),
     "turned-zoomed-panned": ({"rotate": "0.2,-1,0.4,120", "perspective-zoom": 0.8,
                               "perspective-pan-and-crane": "-0.5,0.7", "time": 22}, 22),
