@@ -54,12 +54,6 @@ class VertexArrays {
   VertexArrays& operator=(const VertexArrays&) = delete;
 };
 
-// `parts` runs of `per_part` indices each, drawn one glDrawElements a run.
-void draw_parts(GLenum mode, const Indices& indices, int parts, int per_part) {
-  for (int i = 0; i < parts; ++i)
-    glDrawElements(mode, per_part, GL_UNSIGNED_SHORT, indices.data() + static_cast<size_t>(i) * per_part);
-}
-
 // ---- cube: six faces of four corners each, every face with its own normal.
 
 constexpr int kCubeFaces = 6, kCubeCorners = 4;
@@ -71,7 +65,7 @@ constexpr GLfloat kCubeNormals[kCubeFaces][3] = {{0, 0, 1}, {1, 0, 0},  {0, 1, 0
 constexpr int kCubeFaceCorners[kCubeFaces][kCubeCorners] = {{0, 1, 2, 3}, {0, 3, 4, 5}, {0, 5, 6, 1},
                                                             {1, 6, 7, 2}, {7, 4, 3, 2}, {4, 7, 6, 5}};
 
-void cube_arrays(double edge, Floats& vertices, Floats& normals) {
+void cube_vertices(double edge, Floats& vertices, Floats& normals) {
   const GLfloat size = static_cast<GLfloat>(edge);
   for (int f = 0; f < kCubeFaces; ++f)
     for (int c = 0; c < kCubeCorners; ++c)
@@ -84,7 +78,7 @@ void cube_arrays(double edge, Floats& vertices, Floats& normals) {
 
 // ---- sphere: a top point, stacks - 1 rings of slices points, a bottom point.
 
-void sphere_arrays(double radius, int slices, int stacks, Floats& vertices, Floats& normals) {
+void sphere_vertices(double radius, int slices, int stacks, Floats& vertices, Floats& normals) {
   const GLfloat r = static_cast<GLfloat>(radius);
   Floats sin1, cos1, sin2, cos2;
   circle_table(-slices, false, sin1, cos1);
@@ -103,7 +97,8 @@ void sphere_arrays(double radius, int slices, int stacks, Floats& vertices, Floa
 
 // ---- torus: rings of sides points each.
 
-void torus_arrays(double tube_radius, double ring_radius, int sides, int rings, Floats& vertices, Floats& normals) {
+void torus_vertices(double tube_radius, double ring_radius, int sides, int rings, Floats& vertices,
+                    Floats& normals) {
   const GLfloat inner = static_cast<GLfloat>(tube_radius), outer = static_cast<GLfloat>(ring_radius);
   Floats sin_psi, cos_psi, sin_phi, cos_phi;
   circle_table(rings, false, sin_psi, cos_psi);
@@ -118,31 +113,44 @@ void torus_arrays(double tube_radius, double ring_radius, int sides, int rings, 
 
 }  // namespace
 
-void solid_cube(double edge) {
-  Floats vertices, normals;
-  cube_arrays(edge, vertices, normals);
-  Indices triangles;
-  for (int f = 0; f < kCubeFaces; ++f)
-    for (int corner : {0, 1, 2, 0, 2, 3}) triangles.push_back(static_cast<GLushort>(f * kCubeCorners + corner));
-  VertexArrays arrays(vertices, normals);
-  draw_parts(GL_TRIANGLES, triangles, 1, static_cast<int>(triangles.size()));
+Arrays cube_arrays(double edge, bool wire) {
+  Arrays a;
+  cube_vertices(edge, a.vertices, a.normals);
+  Indices indices;
+  if (wire) {
+    for (int i = 0; i < kCubeFaces * kCubeCorners; ++i) indices.push_back(static_cast<GLushort>(i));
+    a.runs.push_back({GL_LINE_LOOP, indices, kCubeFaces, kCubeCorners});
+  } else {
+    for (int f = 0; f < kCubeFaces; ++f)
+      for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<GLushort>(f * kCubeCorners + corner));
+    const int count = static_cast<int>(indices.size());
+    a.runs.push_back({GL_TRIANGLES, indices, 1, count});
+  }
+  return a;
 }
 
-void wire_cube(double edge) {
-  Floats vertices, normals;
-  cube_arrays(edge, vertices, normals);
-  VertexArrays arrays(vertices, normals);
-  for (int f = 0; f < kCubeFaces; ++f) glDrawArrays(GL_LINE_LOOP, f * kCubeCorners, kCubeCorners);
-}
-
-void solid_sphere(double radius, int slices, int stacks) {
-  if (slices == 0 || stacks < 2) return;
-  Floats vertices, normals;
-  sphere_arrays(radius, slices, stacks, vertices, normals);
+Arrays sphere_arrays(double radius, int slices, int stacks, bool wire) {
+  Arrays a;
+  if (slices == 0 || stacks < 2) return a;
+  sphere_vertices(radius, slices, stacks, a.vertices, a.normals);
   const int last = slices * (stacks - 1) + 1;
+  if (wire) {
+    // Each slice from the top point to the bottom one, then each stack's ring.
+    Indices meridians, rings;
+    for (int i = 0; i < slices; ++i) {
+      meridians.push_back(0);
+      for (int j = 0; j < stacks - 1; ++j) meridians.push_back(static_cast<GLushort>(1 + i + j * slices));
+      meridians.push_back(static_cast<GLushort>(last));
+    }
+    for (int i = 0; i < stacks - 1; ++i)
+      for (int j = 0; j < slices; ++j) rings.push_back(static_cast<GLushort>(1 + i * slices + j));
+    a.runs.push_back({GL_LINE_STRIP, meridians, slices, stacks + 1});
+    a.runs.push_back({GL_LINE_LOOP, rings, stacks - 1, slices});
+    return a;
+  }
   // One triangle strip per stack, each closing on its first slice.
   Indices strips;
-  auto pair = [&strips](int a, int b) { strips.insert(strips.end(), {GLushort(a), GLushort(b)}); };
+  auto pair = [&strips](int p, int q) { strips.insert(strips.end(), {GLushort(p), GLushort(q)}); };
   for (int j = 0; j < slices; ++j) pair(j + 1, 0);
   pair(1, 0);
   for (int i = 0; i < stacks - 2; ++i) {
@@ -153,33 +161,25 @@ void solid_sphere(double radius, int slices, int stacks) {
   const int offset = 1 + (stacks - 2) * slices;
   for (int j = 0; j < slices; ++j) pair(last, offset + j);
   pair(last, offset);
-  VertexArrays arrays(vertices, normals);
-  draw_parts(GL_TRIANGLE_STRIP, strips, stacks, (slices + 1) * 2);
+  a.runs.push_back({GL_TRIANGLE_STRIP, strips, stacks, (slices + 1) * 2});
+  return a;
 }
 
-void wire_sphere(double radius, int slices, int stacks) {
-  if (slices == 0 || stacks < 2) return;
-  Floats vertices, normals;
-  sphere_arrays(radius, slices, stacks, vertices, normals);
-  const int last = slices * (stacks - 1) + 1;
-  // Each slice from the top point to the bottom one, then each stack's ring.
-  Indices meridians, rings;
-  for (int i = 0; i < slices; ++i) {
-    meridians.push_back(0);
-    for (int j = 0; j < stacks - 1; ++j) meridians.push_back(static_cast<GLushort>(1 + i + j * slices));
-    meridians.push_back(static_cast<GLushort>(last));
+Arrays torus_arrays(double tube_radius, double ring_radius, int sides, int rings, bool wire) {
+  Arrays a;
+  if (sides < 2 || rings < 2) return a;
+  torus_vertices(tube_radius, ring_radius, sides, rings, a.vertices, a.normals);
+  if (wire) {
+    // Each ring's loop, then each side's loop along the rings.
+    Indices ring_loops, side_loops;
+    for (int j = 0; j < rings; ++j)
+      for (int i = 0; i < sides; ++i) ring_loops.push_back(static_cast<GLushort>(j * sides + i));
+    for (int i = 0; i < sides; ++i)
+      for (int j = 0; j < rings; ++j) side_loops.push_back(static_cast<GLushort>(j * sides + i));
+    a.runs.push_back({GL_LINE_LOOP, ring_loops, rings, sides});
+    a.runs.push_back({GL_LINE_LOOP, side_loops, sides, rings});
+    return a;
   }
-  for (int i = 0; i < stacks - 1; ++i)
-    for (int j = 0; j < slices; ++j) rings.push_back(static_cast<GLushort>(1 + i * slices + j));
-  VertexArrays arrays(vertices, normals);
-  draw_parts(GL_LINE_STRIP, meridians, slices, stacks + 1);
-  draw_parts(GL_LINE_LOOP, rings, stacks - 1, slices);
-}
-
-void solid_torus(double tube_radius, double ring_radius, int sides, int rings) {
-  if (sides < 2 || rings < 2) return;
-  Floats vertices, normals;
-  torus_arrays(tube_radius, ring_radius, sides, rings, vertices, normals);
   // One triangle strip per side, along all the rings and back to the first.
   Indices strips;
   for (int i = 0; i < sides; ++i) {
@@ -190,23 +190,28 @@ void solid_torus(double tube_radius, double ring_radius, int sides, int rings) {
     }
     strips.insert(strips.end(), {GLushort(i), GLushort(i + next)});
   }
-  VertexArrays arrays(vertices, normals);
-  draw_parts(GL_TRIANGLE_STRIP, strips, sides, (rings + 1) * 2);
+  a.runs.push_back({GL_TRIANGLE_STRIP, strips, sides, (rings + 1) * 2});
+  return a;
 }
 
+void draw(const Arrays& a) {
+  if (a.runs.empty()) return;
+  VertexArrays arrays(a.vertices, a.normals);
+  for (const Arrays::Run& run : a.runs)
+    for (int i = 0; i < run.parts; ++i)
+      glDrawElements(run.mode, run.per_part, GL_UNSIGNED_SHORT,
+                     run.indices.data() + static_cast<size_t>(i) * run.per_part);
+}
+
+void solid_cube(double edge) { draw(cube_arrays(edge, false)); }
+void wire_cube(double edge) { draw(cube_arrays(edge, true)); }
+void solid_sphere(double radius, int slices, int stacks) { draw(sphere_arrays(radius, slices, stacks, false)); }
+void wire_sphere(double radius, int slices, int stacks) { draw(sphere_arrays(radius, slices, stacks, true)); }
+void solid_torus(double tube_radius, double ring_radius, int sides, int rings) {
+  draw(torus_arrays(tube_radius, ring_radius, sides, rings, false));
+}
 void wire_torus(double tube_radius, double ring_radius, int sides, int rings) {
-  if (sides < 2 || rings < 2) return;
-  Floats vertices, normals;
-  torus_arrays(tube_radius, ring_radius, sides, rings, vertices, normals);
-  // Each ring's loop, then each side's loop along the rings.
-  Indices ring_loops, side_loops;
-  for (int j = 0; j < rings; ++j)
-    for (int i = 0; i < sides; ++i) ring_loops.push_back(static_cast<GLushort>(j * sides + i));
-  for (int i = 0; i < sides; ++i)
-    for (int j = 0; j < rings; ++j) side_loops.push_back(static_cast<GLushort>(j * sides + i));
-  VertexArrays arrays(vertices, normals);
-  draw_parts(GL_LINE_LOOP, ring_loops, rings, sides);
-  draw_parts(GL_LINE_LOOP, side_loops, sides, rings);
+  draw(torus_arrays(tube_radius, ring_radius, sides, rings, true));
 }
 
 }  // namespace glut_solids

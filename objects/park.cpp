@@ -24,7 +24,7 @@ void bench_leg(float x, float z) {
   glRotatef(-90, 1, 0, 0);
   glScalef(1.8f, 1.8f, 1);
   gluQuadricDrawStyle(quadric, shapes::quadric_style());
-  gluCylinder(quadric, 0.1, 0.1, 0.8, 10, 10);
+  shapes::cylinder(quadric, 0.1, 0.1, 0.8, 10, 10);
   glPopMatrix();
 }
 
@@ -34,7 +34,7 @@ void post(GLUquadricObj* q, float x) {
   glTranslatef(x, post_y, post_z);
   glRotatef(-90, 1, 0, 0);
   gluQuadricDrawStyle(q, shapes::quadric_style());
-  gluCylinder(q, post_radius, post_radius, post_height, 10, 10);
+  shapes::cylinder(q, post_radius, post_radius, post_height, 10, 10);
   glPushMatrix();
   glTranslatef(0, 0, post_height);
   shapes::sphere(post_radius, 10, 10);

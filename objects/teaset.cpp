@@ -2,7 +2,7 @@
 // The loaders expand the constant tables once into 4 x 4 control grids; the drawers hand each
 // grid to the evaluator every frame. teapot and teacup draw in the ground frame, teaspoon in
 // the teacup's frame (after its translation and 0.2 scale). Reads the tea-set globals and
-// wireframe; needs GL_MAP2_VERTEX_3, GL_AUTO_NORMAL and the 8 x 8 map grid set by windowinit.
+// wireframe; needs GL_MAP2_VERTEX_3, GL_AUTO_NORMAL and the TEASET_GRID map grid set by windowinit.
 #include "objects/teaset.h"
 
 #include <GL/gl.h>
@@ -41,16 +41,6 @@ void loadTeaspoonData(float (*data)[4][4][3]) {
   expandPatches(data, teaspoon_patches, TEASPOON_PATCHES, teaspoon_vertices, TEASPOON_VERTICES);
 }
 
-// Evaluates each patch as an 8 x 8 mesh in the current frame: lines in wireframe, else lit fill.
-static void drawPatches(float (*data)[4][4][3], int patch_count) {
-  const GLenum mode = wireframe ? GL_LINE : GL_FILL;
-  for (int p = 0; p < patch_count; ++p) {
-    // u runs along a row (next column 3 floats on), v down the rows (next row 12 floats on).
-    glMap2f(GL_MAP2_VERTEX_3, 0, 1, 3, 4, 0, 1, 12, 4, &data[p][0][0][0]);
-    glEvalMesh2(mode, 0, 8, 0, 8);
-  }
-}
-
 // In the ground frame; leaves the translation to (teapot_x, 1.05, -teapot_z) applied.
 // The model is z up and 5 units to a teapot_size of 1, hence the scale and the -90 degree turn.
 void teapot() {
@@ -59,7 +49,7 @@ void teapot() {
   glPushMatrix();
   glScalef(teapot_size / 5, teapot_size / 5, teapot_size / 5);
   glRotatef(-90, 1, 0, 0);
-  drawPatches(teapot_data, TEAPOT_PATCHES);
+  shapes::patches(teapot_data, TEAPOT_PATCHES);
   glPopMatrix();
 }
 
@@ -71,7 +61,7 @@ void teacup() {
   glScalef(0.2f, 0.2f, 0.2f);
   glPushMatrix();
   glScalef(teacup_size, teacup_size, teacup_size);
-  drawPatches(teacup_data, TEACUP_PATCHES);
+  shapes::patches(teacup_data, TEACUP_PATCHES);
   glPopMatrix();
 }
 
@@ -83,6 +73,6 @@ void teaspoon() {
   glScalef(teaspoon_size, teaspoon_size, teaspoon_size);
   glPushMatrix();
   glRotatef(180, 1, 0, 0);
-  drawPatches(teaspoon_data, TEASPOON_PATCHES);
+  shapes::patches(teaspoon_data, TEASPOON_PATCHES);
   glPopMatrix();
 }

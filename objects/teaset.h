@@ -5,6 +5,10 @@ constexpr int TEAPOT_PATCHES = 32, TEAPOT_VERTICES = 306;
 constexpr int TEACUP_PATCHES = 26, TEACUP_VERTICES = 251;
 constexpr int TEASPOON_PATCHES = 16, TEASPOON_VERTICES = 256;
 
+// Steps of the evaluator grid in u and in v: windowinit sets it over 0 to 1 with glMapGrid2f,
+// and every patch is evaluated over all of it.
+constexpr int TEASET_GRID = 8;
+
 // Source tables: points as x, y, z; patches as 16 1-based vertex indices, 4 rows of 4.
 extern const float teapot_vertices[TEAPOT_VERTICES][3];
 extern const int teapot_patches[TEAPOT_PATCHES][16];

@@ -16,7 +16,7 @@ namespace {
 // Draws one branch cylinder along the frame's z as the caller turned it, then turns the
 // frame so that its +y runs along the branch, for the sprout.
 void branch_cylinder() {
-  gluCylinder(t, trunk_width / 5, trunk_width / 15, trunk_height / 2.5, 10, 10);
+  shapes::cylinder(t, trunk_width / 5, trunk_width / 15, trunk_height / 2.5, 10, 10);
   glRotatef(90, 1, 0, 0);
 }
 

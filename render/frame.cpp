@@ -38,6 +38,8 @@ void apply_zoom(float zoom) {
   if (const std::optional<float> f = zoom_factor(zoom)) glScalef(*f, *f, *f);
 }
 
+}  // namespace
+
 // The camera and zoom of view (its place in window[]); none for any other.
 void apply_view(int view) {
   if (view == FRONT_WINDOW) {
@@ -52,8 +54,6 @@ void apply_view(int view) {
   }
 }
 
-}  // namespace
-
 int current_view_window() {
   const int current = glutGetWindow();
   for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW})
@@ -61,12 +61,20 @@ int current_view_window() {
   return -1;
 }
 
-// One frame of view, with draw_scene in place of the walk of the scene graph (display passes
-// that walk). Writes the derived day-cycle state (sun, sky, lamp) before drawing with it.
-void render_view_frame(int view, void (*draw_scene)()) {
+// The day cycle's results for the scene time, before anything is given to GL.
+void update_day_cycle() {
   sun_position_at(sun_time, sun_distance, sun_position);
   sun_intensity_at(sun_time, sun_intensity);
   sky_color_from(sun_intensity, sky_color);
+  light_position[2] = 0 - lamp_pos_z;
+  light_on = lamp_lit(sun_time, light_on_time, light_off_time);
+  if (light_on) light_position[1] = lamp_light_height(ground_height, pole_height);
+}
+
+// One frame of view, with draw_scene in place of the walk of the scene graph (display passes
+// that walk). Writes the derived day-cycle state (sun, sky, lamp) before drawing with it.
+void render_view_frame(int view, void (*draw_scene)()) {
+  update_day_cycle();
 
   // Positions go through the model-view the previous frame left, so the lights stay put in
   // scene coordinates rather than following this window's camera.
@@ -75,10 +83,7 @@ void render_view_frame(int view, void (*draw_scene)()) {
   glLightfv(GL_LIGHT0, GL_SPECULAR, sun_intensity);
   glLightfv(GL_LIGHT0, GL_POSITION, sun_position);
 
-  light_position[2] = 0 - lamp_pos_z;
-  light_on = lamp_lit(sun_time, light_on_time, light_off_time);
   if (light_on) {
-    light_position[1] = lamp_light_height(ground_height, pole_height);
     glLightfv(GL_LIGHT1, GL_POSITION, light_position);
     glEnable(GL_LIGHT1);
   } else {

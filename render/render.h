@@ -20,6 +20,12 @@ int current_view_window();
 // benchmark replays a recorded walk there). No buffer swap: display swaps, an offscreen
 // target reads the pixels instead.
 void render_view_frame(int view, void (*draw_scene)());
+// What a frame derives from the scene state before it draws: the sun's position and strength,
+// the sky colour, and the lamp's state and light position for sun_time.
+void update_day_cycle();
+// A view's camera and zoom (as current_view_window gives it; -1: none) multiplied onto the
+// current model-view matrix.
+void apply_view(int view);
 // The walk display draws with: the scene graph from env_node.
 void draw_scene_graph();
 // Idle callback: advances the scene time while the sun moves and posts a redraw of all three

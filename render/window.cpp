@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 
 #include "app/input.h"
+#include "objects/teaset.h"
 #include "render/daycycle.h"
 #include "render/render.h"
 #include "scene/state.h"
@@ -37,7 +38,7 @@ void view_gl_state() {
   glEnable(GL_NORMALIZE);
   glEnable(GL_MAP2_VERTEX_3);
   glEnable(GL_AUTO_NORMAL);
-  glMapGrid2f(8, 0.0f, 1.0f, 8, 0.0f, 1.0f);
+  glMapGrid2f(TEASET_GRID, 0.0f, 1.0f, TEASET_GRID, 0.0f, 1.0f);
   glClearColor(0.7f, 0.7f, 1.0f, 1.0f);
   glMatrixMode(GL_MODELVIEW);
 }

@@ -1,5 +1,6 @@
 // main.cpp - teaparty-snapshot: the viewer's scene, set from the command line and scene
-// files, rendered offscreen and written as PNG pictures or animated WebP films of the day.
+// files, rendered offscreen and written as PNG pictures or animated WebP films of the day, and
+// exported as glTF.
 // No main loop and no windows: the scene is started as the viewer starts it, in a GL context
 // of its own that needs no display server, then each frame is drawn by the viewer's own frame
 // routine.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "export/scene_export.h"
 #include "files/pending_files.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
@@ -74,6 +76,14 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The scene as it stands, as glTF, into files under the --gltf name.
+bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
+                std::string& error) {
+  if (!use_offscreen_context(error)) return false;
+  const GltfFormat format = *gltf_format_for(options.gltf);
+  return files.write(options.gltf, scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format), error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +114,11 @@ int main(int argc, char** argv) {
     if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
     names.push_back(options.save_scene);
   }
+  if (!options.gltf.empty()) {
+    const std::string dir = folder_of(options.gltf);
+    if (!dir.empty() && !folders.prepare(dir, "--gltf", error)) return fail(EXIT_BAD_INPUT, error);
+    names.push_back(options.gltf);
+  }
   if (options.render) {
     if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
     if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
@@ -125,7 +140,7 @@ int main(int argc, char** argv) {
       return fail(EXIT_FAILED, error);
     print_paths({options.save_scene});
   }
-  if (!options.render) return 0;
+  if (!options.render && options.gltf.empty()) return 0;
 
   // 4. The viewer's start-up without windows: quadrics, the offscreen context, the scene graph,
   //    the views' GL state and the panel (which gives its controls their start values).
@@ -140,10 +155,15 @@ int main(int argc, char** argv) {
 
   // 5. The options' values over the start values, then every frame drawn and encoded.
   //    Nothing appears under a final name until all of it is written.
+  //    The glTF file first: a film moves the scene's clock.
   apply_scene_values(scene, options.scene);
   PendingFiles files;
+  if (!options.gltf.empty() && !write_gltf(options, scene, files, error)) {
+    files.discard();
+    return fail(EXIT_FAILED, error);
+  }
   RenderTimes times;
-  if (!render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error)) {
+  if (options.render && !render_outputs(options, scene, files, isatty(STDERR_FILENO) != 0, times, error)) {
     files.discard();
     return stopped(error);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "export/gltf_document.h"
 #include "glui/value_math.h"
 #include "options/numbers.h"
 #include "options/quoted.h"
@@ -18,8 +19,8 @@ constexpr int kMaxFrameMs = 60000;
 
 // The options that take a value, other than the scene's own.
 // (--scene is the scene's: options/scene_arguments.h.)
-const char* const kValued[] = {"view", "size",   "out",      "save-scene", "from",      "to",
-                               "step", "frames", "frame-ms", "quality",    "frames-dir"};
+const char* const kValued[] = {"view", "size",   "out",      "save-scene", "from",       "to",
+                               "step", "frames", "frame-ms", "quality",    "frames-dir", "gltf"};
 
 bool is_valued(const std::string& name) {
   for (const char* v : kValued)
@@ -83,6 +84,15 @@ bool parse_valued(const std::string& name, const std::string& value, SnapshotOpt
     if (name == "out") o.out = value;
     if (name == "frames-dir") o.frames_dir = value;
     if (name == "save-scene") o.save_scene = value == "/dev/stdout" ? "-" : value, output = false;
+    return true;
+  }
+  if (name == "gltf") {
+    output = false;
+    if (!gltf_format_for(value)) {
+      error = "--gltf: " + in_quotes(value) + " is neither a .glb nor a .gltf file";
+      return false;
+    }
+    o.gltf = value;
     return true;
   }
   if (name == "from" || name == "to") {
@@ -217,7 +227,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
     if (name == "to") texts.to = value;
     if (name == "step") texts.step = value;
   }
-  options.render = options.save_scene.empty() || output_given;
+  options.render = (options.save_scene.empty() && options.gltf.empty()) || output_given;
   return check_film(options, step_given, film_only, texts, error);
 }
 
@@ -246,6 +256,10 @@ std::string usage_text(const std::vector<SceneOption>& scene) {
       "  --save-scene FILE write the whole scene, every value with its control and range (- for\n"
       "                    standard output); alone it renders nothing, with any output option\n"
       "                    it renders too\n"
+      "  --gltf FILE       write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text with the\n"
+      "                    data inside): the scene graph's nodes, their meshes and colours, the\n"
+      "                    sun and lamp lights and the three views' cameras; alone it renders\n"
+      "                    no picture, with any output option it renders too\n"
       "\n"
       "Films of the day (all other values are held; --time is replaced by the film's):\n"
       "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when --to is\n"

@@ -26,7 +26,8 @@ struct SnapshotOptions {
   // Every scene value: the panel's start values, then files and options in command-line order.
   SceneValues scene;
   std::string save_scene;  // write the scene here ("" for no, "-" for standard output)
-  bool render = true;      // false for --save-scene with no output option
+  std::string gltf;        // write the scene as glTF here ("" for no): .glb or .gltf
+  bool render = true;      // pictures: false for --save-scene or --gltf with no output option
   // A film of the day when `film`: frame times from, to, step or frames (see film.h).
   bool film = false;
   double from = 0, to = 24, step = DEFAULT_STEP;
