@@ -33,6 +33,8 @@
 #include "bench/snapshot_startup.h"
 #include "bench/startup_probe.h"
 #include "bench/stats.h"
+#include "export/scene_export.h"
+#include "options/scene_options.h"
 
 namespace {
 
@@ -177,6 +179,22 @@ __attribute__((noinline)) void profiled_passes(int count) {
   for (int i = 0; i < count; ++i) idle_pass();
 }
 
+// The median time of `count` exports of the default scene as binary glTF, in this process and
+// the viewer's GL context, as teaparty-snapshot --gltf makes the file's bytes (without writing
+// it). The scene is set to its start values first; the last export's size goes to bytes.
+double measure_gltf_exports(int count, size_t& bytes) {
+  const std::vector<SceneOption>& options = scene_options();
+  const SceneValues values = start_values(options);
+  apply_scene_values(options, values);
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    const double start = clock_ms();
+    bytes = scene_gltf_bytes(options, values, "teaparty-bench", GltfFormat::BINARY).size();
+    times.push_back(clock_ms() - start);
+  }
+  return median(times);
+}
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "teaparty-bench: %s\n", message.c_str());
   return 1;
@@ -249,6 +267,10 @@ int main(int argc, char** argv) {
   FilmFigures film;
   if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
+  // 4c. The export's own cost in this process, last: it sets the scene back to its start.
+  size_t export_bytes = 0;
+  const double gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, export_bytes) : 0.0;
+
   // 5. Figures.
   const ModeSamples& real = samples[0];
   const double pass_ms = median(real.all);
@@ -302,6 +324,9 @@ int main(int argc, char** argv) {
                 " (%.1f .. %.1f), %ju bytes; over the still run before it: median %.3f\n",
                 gltf_ms, percentile(snapshot.gltf_ms, 0), percentile(snapshot.gltf_ms, 100), snapshot.gltf_bytes,
                 gltf_ratio);
+    std::printf("the default scene's glTF made in this process (no file written): median %.3f ms over 20, %zu bytes;"
+                " a still of the three views rendered in the film: median %.3f ms\n",
+                gltf_export_ms, export_bytes, film.render_median_ms);
   }
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
@@ -315,10 +340,12 @@ int main(int argc, char** argv) {
                 film_render_ratio, film.pass_median_ms);
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
-              "film_render_ratio=%.3f snapshot_startup_ms=%.1f gltf_ms=%.1f gltf_bytes=%ju gltf_still_ratio=%.3f\n",
+              "film_render_ratio=%.3f snapshot_startup_ms=%.1f gltf_ms=%.1f gltf_bytes=%ju gltf_still_ratio=%.3f "
+              "gltf_export_ms=%.3f\n",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
               startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
-              film.encode_ms, film_render_ratio, median(snapshot_ms), gltf_ms, snapshot.gltf_bytes, gltf_ratio);
+              film.encode_ms, film_render_ratio, median(snapshot_ms), gltf_ms, snapshot.gltf_bytes, gltf_ratio,
+              gltf_export_ms);
   std::fflush(stdout);
   glutExit();
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");
