@@ -181,7 +181,7 @@ __attribute__((noinline)) void profiled_passes(int count) {
 
 // The median time of `count` exports of the default scene as binary glTF, in this process and
 // the viewer's GL context, as teaparty-snapshot --gltf makes the file's bytes (without writing
-// it). The scene is set to its start values first; the last export's size goes to bytes.
+// it). The scene is set back to its start values first; the last export's size goes to bytes.
 double measure_gltf_exports(int count, size_t& bytes) {
   const std::vector<SceneOption>& options = scene_options();
   const SceneValues values = start_values(options);
@@ -225,6 +225,11 @@ int main(int argc, char** argv) {
   SnapshotRuns snapshot;
   if (o.snapshots > 0 && !measure_snapshot_runs(o.snapshots, snapshot, error)) return fail("snapshot: " + error);
   const std::vector<double>& snapshot_ms = snapshot.still_ms;
+
+  // The scene options' start values are what the panel shows when first built: built now, as
+  // the viewer's command line builds them before start-up, they are the start scene, which
+  // the film and the export below begin from however far the passes have moved the time.
+  scene_options();
 
   // 2. The program, started as the viewer starts it; GLUT sees none of our options.
   char* glut_argv[] = {argv[0], nullptr};
