@@ -1,5 +1,6 @@
-// keep.cpp - Ctrl+S and Ctrl+P over the panel: the scene file and the views' pictures, each
-// written whole or not at all, and the note that says so.
+// keep.cpp - Ctrl+S and Ctrl+P over the panel: the scene file, and the views' pictures with
+// the scene file and the scene as glTF, each written whole or not at all, and the note that
+// says so.
 #include "app/keep.h"
 
 #include <GL/glut.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "export/scene_export.h"
 #include "files/pending_files.h"
 #include "files/png_file.h"
 #include "glui/glui.h"
@@ -138,6 +140,10 @@ bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t whe
   const int previous = glutGetWindow();
   ViewPicture views[3];
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) views[v] = read_view(v);
+  // Read in the last view's context, with the view windows' GL state.
+  const std::vector<SceneOption> options = options_from_panel(panel);
+  const std::vector<unsigned char> gltf =
+      scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
   if (previous) glutSetWindow(previous);
 
   const std::string base = dated_name(when);
@@ -163,6 +169,12 @@ bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t whe
     return false;
   }
   written.push_back("teaparty.scene");
+  if (!write_file_whole(in_folder(hidden, "teaparty.glb"), gltf, error)) {
+    error = as_final(error, hidden, in_folder(save_dir, base));
+    remove_folder(hidden, written);
+    return false;
+  }
+  written.push_back("teaparty.glb");
   folder = free_name(save_dir, base, "");
   if (std::rename(hidden.c_str(), folder.c_str()) != 0) {
     error = "could not write '" + folder + "': " + std::strerror(errno);

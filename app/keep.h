@@ -1,7 +1,7 @@
 // keep.h - keeping what the viewer shows, from keys over the "Control" panel: Ctrl+S saves
 // the scene as a scene file, Ctrl+P the three views' pictures with the scene file that
-// reproduces them. Each is written whole or not at all; a note on the panel names what was
-// written, or says why nothing was, and the viewer goes on either way.
+// reproduces them and the scene as glTF. Each is written whole or not at all; a note on the
+// panel names what was written, or says why nothing was, and the viewer goes on either way.
 #pragma once
 
 #include <ctime>
@@ -18,8 +18,8 @@ void keep_from_panel(GLUI* panel, const std::string& save_dir);
 bool save_scene_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& path,
                     std::string& error);
 
-// The views' pictures at their windows' sizes (front.png, side.png, perspective.png) and the
-// scene (teaparty.scene) in a new folder save_dir/teaparty-YYYYMMDD-HHMMSS, made under a
+// The views' pictures at their windows' sizes (front.png, side.png, perspective.png), the
+// scene (teaparty.scene) and the scene as binary glTF (teaparty.glb) in a new folder save_dir/teaparty-YYYYMMDD-HHMMSS, made under a
 // hidden name and renamed into place once everything is in it. Needs the view windows.
 bool save_pictures_now(GLUI* panel, const std::string& save_dir, std::time_t when, std::string& folder,
                        std::string& error);
