@@ -26,7 +26,7 @@ from PIL import ImageChops
 from teaparty_e2e import paths
 from teaparty_e2e.browser import Browser
 from teaparty_e2e.gltf import (camera_index, f3d_picture, intersection_over_union, messages, npm_tools, only_colour,
-                               pixel_count, read_document, silhouette, validate)
+                               pixel_count, read_document, silhouette, third_party_env, validate)
 from teaparty_e2e.pictures import read_picture
 from teaparty_e2e.snapshot import run_snapshot, said
 from teaparty_e2e.waiting import eventually
@@ -200,7 +200,7 @@ def site(tmp_path_factory):
 
 @pytest.fixture(scope="module")
 def page():
-    with Browser() as browser:
+    with Browser(env=third_party_env()) as browser:
         yield browser
 
 
