@@ -290,7 +290,10 @@ void add_camera(GltfAsset& asset, int view) {
   asset.nodes.push_back(node);
 }
 
-// A point light at xyz of scene coordinates; colours above 1 become strength.
+// A point light at xyz of scene coordinates, in the colour GL gives it: glTF's colours end at
+// 1, so the brightest channel becomes the strength (the sun's red reaches 1.2). GL's lights
+// fade with no distance; glTF's point lights fall off with its square, which no value here
+// can undo, so the scene lights differently in other tools: shapes, places and colours hold.
 void add_light(GltfAsset& asset, const char* name, const float xyz[3], const float rgb[3]) {
   GltfLight light;
   light.name = name;

@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "objects/bezier_patch.h"
 #include "objects/glut_solids.h"
@@ -35,6 +36,28 @@ void add_triangle(ShapeMesh& m, uint32_t a, uint32_t b, uint32_t c) {
 void add_line(ShapeMesh& m, uint32_t a, uint32_t b) {
   if (a == b || same_point(m.positions, a, b)) return;
   m.lines.insert(m.lines.end(), {a, b});
+}
+
+// Takes out the vertices no face (segment) uses: where a patch edge collapses, the faces that
+// would have used a corner have no area.
+void drop_unused(ShapeMesh& m) {
+  std::vector<uint32_t>& used = m.triangles.empty() ? m.lines : m.triangles;
+  const size_t n = m.positions.size() / 3;
+  std::vector<uint32_t> to(n, UINT32_MAX);
+  for (uint32_t i : used) to[i] = 0;
+  uint32_t kept = 0;
+  for (size_t v = 0; v < n; ++v) {
+    if (to[v] == UINT32_MAX) continue;
+    to[v] = kept;
+    for (int c = 0; c < 3; ++c) {
+      m.positions[kept * 3 + c] = m.positions[v * 3 + c];
+      m.normals[kept * 3 + c] = m.normals[v * 3 + c];
+    }
+    ++kept;
+  }
+  m.positions.resize(kept * 3);
+  m.normals.resize(kept * 3);
+  for (uint32_t& i : used) i = to[i];
 }
 
 ShapeMesh from_glut(const glut_solids::Arrays& arrays) {
@@ -145,6 +168,7 @@ ShapeMesh patches(const float (*data)[4][4][3], int patch_count, bool wire) {
         add_triangle(m, at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
       }
   }
+  drop_unused(m);
   return m;
 }
 

@@ -21,7 +21,7 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 from PIL import Image, ImageDraw, ImageFont, ImageOps  # noqa: E402
 
 from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.gltf import camera_index, f3d_picture, read_document  # noqa: E402
+from teaparty_e2e.gltf import camera_index, f3d_picture, read_gltf  # noqa: E402
 
 OUT = ROOT / "docs" / "img" / "export-f3d.png"
 VIEWS = {"Front": "front", "Side": "side", "Perspective": "perspective"}
@@ -60,7 +60,7 @@ def main(scene):
         glb = work / "teaparty.glb"
         subprocess.run([str(tool), *scene, "--gltf", str(glb), "--size", str(SIZE), "--out", str(work / "views")],
                        check=True, stdout=subprocess.DEVNULL)
-        document = read_document(glb)
+        document = read_gltf(glb).doc
         rows = [[], []]
         with Display() as display:
             for title, view in VIEWS.items():

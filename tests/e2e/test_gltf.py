@@ -26,7 +26,7 @@ from PIL import ImageChops
 from teaparty_e2e import paths
 from teaparty_e2e.browser import Browser
 from teaparty_e2e.gltf import (camera_index, f3d_picture, intersection_over_union, messages, npm_tools, only_colour,
-                               pixel_count, read_document, silhouette, third_party_env, validate)
+                               pixel_count, read_gltf, silhouette, third_party_env, validate)
 from teaparty_e2e.pictures import read_picture
 from teaparty_e2e.snapshot import run_snapshot, said
 from teaparty_e2e.waiting import eventually
@@ -139,7 +139,7 @@ def keep_pictures(name, pictures):
 def test_f3d_draws_the_shapes_of_each_view(exported, display, work, capsys, scene):
     values = SCENES[scene][0]
     path = exported(scene)
-    document = read_document(path)
+    document = read_gltf(path).doc
     pictures = snapshot_views(work / "views", values)
     # The sky is one colour all over: rendered with the scene panned out of sight, it is the only
     # colour in the picture, and every other pixel of the view is a shape.

@@ -13,6 +13,7 @@ import pytest
 from PIL import Image
 
 from teaparty_e2e import paths, user_input, x11
+from teaparty_e2e.gltf import node_parents, read_gltf
 from teaparty_e2e.panel import Panel
 from teaparty_e2e.pictures import compare_golden, window_picture
 from teaparty_e2e.program import Teaparty
@@ -205,12 +206,24 @@ class TestRoundTrip:
     def test_ctrl_p_keeps_the_views_beside_the_scene(self, viewer, scene, views):
         assert re.fullmatch(re.escape(f"{viewer.saves}/") + STAMP, views), f"Ctrl+P wrote '{views}'"
         held = entries(views)
-        assert held == ["front.png", "perspective.png", "side.png", "teaparty.scene"], \
+        assert held == ["front.png", "perspective.png", "side.png", "teaparty.glb", "teaparty.scene"], \
             f"Ctrl+P's folder holds: {held}"
         with open(scene, "rb") as a, open(os.path.join(views, "teaparty.scene"), "rb") as b:
             assert a.read() == b.read(), "the scene beside the pictures differs from Ctrl+S's"
         hidden = [n for n in entries(viewer.saves) if n.startswith(".")]
         assert not hidden, f"hidden files left in the save folder: {entries(viewer.saves)}"
+
+    def test_ctrl_p_keeps_the_scene_as_gltf_with_the_scene_files_values(self, views):
+        """The viewer's glTF file: its scene graph, named by the viewer, with the values of the
+        scene file beside it (tests/e2e/test_snapshot_gltf.py reads the tool's in depth)."""
+        doc = read_gltf(os.path.join(views, "teaparty.glb")).doc
+        assert doc["asset"]["generator"] == "teaparty", f"asset {doc['asset']}"
+        parents = node_parents(doc)
+        assert parents["environment"] == "" and parents["teaspoon"] == "teacup" and parents["light"] == "pole", \
+            f"the nesting: {parents}"
+        lines = open(os.path.join(views, "teaparty.scene")).read().splitlines()
+        values = dict(re.fullmatch(r"(\S+) = (\S+)", l).groups() for l in lines if l and not l.startswith("#"))
+        assert doc["asset"]["extras"]["teaparty_scene"] == values, "the glTF's values against the scene file's"
 
     @pytest.mark.parametrize("title", VIEW_TITLES)
     def test_kept_picture_is_the_window_and_the_render(self, viewer, views, rendered, title):

@@ -91,6 +91,9 @@ def expect_refused(run, expected, out, label):
     ("--colour red", "unknown option '--colour'"),
     ("--from 24 --to 0", "--from 24 and --to 0 are the same time of day"),
     ("--step 1e-300", "in steps of 1e-300 h"),
+    ("--gltf scene.obj", "--gltf: 'scene.obj' is neither a .glb nor a .gltf file"),
+    ("--gltf .glb", "--gltf: '.glb' is neither a .glb nor a .gltf file"),
+    ("--gltf", "--gltf needs a value"),
 ])
 def test_bad_option_is_refused(work, args, expected):
     out = work / "bad"

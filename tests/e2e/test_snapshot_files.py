@@ -66,6 +66,9 @@ def plant(kind, path, target):
     ("fifo", "s.scene", "--save-scene D/s.scene", "not a regular file"),
     ("device", "s.scene", "--save-scene D/s.scene", "not a regular file"),
     ("link-to-stdout", "s.scene", "--save-scene D/s.scene", "a symbolic link"),
+    ("folder", "s.glb", "--gltf D/s.glb", "is a folder"),
+    ("fifo", "s.gltf", "--size 16 --out D --gltf D/s.gltf", "not a regular file"),
+    ("link-to-file", "s.glb", "--size 16 --out D --gltf D/s.glb", "a symbolic link"),
 ])
 def test_anything_but_a_regular_file_is_refused(work, kind, name, args, reason):
     if kind == "device" and os.geteuid() != 0:

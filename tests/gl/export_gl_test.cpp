@@ -103,32 +103,23 @@ float distance(const Vec3& a, const Vec3& b) {
   return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
 }
 
+bool near_any(const Vec3& p, const std::vector<Vec3>& among) {
+  for (const Vec3& q : among)
+    if (distance(p, q) < kNear) return true;
+  return false;
+}
+
 std::vector<Vec3> places(const std::vector<Vec3>& points) {
   std::vector<Vec3> distinct;
-  for (const Vec3& p : points) {
-    bool seen = false;
-    for (const Vec3& d : distinct)
-      if (distance(p, d) < kNear) {
-        seen = true;
-        break;
-      }
-    if (!seen) distinct.push_back(p);
-  }
+  for (const Vec3& p : points)
+    if (!near_any(p, distinct)) distinct.push_back(p);
   return distinct;
 }
 
 // How many of the points lie further than kNear from every one of the places.
 int strays(const std::vector<Vec3>& points, const std::vector<Vec3>& among) {
   int n = 0;
-  for (const Vec3& p : points) {
-    bool near = false;
-    for (const Vec3& q : among)
-      if (distance(p, q) < kNear) {
-        near = true;
-        break;
-      }
-    n += !near;
-  }
+  for (const Vec3& p : points) n += !near_any(p, among);
   return n;
 }
 
@@ -163,18 +154,26 @@ std::array<void (*)(), kNodeCount> marked_draws(std::index_sequence<Node...>) {
   return {{&marked_draw<Node>...}};
 }
 
+// Every node's routine behind its marker while in scope; the routines back afterwards.
+struct MarkedWalk {
+  MarkedWalk() {
+    const auto marked = marked_draws(std::make_index_sequence<kNodeCount>{});
+    for (int i = 0; i < kNodeCount; ++i) {
+      saved_draws[i] = kNodes[i].node->draw;
+      kNodes[i].node->draw = marked[i];
+    }
+  }
+  ~MarkedWalk() {
+    for (int i = 0; i < kNodeCount; ++i) kNodes[i].node->draw = saved_draws[i];
+  }
+};
+
 // What traverse(&env_node) hands GL, one section per node in walk order (section 0 is empty).
 Feedback drawn_by_the_walk() {
-  const auto marked = marked_draws(std::make_index_sequence<kNodeCount>{});
-  for (int i = 0; i < kNodeCount; ++i) {
-    saved_draws[i] = kNodes[i].node->draw;
-    kNodes[i].node->draw = marked[i];
-  }
+  const MarkedWalk marked;
   glLoadIdentity();
   gluQuadricDrawStyle(t, shapes::quadric_style());
-  const Feedback drawn = capture([] { traverse(&env_node); });
-  for (int i = 0; i < kNodeCount; ++i) kNodes[i].node->draw = saved_draws[i];
-  return drawn;
+  return capture([] { traverse(&env_node); });
 }
 
 class Export : public testing::Test {
@@ -384,6 +383,115 @@ TEST_F(Export, EachCameraSeesEveryPointWhereItsViewPutsIt) {
         EXPECT_NEAR(file.z, gl.z, 1e-5);
       }
     }
+  }
+}
+
+// The eye-space normal GL lights each vertex of the walk with, in walk order, one section per
+// node: lit by three coloured directional lights along +x, +y and +z (red, green, blue), then
+// along -x, -y and -z, each vertex's colour is max(0, n . light) per channel, so the two
+// passes' difference is the normal.
+struct LitVertex {
+  Vec3 at, normal;
+};
+
+std::vector<std::vector<LitVertex>> normals_lit_by_the_walk() {
+  std::vector<std::vector<LitVertex>> passes[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_NORMALIZE);
+    const GLfloat none[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    glLoadIdentity();
+    for (int axis = 0; axis < 3; ++axis) {
+      const GLenum light = GL_LIGHT0 + axis;
+      GLfloat direction[4] = {0, 0, 0, 0}, colour[4] = {0, 0, 0, 1};
+      direction[axis] = pass == 0 ? 1.0f : -1.0f;
+      colour[axis] = 1;
+      glEnable(light);
+      glLightfv(light, GL_POSITION, direction);
+      glLightfv(light, GL_AMBIENT, none);
+      glLightfv(light, GL_SPECULAR, none);
+      glLightfv(light, GL_DIFFUSE, colour);
+    }
+    for (int other = 3; other < 8; ++other) glDisable(GL_LIGHT0 + other);
+    const Unprojection unproject;
+    std::vector<GLfloat> buffer;
+    {
+      const MarkedWalk marked;
+      buffer = raw_feedback(GL_3D_COLOR, [] { traverse(&env_node); });
+    }
+    glPopAttrib();
+    std::vector<std::vector<LitVertex>>& sections = passes[pass];
+    sections.emplace_back();
+    for (size_t i = 0; i < buffer.size();) {
+      const GLint token = GLint(buffer[i++]);
+      int count = 1;
+      if (token == GL_PASS_THROUGH_TOKEN) {
+        ++i;
+        sections.emplace_back();
+        continue;
+      }
+      if (token == GL_POLYGON_TOKEN) count = int(buffer[i++]);
+      if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) count = 2;
+      for (int k = 0; k < count; ++k, i += 7)
+        sections.back().push_back({unproject(&buffer[i]), {buffer[i + 3], buffer[i + 4], buffer[i + 5]}});
+    }
+  }
+  for (size_t s = 0; s < passes[0].size() && s < passes[1].size(); ++s)
+    for (size_t v = 0; v < passes[0][s].size() && v < passes[1][s].size(); ++v) {
+      Vec3& n = passes[0][s][v].normal;
+      const Vec3& back = passes[1][s][v].normal;
+      n = {n.x - back.x, n.y - back.y, n.z - back.z};
+    }
+  return passes[0];
+}
+
+TEST_F(Export, NormalsAreTheOnesTheViewsLightWith) {
+  const GltfAsset asset = scene_asset({}, {}, "test");
+  const std::vector<M4> world = world_matrices(asset);
+  const std::vector<std::vector<LitVertex>> lit = normals_lit_by_the_walk();
+  ASSERT_EQ(lit.size(), size_t(kNodeCount + 1));
+  for (int k = 0; k < kNodeCount; ++k) {
+    const GltfNode& node = asset.nodes[k];
+    SCOPED_TRACE(node.name);
+    // The file's vertices and normals in scene coordinates: normals through the inverse
+    // transpose of the world matrix, made unit length.
+    std::vector<LitVertex> file;
+    const M4& w = world[k];
+    if (node.mesh >= 0)
+      for (const GltfPrimitive& p : asset.meshes[node.mesh].primitives)
+        for (size_t v = 0; v < p.positions.size(); v += 3) {
+          const float* n = &p.normals[v];
+          double d[3];
+          for (int r = 0; r < 3; ++r) {  // (A^-1)^T n = cofactors of A times n, up to scale
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
+            d[r] = 0;
+            for (int c = 0; c < 3; ++c) {
+              const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+              d[r] += (w.m[c1 * 4 + r1] * w.m[c2 * 4 + r2] - w.m[c2 * 4 + r1] * w.m[c1 * 4 + r2]) * n[c];
+            }
+          }
+          const double len = std::hypot(d[0], d[1], d[2]);
+          file.push_back({apply(w, &p.positions[v]), {float(d[0] / len), float(d[1] / len), float(d[2] / len)}});
+        }
+    int unlike = 0, lit_vertices = 0;
+    for (const LitVertex& g : lit[k + 1]) {
+      // GL lights a patch's collapsed edge with a zero normal: there the file has its own.
+      if (std::hypot(g.normal.x, g.normal.y, g.normal.z) < 0.5) continue;
+      ++lit_vertices;
+      float best = 1e30f;
+      for (const LitVertex& f : file)
+        if (distance(f.at, g.at) < kNear) best = std::min(best, distance(f.normal, g.normal));
+      unlike += best > 2e-3f;
+    }
+    EXPECT_EQ(lit_vertices == 0, node.mesh < 0);
+    EXPECT_EQ(unlike, 0) << "of " << lit_vertices << " vertices GL lit";
   }
 }
 

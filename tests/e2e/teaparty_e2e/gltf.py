@@ -1,10 +1,14 @@
-"""glTF files that teaparty-snapshot writes, looked at with tools we did not write: the file's
-own JSON read here, Khronos' validator (run with Node), F3D's pictures through the file's
-cameras, and the silhouettes those pictures share with teaparty-snapshot's own."""
+"""glTF files as the programs write them. Read back with the standard library alone: a GLB's
+header and chunks as they lie in the file, or a .gltf's JSON with its embedded buffer, and the
+numbers an accessor holds. And looked at with tools we did not write: Khronos' validator (run
+with Node), F3D's pictures through the file's cameras, and the silhouettes those pictures share
+with teaparty-snapshot's own."""
+import base64
 import json
 import os
 import struct
 import subprocess
+from collections import namedtuple
 from pathlib import Path
 
 from PIL import Image, ImageChops
@@ -12,36 +16,49 @@ from PIL import Image, ImageChops
 from . import paths
 from .waiting import Failure
 
-GLB_MAGIC = b"glTF"
-GLB_JSON = 0x4E4F534A
+# doc: the parsed JSON; buffer: the binary buffer's bytes; chunks: a GLB's (type, offset,
+# length) as the file holds them ([] for .gltf); raw_json: the JSON chunk's bytes as written.
+Gltf = namedtuple("Gltf", "doc buffer chunks raw_json")
+
+COMPONENTS = {5123: "H", 5125: "I", 5126: "f"}
+WIDTHS = {"SCALAR": 1, "VEC3": 3}
 
 
-def read_document(path):
-    """The glTF JSON of a .gltf file, or of a .glb file's first chunk, as a dict."""
-    data = Path(path).read_bytes()
-    if data[:4] == GLB_MAGIC:
-        if len(data) < 20:
-            raise Failure(f"{path}: a binary glTF of {len(data)} bytes has no room for its JSON chunk")
-        length, kind = struct.unpack_from("<II", data, 12)
-        if kind != GLB_JSON:
-            raise Failure(f"{path}: the first chunk is of type {kind:#x}, not JSON")
-        data = data[20:20 + length]
-    try:
-        return json.loads(data.decode("utf-8"))
-    except (UnicodeDecodeError, ValueError) as e:
-        raise Failure(f"{path}: its JSON cannot be read: {e}") from None
+def read_gltf(path):
+    data = open(path, "rb").read()
+    if data[:4] != b"glTF":
+        doc = json.loads(data)
+        uri = doc["buffers"][0]["uri"] if doc.get("buffers") else ""
+        buffer = base64.b64decode(uri.split(",", 1)[1]) if uri else b""
+        return Gltf(doc, buffer, [], data)
+    magic, version, length = struct.unpack_from("<4sII", data, 0)
+    chunks, at = [], 12
+    while at + 8 <= len(data):
+        size, kind = struct.unpack_from("<I4s", data, at)
+        chunks.append((kind, at + 8, size))
+        at += 8 + size
+    raw = data[chunks[0][1]:chunks[0][1] + chunks[0][2]]
+    buffer = data[chunks[1][1]:chunks[1][1] + chunks[1][2]] if len(chunks) > 1 else b""
+    return Gltf(json.loads(raw), buffer, chunks, raw)
 
 
-def node_tree(document):
-    """The scene's nodes as nested (name, [children]) pairs, in the file's order, from the
-    default scene's roots."""
-    nodes = document.get("nodes", [])
-    scene = document["scenes"][document.get("scene", 0)]
+def accessor_values(gltf, index):
+    """An accessor's elements as tuples of numbers."""
+    a = gltf.doc["accessors"][index]
+    view = gltf.doc["bufferViews"][a["bufferView"]]
+    code, width = COMPONENTS[a["componentType"]], WIDTHS[a["type"]]
+    values = struct.unpack_from(f"<{a['count'] * width}{code}", gltf.buffer,
+                                view.get("byteOffset", 0) + a.get("byteOffset", 0))
+    return [values[i:i + width] for i in range(0, len(values), width)]
 
-    def tree(index):
-        node = nodes[index]
-        return node.get("name", f"#{index}"), [tree(i) for i in node.get("children", [])]
-    return [tree(i) for i in scene.get("nodes", [])]
+
+def node_parents(doc):
+    """Each node's name with its parent's name ("" for a root of the scene)."""
+    parents = {n["name"]: "" for n in doc["nodes"]}
+    for n in doc["nodes"]:
+        for c in n.get("children", []):
+            parents[doc["nodes"][c]["name"]] = n["name"]
+    return parents
 
 
 def named_nodes(document):

@@ -273,6 +273,13 @@ TEST(SnapshotCommandLine, ValuesAndWhatIsRendered) {
   EXPECT_FALSE(o.render);
   ASSERT_TRUE(parse_snapshot_words({"--save-scene", "a.scene", "--out", "pictures"}, o, error)) << error;
   EXPECT_TRUE(o.render);
+  // So does --gltf, alone or beside --save-scene.
+  ASSERT_TRUE(parse_snapshot_words({"--gltf", "park.GLB", "--save-scene", "a.scene"}, o, error)) << error;
+  EXPECT_FALSE(o.render);
+  EXPECT_EQ(o.gltf, "park.GLB");
+  ASSERT_TRUE(parse_snapshot_words({"--gltf=park.gltf", "--view", "side"}, o, error)) << error;
+  EXPECT_TRUE(o.render);
+  EXPECT_EQ(o.gltf, "park.gltf");
 
   // A film, wrapping past midnight, with its own options.
   ASSERT_TRUE(
