@@ -19,8 +19,8 @@ struct ViewerOptions {
   std::vector<char*> glut_argv;
 };
 
-// Parses argv completely; on bad input returns false with a one-line message in error. The
-// scene's option table is read only when an argument starting with "--" needs it.
+// Parses argv completely (cli/command_line.h reads it); on bad input returns false with a
+// one-line message in error. The scene's option table is read only when an argument needs it.
 bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::string& error);
 
 // The --help text.

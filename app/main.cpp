@@ -9,21 +9,15 @@
 #include "app/keep.h"
 #include "app/startup.h"
 #include "app/x_watch.h"
+#include "cli/command_line.h"
 #include "options/scene_options.h"
 #include "scene/handles.h"
-
-namespace {
-constexpr int EXIT_BAD_INPUT = 2;
-}
 
 int main(int argc, char** argv) {
   // The whole command line, and any scene file it names, checked before a window opens.
   ViewerOptions options;
   std::string error;
-  if (!parse_viewer_options(argc, argv, options, error)) {
-    std::fprintf(stderr, "teaparty: %s (see --help)\n", error.c_str());
-    return EXIT_BAD_INPUT;
-  }
+  if (!parse_viewer_options(argc, argv, options, error)) return refuse("teaparty", error);
   if (options.help) {
     std::fputs(viewer_usage_text().c_str(), stdout);
     return 0;

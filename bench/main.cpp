@@ -21,11 +21,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "cli/command_line.h"
 #include "bench/film_measure.h"
 #include "bench/frame_modes.h"
 #include "bench/pass_clock.h"
@@ -52,73 +52,55 @@ struct Options {
   bool startup_probe = false;
 };
 
-const char* kUsage =
-    "usage: teaparty-bench [--rounds N] [--passes N] [--warmup N] [--startups N] [--profile N]\n"
-    "  Times idle passes of the viewer (needs a display; scripts/bench.sh provides one).\n"
-    "  --rounds N    rounds of interleaved blocks, one block per mode (default 40)\n"
-    "  --passes N    timed passes per block (default 5)\n"
-    "  --warmup N    untimed passes before the first round (default 40)\n"
-    "  --startups N  start-ups timed in fresh processes (default 5; 0 skips them)\n"
-    "  --snapshots N runs of teaparty-snapshot (DISPLAY unset) timed from start to written files,\n"
-    "                each of a still of the three 400-pixel views and of the default scene as\n"
-    "                binary glTF, alternately (default 5; 0 skips them)\n"
-    "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
-    "                (default 96; 0 skips it)\n"
-    "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n"
-    "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
-    "                cached or baked\n";
+constexpr long kMaxCount = 1000000;
 
-// Reads a whole non-negative number; false for anything else.
-bool parse_count(const char* text, int& out) {
-  char* end = nullptr;
-  const long v = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool parse_options(int argc, char** argv, Options& o, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--startup-probe") {
-      o.startup_probe = true;
-      continue;
-    }
-    if (a == "--mode") {
-      const std::string m = i + 1 < argc ? argv[++i] : "";
-      if (m == "pass") o.profile_mode = FrameMode::REAL;
-      else if (m == "floor") o.profile_mode = FrameMode::FLOOR;
-      else if (m == "cached") o.profile_mode = FrameMode::CACHED;
-      else if (m == "baked") o.profile_mode = FrameMode::BAKED;
-      else {
-        error = "--mode takes pass, floor, cached or baked";
-        return false;
-      }
-      continue;
-    }
-    int* target = a == "--rounds"     ? &o.rounds
-                  : a == "--passes"   ? &o.passes
-                  : a == "--warmup"   ? &o.warmup
-                  : a == "--startups" ? &o.startups
-                  : a == "--film-frames" ? &o.film_frames
-                  : a == "--snapshots" ? &o.snapshots
-                  : a == "--profile"  ? &o.profile
-                                      : nullptr;
-    if (!target) {
-      error = "unknown option " + a;
-      return false;
-    }
-    if (i + 1 >= argc || !parse_count(argv[i + 1], *target)) {
-      error = a + " needs a whole number";
-      return false;
-    }
-    ++i;
-  }
-  if (o.rounds < 1 || o.passes < 1) {
-    error = "--rounds and --passes must be at least 1";
-    return false;
-  }
-  return true;
+// The benchmark's options, read into o; the defaults --help names are o's own.
+CommandLine bench_command_line(Options& o) {
+  const Options defaults;
+  // A count of passes, rounds or runs, from low up, into out.
+  auto count = [](const char* name, long low, int& out) { return whole_number(name, low, kMaxCount, out); };
+  const std::string rounds = std::to_string(defaults.rounds), passes = std::to_string(defaults.passes),
+                    warmup = std::to_string(defaults.warmup), startups = std::to_string(defaults.startups),
+                    snapshots = std::to_string(defaults.snapshots), film = std::to_string(defaults.film_frames);
+  const std::vector<FrameMode> modes = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED, FrameMode::BAKED};
+  std::vector<std::string> names;
+  for (FrameMode m : modes) names.push_back(mode_name(m));
+  CommandLine line;
+  line.text("usage: teaparty-bench [--rounds N] [--passes N] [--warmup N] [--startups N] [--profile N]\n"
+            "  Times idle passes of the viewer (needs a display; scripts/bench.sh provides one).\n");
+  line.option("rounds", OptionTakes::VALUE,
+              "  --rounds N    rounds of interleaved blocks, one block per mode (default " + rounds + ")\n",
+              count("rounds", 1, o.rounds));
+  line.option("passes", OptionTakes::VALUE, "  --passes N    timed passes per block (default " + passes + ")\n",
+              count("passes", 1, o.passes));
+  line.option("warmup", OptionTakes::VALUE,
+              "  --warmup N    untimed passes before the first round (default " + warmup + ")\n",
+              count("warmup", 0, o.warmup));
+  line.option("startups", OptionTakes::VALUE,
+              "  --startups N  start-ups timed in fresh processes (default " + startups + "; 0 skips them)\n",
+              count("startups", 0, o.startups));
+  line.option("snapshots", OptionTakes::VALUE,
+              "  --snapshots N runs of teaparty-snapshot (DISPLAY unset) timed from start to written files,\n"
+              "                each of a still of the three 400-pixel views and of the default scene as\n"
+              "                binary glTF, alternately (default " + snapshots + "; 0 skips them)\n",
+              count("snapshots", 0, o.snapshots));
+  line.option("film-frames", OptionTakes::VALUE,
+              "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
+              "                (default " + film + "; 0 skips it)\n",
+              count("film-frames", 0, o.film_frames));
+  line.option("profile", OptionTakes::VALUE,
+              "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n",
+              count("profile", 0, o.profile));
+  line.option("mode", OptionTakes::VALUE,
+              "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
+              "                cached or baked\n",
+              one_of("mode", "mode", names, [&o, modes](size_t m) { o.profile_mode = modes[m]; }));
+  // How the benchmark runs itself for each start-up it times (startup_probe.h); not for users.
+  line.option("startup-probe", OptionTakes::NOTHING, "", [&o](const std::string&, std::string&) {
+    o.startup_probe = true;
+    return true;
+  });
+  return line;
 }
 
 // The passes of one mode over the whole run: every pass time, each block's median, and the
@@ -205,13 +187,15 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   Options o;
   std::string error;
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (!parse_options(argc, argv, o, error)) {
-    std::fprintf(stderr, "teaparty-bench: %s\n%s", error.c_str(), kUsage);
-    return 2;
+  CommandLine line = bench_command_line(o);
+  switch (line.read(argc, argv, error)) {
+    case CommandLineRead::BAD:
+      return refuse("teaparty-bench", error);
+    case CommandLineRead::HELP:
+      std::fputs(line.help().c_str(), stdout);
+      return 0;
+    case CommandLineRead::READ:
+      break;
   }
   if (o.startup_probe) return run_startup_probe(argv[0], o.settle);
   if (!std::getenv("DISPLAY")) return fail("no DISPLAY: run it through scripts/bench.sh");

@@ -264,16 +264,13 @@ class Walker {
 // near end of GL's volume (which reaches behind the eye).
 void add_camera(GltfAsset& asset, int view) {
   glLoadIdentity();
-  apply_view(view);
+  apply_camera(view);
   const Mat v = modelview();
   const OrthoBounds b = *ortho_bounds(kViewPixels, kViewPixels);
-  double f = std::cbrt(det3(v));
-  if (f < 1e-6) f = 1e-6;  // zoom -5 collapses the scene to a point; a vast view shows it so
-  Mat eye;  // the rigid part of the view, moved to the near plane
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) eye.at(r, c) = v.at(r, c) / f;
-    eye.at(r, 3) = (v.at(r, 3) + (r == 2 ? b.near_plane : 0)) / f;
-  }
+  // Zoom -5 collapses the scene to a point; a vast view shows it so.
+  const double f = std::max(1e-6, static_cast<double>(zoom_factor(view_zoom(view)).value_or(1.0f)));
+  Mat eye = v;  // the camera, moved to the near plane of the zoomed volume
+  for (int r = 0; r < 3; ++r) eye.at(r, 3) = (v.at(r, 3) + (r == 2 ? b.near_plane : 0)) / f;
   GltfNode node;
   node.name = GLTF_CAMERA_NAMES[view];
   decompose(inverse(eye), node);

@@ -9,7 +9,12 @@
 // routine leaves in force for its children, relative to its parent; its mesh is every piece
 // its routine drew, each tessellated (export/scene_meshes.h) and carried into the node's
 // frame by (the node's matrix)^-1 x (the piece's matrix). The cameras are read the same way,
-// from each view's own camera and zoom (render/render.h).
+// from each view's own camera and zoom (render/render.h). So no placement, size or colour is
+// written a second time here, and what the file holds is what GL was handed.
+//
+// Needs: a current GL context (any: the matrices are GL's own arithmetic), the scene graph
+// wired (myinit) and the scene state as it is to be written. Does not: draw, touch Dear ImGui
+// or a window, or change what the views would show.
 #pragma once
 
 #include <string>
@@ -17,6 +22,12 @@
 
 #include "export/gltf_document.h"
 #include "options/scene_options.h"
+
+// What the file holds: the scene's roots are "environment" (the graph), the camera nodes
+// "Front", "Side" and "Perspective", and the light nodes "sun light" and, while the lamp is
+// lit, "lamp light". Meshes are named after their routines, materials too (a routine's second
+// colour, the bench legs', is "bench 2"). asset.extras.teaparty_scene maps every scene option
+// to its value as a scene file writes it.
 
 // The names of the views' camera nodes, in window order.
 extern const char* const GLTF_CAMERA_NAMES[3];

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options/quoted.h"
+#include "base/quoted.h"
 
 namespace {
 

@@ -2,57 +2,17 @@
 #include "glui/value_math.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
+#include "base/decimal.h"
+#include "base/text.h"
 #include "glui/glui.h"
-
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether text matches [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?. strtod
-// alone is too generous (hex, "nan", "inf", leading blanks), so the grammar is checked first.
-bool decimal_grammar(const std::string& text) {
-  size_t i = 0, n = text.size();
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t int_digits = 0, frac_digits = 0;
-  while (i < n && is_digit(text[i])) ++i, ++int_digits;
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (i < n && is_digit(text[i])) ++i, ++frac_digits;
-  }
-  if (int_digits + frac_digits == 0) return false;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t exp_digits = 0;
-    while (i < n && is_digit(text[i])) ++i, ++exp_digits;
-    if (exp_digits == 0) return false;
-  }
-  return i == n;
-}
-
-}  // namespace
-
-bool parse_decimal(const std::string& text, double& out) {
-  if (!decimal_grammar(text)) return false;
-  errno = 0;
-  out = std::strtod(text.c_str(), nullptr);
-  return true;
-}
 
 bool parse_finite_float(const char* text, float* out) {
   if (!text) return false;
-  std::string typed(text);
-  size_t b = 0, e = typed.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(typed[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(typed[e - 1]))) --e;
   double v = 0;
-  if (!parse_decimal(typed.substr(b, e - b), v)) return false;
+  if (!parse_decimal(trimmed(text), v)) return false;
   // Past the float range is still a number: the largest float of its sign, which a spinner's
   // limits then clamp as they clamp any other number beyond them.
   *out = static_cast<float>(std::max(-static_cast<double>(FLT_MAX), std::min(v, static_cast<double>(FLT_MAX))));

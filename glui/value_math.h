@@ -2,16 +2,9 @@
 // limits, step sizes and pad motion. Pure functions, testable without Dear ImGui or GL.
 #pragma once
 
-#include <string>
-
-// A whole text that is a decimal number: an optional sign, digits with an optional point,
-// an optional exponent. No blanks, no hex, no "nan" or "inf". Too large for a double
-// comes back infinite, for the caller's range check to refuse as what it is.
-bool parse_decimal(const std::string& text, double& out);
-
-// Reads a typed number as a float: parse_decimal's grammar, surrounding blanks allowed. A number
-// beyond the float range reads as the largest float of its sign. Rejects empty text, trailing
-// garbage, hex, "nan" and "inf"; *out is untouched on rejection.
+// Reads a typed number as a float: the decimal grammar (base/decimal.h), surrounding blanks
+// allowed. A number beyond the float range reads as the largest float of its sign. Rejects empty
+// text, trailing garbage, hex, "nan" and "inf"; *out is untouched on rejection.
 bool parse_finite_float(const char* text, float* out);
 
 // v clamped into [low, high] when limit_type is GLUI_LIMIT_CLAMP; v itself otherwise.

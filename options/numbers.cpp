@@ -1,27 +1,11 @@
 // numbers.cpp - lists of numbers and their exact text, for option values and scene files.
 #include "options/numbers.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-#include "glui/value_math.h"
-#include "options/quoted.h"
-
-std::string trimmed(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return text.substr(b, e - b);
-}
-
-bool parse_whole_number(const std::string& text, long& out) {
-  double d = 0;
-  if (!parse_decimal(text, d) || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 1e15) return false;
-  out = static_cast<long>(d);
-  return true;
-}
+#include "base/decimal.h"
+#include "base/quoted.h"
+#include "base/text.h"
 
 bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
                       std::string& error) {
@@ -52,22 +36,6 @@ bool parse_float_list(const std::string& text, int count, const char* shape, std
     out.push_back(f);
   }
   return true;
-}
-
-std::string exact_text(float v) {
-  char buf[64];
-  int digits = 1;
-  for (; digits < 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  // Whole digits are written out rather than as an exponent ("20", not "2e+01") as far as a
-  // double's digits go.
-  double magnitude = std::fabs(static_cast<double>(v));
-  int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
-  if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
-  std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-  return buf;
 }
 
 std::string exact_list(const std::vector<float>& values) {

@@ -1,25 +1,14 @@
-// numbers.h - numbers in option values and scene files: whole numbers and lists read through
-// the toolkit's one decimal grammar (glui/value_math.h), and the shortest text that gives a
-// float back exactly.
+// numbers.h - lists of numbers in option values and scene files, read and written through the
+// one decimal grammar (base/decimal.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
-// A whole text that is a decimal whole number (as parse_decimal in glui/value_math.h reads
-// it, with no fraction left).
-bool parse_whole_number(const std::string& text, long& out);
-
 // Splits text at commas into exactly count finite floats, blanks around each allowed. On
 // failure says why in error ("'x' is not a number", "needs 2 numbers X,Y").
 bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
                       std::string& error);
-
-// The shortest decimal text that reads back (as a float) to exactly v: 0.7f is "0.7".
-std::string exact_text(float v);
-
-// text without the blanks at either end: what a person leaves around a value or a name.
-std::string trimmed(const std::string& text);
 
 // Numbers joined with commas, each as exact_text writes it.
 std::string exact_list(const std::vector<float>& values);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "options/numbers.h"
-#include "options/quoted.h"
+#include "base/quoted.h"
+#include "base/text.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <map>
 
+#include "base/decimal.h"
+#include "base/quoted.h"
 #include "glui/glui.h"
-#include "glui/value_math.h"
 #include "options/axis_angle.h"
 #include "options/numbers.h"
-#include "options/quoted.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
 

@@ -40,18 +40,27 @@ void apply_zoom(float zoom) {
 
 }  // namespace
 
-// The camera and zoom of view (its place in window[]); none for any other.
-void apply_view(int view) {
-  if (view == FRONT_WINDOW) {
+// The camera of view (its place in window[]); none for any other.
+void apply_camera(int view) {
+  if (view == FRONT_WINDOW)
     front_camera();
-    apply_zoom(front_zoom);
-  } else if (view == SIDE_WINDOW) {
+  else if (view == SIDE_WINDOW)
     side_camera();
-    apply_zoom(side_zoom);
-  } else if (view == PERSPECTIVE_WINDOW) {
+  else if (view == PERSPECTIVE_WINDOW)
     perspective_camera();
-    apply_zoom(perspective_zoom);
-  }
+}
+
+float view_zoom(int view) {
+  if (view == FRONT_WINDOW) return front_zoom;
+  if (view == SIDE_WINDOW) return side_zoom;
+  if (view == PERSPECTIVE_WINDOW) return perspective_zoom;
+  return 0;
+}
+
+// The camera and zoom of view; none for any other.
+void apply_view(int view) {
+  apply_camera(view);
+  apply_zoom(view_zoom(view));
 }
 
 int current_view_window() {

@@ -24,8 +24,11 @@ void render_view_frame(int view, void (*draw_scene)());
 // the sky colour, and the lamp's state and light position for sun_time.
 void update_day_cycle();
 // A view's camera and zoom (as current_view_window gives it; -1: none) multiplied onto the
-// current model-view matrix.
+// current model-view matrix: apply_camera, then the scale of zoom_factor(view_zoom(view)).
 void apply_view(int view);
+void apply_camera(int view);
+// The zoom of a view: front_zoom, side_zoom or perspective_zoom (0 for -1).
+float view_zoom(int view);
 // The walk display draws with: the scene graph from env_node.
 void draw_scene_graph();
 // Idle callback: advances the scene time while the sun moves and posts a redraw of all three

@@ -1,13 +1,13 @@
-#!/usr/bin/python3
 """export_shots.py - remakes docs/img/export-f3d.png: the scene exported by teaparty-snapshot
 --gltf and drawn by F3D through each of the file's three cameras (the lower row), under
 teaparty-snapshot's own pictures of the same views (the upper row). F3D runs on a private
 virtual display; it lights the file with the file's own lights, in its own way, so the shapes,
 places and sizes agree and the shading does not.
 
-Usage: scripts/export_shots.py [teaparty-snapshot option]...   the scene (default: --time 14);
-         builds ./build first, as run.sh does; with TEAPARTY_BUILD=DIR it uses the programs
-         already built in DIR instead. Needs f3d (scripts/install-deps.sh installs it).
+Usage: scripts/python.sh scripts/export_shots.py [teaparty-snapshot option]...
+  the scene (default: --time 14). Builds ./build first, as run.sh does; with TEAPARTY_BUILD=DIR
+  it uses the programs already built in DIR instead. Needs f3d (scripts/install-deps.sh installs
+  it). scripts/python.sh makes the driving package (driving/) importable.
 """
 import os
 import subprocess
@@ -15,14 +15,12 @@ import sys
 import tempfile
 from pathlib import Path
 
+from PIL import Image, ImageDraw, ImageFont, ImageOps
+
+from teaparty_driving.display import Display
+from teaparty_driving.gltf import camera_index, f3d_picture, read_gltf
+
 ROOT = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(ROOT / "tests" / "e2e"))
-
-from PIL import Image, ImageDraw, ImageFont, ImageOps  # noqa: E402
-
-from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.gltf import camera_index, f3d_picture, read_gltf  # noqa: E402
-
 OUT = ROOT / "docs" / "img" / "export-f3d.png"
 VIEWS = {"Front": "front", "Side": "side", "Perspective": "perspective"}
 SIZE = 320

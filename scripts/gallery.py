@@ -1,13 +1,13 @@
-#!/usr/bin/python3
 """gallery.py - remakes the README's pictures in docs/img/ from real renders: the scene at night
 with the lamp lit, at dawn, noon and dusk, in wireframe (each the Front, Side and Perspective
 views side by side, from teaparty-snapshot), the animated day (day.webp: the three views tiled,
 0 to 24 h, a film from teaparty-snapshot), and panel.png, a screenshot of the running viewer on
 a virtual display with rollouts of the "Control" panel opened by clicking them.
 
-Usage: scripts/gallery.py [NAME]...   builds ./build first, as run.sh does; with TEAPARTY_BUILD=DIR
-         it uses the programs already built in DIR instead. NAMEs (night, dawn, noon, dusk,
-         wireframe, day, panel) remake only those; none remakes all.
+Usage: scripts/python.sh scripts/gallery.py [NAME]...
+  builds ./build first, as run.sh does; with TEAPARTY_BUILD=DIR it uses the programs already
+  built in DIR instead. NAMEs (night, dawn, noon, dusk, wireframe, day, panel) remake only those;
+  none remakes all. scripts/python.sh makes the driving package (driving/) importable.
 """
 import os
 import shutil
@@ -16,17 +16,15 @@ import sys
 import tempfile
 from pathlib import Path
 
+from PIL import Image, ImageOps
+
+from teaparty_driving import Failure
+from teaparty_driving.display import Display
+from teaparty_driving.panel import Panel
+from teaparty_driving.pictures import wait_still
+from teaparty_driving.program import Teaparty
+
 ROOT = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(ROOT / "tests" / "e2e"))
-
-from PIL import Image, ImageOps  # noqa: E402
-
-from teaparty_e2e import Failure  # noqa: E402
-from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.panel import Panel  # noqa: E402
-from teaparty_e2e.pictures import wait_still  # noqa: E402
-from teaparty_e2e.program import Teaparty  # noqa: E402
-
 DOCS = ROOT / "docs" / "img"
 # The scene at four hours of its day, and in outline: teaparty-snapshot's options for each.
 SCENES = {

@@ -1,11 +1,11 @@
-#!/usr/bin/python3
 """panel_shots.py - pictures of the "Control" panel for the README: with every rollout closed and
 with every rollout open, on a 96-dpi screen and on a 192-dpi one (Xvfb -dpi 192, a screen twice
 as large), as docs/img/panel-closed-96dpi.png, docs/img/panel-open-96dpi.png and the same with
 192dpi. Rollouts are opened and closed by clicking their headers, found where the toolkit says
 it drew them (the layout it writes for tests).
 
-Usage: scripts/panel_shots.py   builds ./build first; TEAPARTY_BUILD=DIR uses DIR instead.
+Usage: scripts/python.sh scripts/panel_shots.py   builds ./build first; TEAPARTY_BUILD=DIR uses
+  DIR instead. scripts/python.sh makes the driving package (driving/) importable.
 """
 import os
 import subprocess
@@ -13,15 +13,13 @@ import sys
 import tempfile
 from pathlib import Path
 
+from teaparty_driving import Failure
+from teaparty_driving.display import Display
+from teaparty_driving.panel import Panel
+from teaparty_driving.pictures import wait_still, window_picture
+from teaparty_driving.program import Teaparty
+
 ROOT = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(ROOT / "tests" / "e2e"))
-
-from teaparty_e2e import Failure  # noqa: E402
-from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.panel import Panel  # noqa: E402
-from teaparty_e2e.pictures import wait_still, window_picture  # noqa: E402
-from teaparty_e2e.program import Teaparty  # noqa: E402
-
 DOCS = ROOT / "docs" / "img"
 # Screens tall enough for the panel with every rollout open.
 SCREENS = {96: "1400x2000x24", 192: "2800x4000x24"}

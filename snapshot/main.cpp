@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "export/scene_export.h"
 #include "files/pending_files.h"
 #include "options/scene_file.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int EXIT_FAILED = 1;
-constexpr int EXIT_BAD_INPUT = 2;
 
 // The folders this run made for its outputs: taken away again when it ends with nothing in them.
 OutputFolders folders;
@@ -52,8 +52,10 @@ void hold_stop_signals(bool hold) {
 }
 
 int fail(int status, const std::string& message) {
-  std::fprintf(stderr, "teaparty-snapshot: %s%s\n", message.c_str(),
-               status == EXIT_BAD_INPUT ? " (see --help)" : "");
+  if (status == EXIT_BAD_INPUT)
+    refuse("teaparty-snapshot", message);
+  else
+    std::fprintf(stderr, "teaparty-snapshot: %s\n", message.c_str());
   folders.remove_made();
   return status;
 }

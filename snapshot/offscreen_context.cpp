@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "base/text.h"
 #include "glui/glui.h"
 #include "panel/panel.h"
 #include "render/render.h"
@@ -26,12 +27,6 @@ std::string egl_error(const char* what) {
   char code[16];
   std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
   return std::string(what) + " (EGL error " + code + ")";
-}
-
-bool has_word(const char* list, const std::string& word) {
-  if (!list) return false;
-  const std::string all = std::string(" ") + list + " ";
-  return all.find(" " + word + " ") != std::string::npos;
 }
 
 // Mesa's surfaceless platform renders into framebuffer objects alone: no display server, no

@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "base/text.h"
 #include "render/render.h"
 #include "snapshot/offscreen_context.h"
 
@@ -52,15 +53,7 @@ bool load_all(FramebufferCalls& fb, const char* suffix) {
 }
 
 bool has_extension(const char* name) {
-  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (!all) return false;
-  size_t len = std::strlen(name);
-  for (const char* p = std::strstr(all, name); p; p = std::strstr(p + len, name)) {
-    bool starts = p == all || p[-1] == ' ';
-    bool ends = p[len] == ' ' || p[len] == '\0';
-    if (starts && ends) return true;
-  }
-  return false;
+  return has_word(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), name);
 }
 
 // The calls the current context offers, or none. A name that resolves is not proof of

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "options/quoted.h"
+#include "base/quoted.h"
 
 namespace fs = std::filesystem;
 

@@ -7,13 +7,12 @@
 
 #include "options/scene_options.h"
 #include "snapshot/options.h"
+#include "tests/command_line_words.h"
 
 // Parses words as the tool's command line (its program name is put before them) against the
 // scene's options.
 inline bool parse_snapshot_words(std::vector<std::string> words, SnapshotOptions& options, std::string& error) {
   words.insert(words.begin(), "teaparty-snapshot");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argv_of(words);
   return parse_options(static_cast<int>(words.size()), argv.data(), scene_options(), options, error);
 }

@@ -2,12 +2,13 @@
 replayed frames draw what the real ones draw (its exit status), and ends with the one-line
 summary scripts read, every figure a number in its range. Times are not judged here;
 scripts/bench.sh is where they are measured."""
+import os
 import re
 import subprocess
 
 import pytest
 
-from teaparty_e2e import paths
+from teaparty_driving import paths
 
 NUMBER = r"[0-9]+(\.[0-9]+)?"
 FIGURES = ("pass_ms", "floor_ratio", "cached_ratio", "panel_share", "startup_ms", "peak_rss_mb",
@@ -56,3 +57,42 @@ def test_replayed_frames_were_compared(bench):
     status, output = bench
     assert status == 0, f"teaparty-bench exited {status}:\n{output}"
     assert re.search(" 0 of [1-9][0-9]* pixels differ", output), f"replayed frames were not compared:\n{output}"
+
+
+def run_bench_without_display(*args):
+    """The benchmark on a command line, with no display: a line it accepted would end at once
+    with status 1 (no DISPLAY), so nothing here runs a benchmark."""
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    return subprocess.run([paths.bench_bin(), *args], capture_output=True, text=True, timeout=60, env=env)
+
+
+# The benchmark's command line in the style of the viewer's and the snapshot tool's: one line,
+# the input quoted, "(see --help)", status 2.
+@pytest.mark.parametrize("args, message", [
+    (["--rounds", "0"], "--rounds: 0 is outside 1 to 1000000"),
+    (["--passes=0"], "--passes: 0 is outside 1 to 1000000"),
+    (["--warmup", "1.5"], "--warmup: '1.5' is not a whole number"),
+    (["--startups", "1000001"], "--startups: 1000001 is outside 0 to 1000000"),
+    (["--film-frames", "\x1b[31m"], "--film-frames: '\\x1b[31m' is not a whole number"),
+    (["--snapshots"], "--snapshots needs a value"),
+    (["--profile", "--rounds", "3"], "--profile needs a value"),
+    (["--mode", "fast"], "--mode: unknown mode 'fast' (pass, floor, cached or baked)"),
+    (["--startup-probe=1"], "--startup-probe takes no value"),
+    (["--time", "3"], "unknown option '--time'"),
+    (["-x"], "unknown option '-x'"),
+    (["3"], "unexpected argument '3' (options start with --)"),
+    (["--bogus", "--help"], "unknown option '--bogus'"),
+])
+def test_bad_command_line_is_refused(args, message):
+    done = run_bench_without_display(*args)
+    assert (done.returncode, done.stdout) == (2, ""), f"{args}: status {done.returncode}, {done.stdout!r}"
+    assert done.stderr == f"teaparty-bench: {message} (see --help)\n", f"{args}: said {done.stderr!r}"
+
+
+@pytest.mark.parametrize("args", [["--help"], ["-h"], ["--rounds", "3", "--help", "--bogus"]])
+def test_help_is_printed_wherever_it_stands_before_a_refusal(args):
+    done = run_bench_without_display(*args)
+    assert (done.returncode, done.stderr) == (0, ""), f"{args}: status {done.returncode}, {done.stderr!r}"
+    assert done.stdout.startswith("usage: teaparty-bench "), f"{args}: printed {done.stdout!r}"
+    for option in ("--rounds N", "--passes N", "--film-frames N", "--mode M"):
+        assert option in done.stdout, f"{args}: --help does not name {option}"

@@ -8,8 +8,8 @@ import re
 
 import pytest
 
-from teaparty_e2e import paths, x11
-from teaparty_e2e.windows import TITLES, close_window, wait_all_windows
+from teaparty_driving import paths, x11
+from teaparty_driving.windows import TITLES, close_window, wait_all_windows
 
 LOST = "the connection to the X display was lost"
 

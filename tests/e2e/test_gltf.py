@@ -23,13 +23,13 @@ import urllib.parse
 import pytest
 from PIL import ImageChops
 
-from teaparty_e2e import paths
-from teaparty_e2e.browser import Browser
-from teaparty_e2e.gltf import (camera_index, f3d_picture, intersection_over_union, messages, npm_tools, only_colour,
+from teaparty_driving import paths
+from teaparty_driving.browser import Browser
+from teaparty_driving.gltf import (camera_index, f3d_picture, intersection_over_union, messages, npm_tools, only_colour,
                                pixel_count, read_gltf, silhouette, third_party_env, validate)
-from teaparty_e2e.pictures import read_picture
-from teaparty_e2e.snapshot import run_snapshot, said
-from teaparty_e2e.waiting import eventually
+from teaparty_driving.pictures import read_picture
+from teaparty_driving.snapshot import run_snapshot, said
+from teaparty_driving.waiting import eventually
 
 SMALLEST = {"ground-height": -0.5, "trunk-height": 1, "trunk-width": 0.2, "leaves-width": 0.5, "pole-height": 1,
             "pole-width": 0.05, "light-width": 0.05, "sun-width": 1, "sun-distance": 5, "teapot-size": 0.5,

@@ -2,9 +2,9 @@
 or a touchpad tap sends them: a click on the first rollout's header opens it and the window grows
 to its contents; a flood of clicks is worked off at once, so a click aimed after it shows
 promptly; a click on "Quit" (the last control) ends with 0."""
-from teaparty_e2e import user_input
-from teaparty_e2e.viewer import start_viewer
-from teaparty_e2e.windows import geometry
+from teaparty_driving import user_input
+from teaparty_driving.viewer import start_viewer
+from teaparty_driving.windows import geometry
 
 FLOOD = 2000  # clicks on "Toggle Moving Sun": an even number, so it ends set
 

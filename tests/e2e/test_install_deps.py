@@ -14,7 +14,7 @@ import subprocess
 
 import pytest
 
-from teaparty_e2e import paths
+from teaparty_driving import paths
 
 ONLY_TESTS = "chromium chromium-driver python3-selenium xdotool f3d nodejs".split()
 FOR_RUNNING = "xvfb xauth openbox x11-utils imagemagick iproute2 x11vnc websockify novnc freeglut3-dev cmake g++".split()

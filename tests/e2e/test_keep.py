@@ -12,13 +12,13 @@ from types import SimpleNamespace
 import pytest
 from PIL import Image
 
-from teaparty_e2e import paths, user_input, x11
-from teaparty_e2e.gltf import node_parents, read_gltf
-from teaparty_e2e.panel import Panel
-from teaparty_e2e.pictures import compare_golden, window_picture
-from teaparty_e2e.program import Teaparty
-from teaparty_e2e.waiting import Failure
-from teaparty_e2e.windows import VIEW_TITLES, wait_all_windows, wait_window
+from teaparty_driving import paths, user_input, x11
+from teaparty_driving.gltf import node_parents, read_gltf
+from teaparty_driving.panel import Panel
+from teaparty_driving.pictures import compare_golden, window_picture
+from teaparty_driving.program import Teaparty
+from teaparty_driving.waiting import Failure
+from teaparty_driving.windows import VIEW_TITLES, wait_all_windows, wait_window
 
 # Rendering the kept scene's three views offscreen takes long on a busy machine.
 SNAPSHOT_LIMIT = 300

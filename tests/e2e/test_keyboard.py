@@ -8,9 +8,9 @@ order, so once the panel shows the effect of a later click or key, the earlier k
 and the program is still running."""
 import pytest
 
-from teaparty_e2e import user_input
-from teaparty_e2e.viewer import start_viewer, stop_the_sun
-from teaparty_e2e.windows import VIEW_TITLES
+from teaparty_driving import user_input
+from teaparty_driving.viewer import start_viewer, stop_the_sun
+from teaparty_driving.windows import VIEW_TITLES
 
 
 def started_still(start_teaparty):

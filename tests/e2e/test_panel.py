@@ -15,11 +15,11 @@ import re
 
 import pytest
 
-from teaparty_e2e import user_input
-from teaparty_e2e.pictures import identical, pixel, share, window_picture
-from teaparty_e2e.viewer import start_viewer, stop_the_sun
-from teaparty_e2e.waiting import eventually
-from teaparty_e2e.windows import VIEW_TITLES, geometry
+from teaparty_driving import user_input
+from teaparty_driving.pictures import identical, pixel, share, window_picture
+from teaparty_driving.viewer import start_viewer, stop_the_sun
+from teaparty_driving.waiting import eventually
+from teaparty_driving.windows import VIEW_TITLES, geometry
 
 START_ROLLOUTS = [(">View Controls", "0"), (">Environment", "1"), ("Environment>Park", "0"),
                   ("Environment>Tea party", "0")]

@@ -1,8 +1,8 @@
 """The views redraw by themselves: with nobody touching anything, the sky in an empty corner of
 the "Front" window changes as the scene time advances from dawn."""
-from teaparty_e2e.pictures import pixel_of
-from teaparty_e2e.waiting import eventually
-from teaparty_e2e.windows import wait_all_windows
+from teaparty_driving.pictures import pixel_of
+from teaparty_driving.waiting import eventually
+from teaparty_driving.windows import wait_all_windows
 
 CROWN = (160, 150)  # the middle of the tree's crown in "Front", green in the lamp's light
 SKY = (4, 4)        # sky that neither the sun's path nor any object reaches

@@ -23,12 +23,12 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from teaparty_e2e import user_input, x11
-from teaparty_e2e.panel import Panel
-from teaparty_e2e.pictures import differing_pixels
-from teaparty_e2e.run_sh import RunSh, listening, mode_and_owner, viewer_wrapper
-from teaparty_e2e.waiting import Failure, eventually
-from teaparty_e2e.windows import geometry, wait_window
+from teaparty_driving import user_input, x11
+from teaparty_driving.panel import Panel
+from teaparty_driving.pictures import differing_pixels
+from teaparty_driving.run_sh import RunSh, listening, mode_and_owner, viewer_wrapper
+from teaparty_driving.waiting import Failure, eventually
+from teaparty_driving.windows import geometry, wait_window
 
 # Where the viewer puts each window; a window manager's frame may hold it up to 8 pixels
 # further right and 40 further down.

@@ -21,13 +21,13 @@ from collections import namedtuple
 import pytest
 from PIL import Image
 
-from teaparty_e2e import paths
-from teaparty_e2e.browser import Browser
-from teaparty_e2e.panel import Panel
-from teaparty_e2e.pictures import near, pixel, share, window_picture
-from teaparty_e2e.run_sh import RunSh, listening, local_address, mode_and_owner, new_tag, viewer_wrapper
-from teaparty_e2e.waiting import Failure, eventually
-from teaparty_e2e.windows import VIEW_TITLES, TITLES, geometry, wait_window
+from teaparty_driving import paths
+from teaparty_driving.browser import Browser
+from teaparty_driving.panel import Panel
+from teaparty_driving.pictures import near, pixel, share, window_picture
+from teaparty_driving.run_sh import RunSh, listening, local_address, mode_and_owner, new_tag, viewer_wrapper
+from teaparty_driving.waiting import Failure, eventually
+from teaparty_driving.windows import VIEW_TITLES, TITLES, geometry, wait_window
 
 # A pixel counts as sky when no channel differs from its view's corner by more than this.
 SKY_TOLERANCE = 6

@@ -9,9 +9,9 @@ import subprocess
 
 import pytest
 
-from teaparty_e2e.pictures import differing_pixels, near, pixel, read_picture
-from teaparty_e2e.snapshot import as_nobody, entries, err_bytes, file_lines, run_snapshot, said
-from teaparty_e2e.waiting import eventually
+from teaparty_driving.pictures import differing_pixels, near, pixel, read_picture
+from teaparty_driving.snapshot import as_nobody, entries, err_bytes, file_lines, run_snapshot, said
+from teaparty_driving.waiting import eventually
 
 DAY_SKY = (184, 178, 255)  # the day cycle's (0.72, 0.7, 1) at 14 h, 8-bit
 # 8-bit rounding of the sky colour

@@ -12,9 +12,9 @@ import subprocess
 
 import pytest
 
-from teaparty_e2e import paths
-from teaparty_e2e.snapshot import blocked_signals, entries, process_state, run_snapshot, said, shell_status
-from teaparty_e2e.waiting import eventually
+from teaparty_driving import paths
+from teaparty_driving.snapshot import blocked_signals, entries, process_state, run_snapshot, said, shell_status
+from teaparty_driving.waiting import eventually
 
 
 def describe(path):

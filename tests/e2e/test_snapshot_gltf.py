@@ -8,8 +8,8 @@ import struct
 
 import pytest
 
-from teaparty_e2e.gltf import accessor_values, node_parents, read_gltf
-from teaparty_e2e.snapshot import entries, run_snapshot, said
+from teaparty_driving.gltf import accessor_values, node_parents, read_gltf
+from teaparty_driving.snapshot import entries, run_snapshot, said
 
 # The scene graph's nodes, each under the node it is placed in.
 PARENTS = {

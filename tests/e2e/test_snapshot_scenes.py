@@ -10,10 +10,10 @@ import uuid
 
 import pytest
 
-from teaparty_e2e import paths
-from teaparty_e2e.program import tagged_pids
-from teaparty_e2e.snapshot import as_nobody, entries, file_lines, run_snapshot, said, shell_status
-from teaparty_e2e.waiting import eventually
+from teaparty_driving import paths
+from teaparty_driving.program import tagged_pids
+from teaparty_driving.snapshot import as_nobody, entries, file_lines, run_snapshot, said, shell_status
+from teaparty_driving.waiting import eventually
 
 VIEWS = ("front", "side", "perspective")
 EXAMPLES = sorted(paths.SOURCE_DIR.glob("examples/*.scene"))

@@ -5,7 +5,7 @@ every action changed what it aimed at, the panel ends as it began, Escape ends i
 for a replay."""
 import subprocess
 
-from teaparty_e2e import paths
+from teaparty_driving import paths
 
 SOAK = paths.SOURCE_DIR / "tests" / "soak" / "soak.py"
 # Within ctest's 420 s for this test: two minutes, then the last action, the checks and the exit.
@@ -13,7 +13,8 @@ LIMIT_S = 400
 
 
 def test_two_minute_soak_within_one_megabyte(capsys):
-    argv = [paths.PYTHON, str(SOAK), "2", "--max-growth-mb", "1"]
+    # Started as a developer starts it, through the wrapper that makes the driving package importable.
+    argv = [str(paths.script("python.sh")), str(SOAK), "2", "--max-growth-mb", "1"]
     try:
         done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=LIMIT_S)
         output, verdict = done.stdout, f"exited {done.returncode}"
@@ -26,4 +27,4 @@ def test_two_minute_soak_within_one_megabyte(capsys):
         print(output, end="")
     tail = "\n".join(output.rstrip("\n").split("\n")[-60:])
     passed = done is not None and done.returncode == 0
-    assert passed, f"tests/soak/soak.py 2 --max-growth-mb 1 {verdict}:\n{tail}"
+    assert passed, f"scripts/python.sh tests/soak/soak.py 2 --max-growth-mb 1 {verdict}:\n{tail}"

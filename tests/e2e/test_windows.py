@@ -2,9 +2,9 @@
 program puts them, under their titles, one of each, and the program keeps running."""
 import pytest
 
-from teaparty_e2e.panel import Panel
-from teaparty_e2e.program import Teaparty
-from teaparty_e2e.windows import TITLES, find_windows, geometry, wait_all_windows
+from teaparty_driving.panel import Panel
+from teaparty_driving.program import Teaparty
+from teaparty_driving.windows import TITLES, find_windows, geometry, wait_all_windows
 
 
 @pytest.fixture(scope="module")

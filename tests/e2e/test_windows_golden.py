@@ -8,11 +8,11 @@ frame shows. On a failure the screenshots and the comparer's diffs stay in build
 golden-failures folder."""
 import shutil
 
-from teaparty_e2e import paths
-from teaparty_e2e.panel import Panel
-from teaparty_e2e.pictures import compare_golden, window_picture
-from teaparty_e2e.waiting import Failure, eventually
-from teaparty_e2e.windows import VIEW_TITLES, wait_all_windows
+from teaparty_driving import paths
+from teaparty_driving.panel import Panel
+from teaparty_driving.pictures import compare_golden, window_picture
+from teaparty_driving.waiting import Failure, eventually
+from teaparty_driving.windows import VIEW_TITLES, wait_all_windows
 
 
 def failures_folder():

@@ -337,6 +337,7 @@ TEST_F(Export, EachCameraSeesEveryPointWhereItsViewPutsIt) {
          glPopMatrix();
          perspective_zoom = -1;
        }},
+      {"collapsed and magnified", [] { front_zoom = 5, side_zoom = -5, perspective_zoom = -4.99f; }},
   };
   // Points through the whole depth the views keep, and beyond it.
   const float points[][3] = {{0, 0, 0}, {4, -3, 2}, {-6.5f, -3, 6.5f}, {3, 7, -8}, {-20, 5, 20}, {1, -2, 24}};

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """memcheck.py - runs the real teaparty under valgrind's memcheck on a private virtual display for
 a few hundred idle passes with the sun moving, ends it as a user does (Escape in the "Front"
 window) and prints a summary: memory errors, and definitely or indirectly lost bytes whose
@@ -7,7 +6,7 @@ are any, when valgrind reports anything the driver suppressions (valgrind.supp b
 do not cover, when heap blocks are lost while the program runs, or when the program does not
 end with status 0.
 
-Usage: tests/memcheck/memcheck.py [PASSES]     idle passes to run, default 300
+Usage: scripts/python.sh tests/memcheck/memcheck.py [PASSES]   idle passes, default 300
 Env:   MEMCHECK_BUILD_DIR   build folder (default build-memcheck, RelWithDebInfo: -O2 -g)
        MEMCHECK_TIMEOUT     seconds allowed for the passes (default 1800)
        MEMCHECK_WARMUP      passes before the first leak search of the running program (30)
@@ -34,16 +33,14 @@ import sys
 import time
 from pathlib import Path
 
+from teaparty_driving import Failure, paths, user_input
+from teaparty_driving.display import Display
+from teaparty_driving.program import Program
+from teaparty_driving.windows import wait_window
+
+import valgrind_log
+
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-from teaparty_e2e import Failure, paths, user_input  # noqa: E402
-from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.program import Program  # noqa: E402
-from teaparty_e2e.windows import wait_window  # noqa: E402
-
-import valgrind_log  # noqa: E402
-
 ROOT = paths.SOURCE_DIR
 OUT = ROOT / "out" / "memcheck"
 ERROR_STATUS = 99  # valgrind's, for reports no suppression covers
@@ -265,7 +262,7 @@ def memcheck(passes, binary):
 
 def main(argv):
     if len(argv) > 1 or (argv and not re.fullmatch(r"[1-9][0-9]*", argv[0])):
-        print("usage: tests/memcheck/memcheck.py [PASSES]", file=sys.stderr)
+        print("usage: scripts/python.sh tests/memcheck/memcheck.py [PASSES]", file=sys.stderr)
         return 2
     passes = int(argv[0]) if argv else 300
     os.chdir(ROOT)

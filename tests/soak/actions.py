@@ -15,9 +15,9 @@ checked against where the panel of the moment has them.
 """
 import re
 
-from teaparty_e2e import Failure, eventually, user_input, x11
-from teaparty_e2e.panel import Panel
-from teaparty_e2e.windows import geometry
+from teaparty_driving import Failure, eventually, user_input, x11
+from teaparty_driving.panel import Panel
+from teaparty_driving.windows import geometry
 
 # Every action and frame is slow on a loaded machine: waits for the panel are generous.
 WAIT_S = 20

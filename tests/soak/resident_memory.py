@@ -9,7 +9,7 @@ for the end of the action under way (at most a few seconds).
 import statistics
 import time
 
-from teaparty_e2e import Failure
+from teaparty_driving import Failure
 
 GRID_S = 10
 

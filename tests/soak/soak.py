@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """soak.py - a long run of the real teaparty on a private virtual display with the sun moving and
 random input on the "Control" panel, watching the program's resident memory: VmRSS from
 /proc/PID/status every 10 seconds, each read between two actions (resident_memory.py). It prints
@@ -7,7 +6,7 @@ of every kind ends later) in MB: the median of the last three samples less the m
 first three after the warm-up; and the slope of a least-squares line through all the samples
 after the warm-up, in MB per hour.
 
-Usage: tests/soak/soak.py MINUTES [--max-growth-mb X] [--seed N]
+Usage: scripts/python.sh tests/soak/soak.py MINUTES [--max-growth-mb X] [--seed N]
   MINUTES            length of the run, a whole number of at least 2
   --max-growth-mb X  fail when the growth after the warm-up exceeds X MB
   --seed N           replay the random input of an earlier run (every run prints its seed)
@@ -34,15 +33,13 @@ import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
+from teaparty_driving import Failure, paths, user_input
+from teaparty_driving.display import Display
+from teaparty_driving.program import Teaparty
+from teaparty_driving.windows import VIEW_TITLES, geometry, wait_window
 
-from teaparty_e2e import Failure, paths, user_input  # noqa: E402
-from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.program import Teaparty  # noqa: E402
-from teaparty_e2e.windows import VIEW_TITLES, geometry, wait_window  # noqa: E402
-
-from actions import Actions, GuardedPanel  # noqa: E402
-from resident_memory import ResidentMemory, growth, slope_mb_per_hour  # noqa: E402
+from actions import Actions, GuardedPanel
+from resident_memory import ResidentMemory, growth, slope_mb_per_hour
 
 WARMUP_S = 60
 MIN_SAMPLES = 6
@@ -55,7 +52,7 @@ STEADY_MALLOC = "glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_thresh
 
 
 def arguments(argv):
-    parser = argparse.ArgumentParser(prog="tests/soak/soak.py", description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(prog="scripts/python.sh tests/soak/soak.py", description=__doc__.split("\n\n")[0])
     parser.add_argument("minutes", metavar="MINUTES")
     parser.add_argument("--max-growth-mb", metavar="X")
     parser.add_argument("--seed", metavar="N")
@@ -200,8 +197,8 @@ def main(argv=None):
         print(f"soak.py: no program at {binary}", file=sys.stderr)
         return 1
     seed = int(seed) if seed is not None else time.time_ns() % 1_000_000_000
-    print(f"soak: {binary} for {minutes} minutes, seed {seed} "
-          f"(replay the input: tests/soak/soak.py {minutes} --seed {seed})")
+    replay = f"replay the input: scripts/python.sh tests/soak/soak.py {minutes} --seed {seed}"
+    print(f"soak: {binary} for {minutes} minutes, seed {seed} ({replay})")
     with Display() as display, tempfile.TemporaryDirectory(prefix="teaparty-soak.") as work:
         os.environ["DISPLAY"] = display.name
         os.environ.pop("XAUTHORITY", None)
@@ -213,8 +210,7 @@ def main(argv=None):
         except Failure as e:
             if not program.running() and not soak.ended and program.end() not in str(e):
                 e = f"{e} ({program.end()}){program.output_tail()}"
-            print(f"FAIL: {e}\nsoak: seed {seed} (replay the input: tests/soak/soak.py {minutes} --seed {seed})",
-                  file=sys.stderr)
+            print(f"FAIL: {e}\nsoak: seed {seed} ({replay})", file=sys.stderr)
             return 1
         finally:
             program.stop()

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "glui/glui.h"
-#include "glui/value_math.h"
-#include "options/numbers.h"
 #include "options/scene_options.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
 #include "snapshot/film.h"
 #include "snapshot/options.h"
+#include "tests/command_line_words.h"
 #include "tests/decimal_cases.h"
 #include "tests/snapshot_command_line.h"
 
@@ -231,12 +231,22 @@ TEST(SnapshotCommandLine, TableOfLines) {
       {{"--frames", "3", "--quality", "101"}, false, "--quality: 101 is outside 0 to 100"},
       {{"--frames", "3", "--frame-ms", "0"}, false, "--frame-ms: 0 is outside 1 to 60000"},
       {{"--scene", "/nonexistent/teaparty.scene"}, false, "/nonexistent/teaparty.scene: cannot read it"},
+      {{"--scene="}, false, "--scene needs a file"},
+      {{"--time="}, false, "--time: '' is not a number"},
+      {{"--colour=red"}, false, "unknown option '--colour'"},
+      {{"--wireframe", "2"}, false, "unexpected argument '2' (options start with --)"},
+      {{"--save-scene="}, false, "--save-scene needs a file"},
+      {{"--frames-dir="}, false, "--frames-dir needs a folder"},
+      {{"--quality", "50"}, false, "--quality is for films"},
+      {{"--size", "15", "--colour", "red"}, false, "--size: 15 is outside"},  // the first bad word is named
+      {{"--colour", "red", "--size", "15"}, false, "unknown option '--colour'"},
+      {{"--colour", "--help"}, false, "unknown option '--colour'"},
+      {{"--size", "400", "--help", "--colour"}, true, ""},  // help ends the reading
   };
   for (const auto& c : cases) {
     SnapshotOptions options;
     std::string error;
-    std::string line;
-    for (const std::string& w : c.words) line += w + " ";
+    const std::string line = line_of(c.words);
     EXPECT_EQ(parse_snapshot_words(c.words, options, error), c.ok) << "[" << line << "] " << error;
     if (!c.ok) {
       EXPECT_NE(error.find(c.error), std::string::npos) << "[" << line << "] said: " << error;

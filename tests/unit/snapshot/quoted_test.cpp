@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "options/quoted.h"
+#include "base/quoted.h"
 
 TEST(SnapshotMessages, InputIsShownEscapedAndShortened) {
   const std::string long_digits(200, '7');

@@ -21,16 +21,10 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "snapshot/options.h"
+#include "tests/command_line_words.h"
 #include "tests/snapshot_command_line.h"
 
 namespace {
-
-std::vector<char*> argv_of(std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  return argv;
-}
 
 // The options keep pointers into the command line for GLUT, as main's argv stays for the whole
 // run: the words live on here until the next call.
@@ -56,12 +50,6 @@ struct TempFolder {
   }
 };
 
-std::string line_of(const std::vector<std::string>& words) {
-  std::string line;
-  for (const std::string& w : words) line += w + " ";
-  return line;
-}
-
 }  // namespace
 
 // Scene options and scene files: the viewer says exactly what the snapshot tool says, and both
@@ -76,6 +64,7 @@ TEST(ViewerCommandLine, SceneOptionsReadAsTheSnapshotToolReadsThem) {
       {"--time", "0x10"},
       {"--time", "nan"},
       {"--time", "24.5"},
+      {"--time="},
       {"--time"},
       {"--time", "--wireframe"},
       {"--wireframe"},
@@ -90,6 +79,9 @@ TEST(ViewerCommandLine, SceneOptionsReadAsTheSnapshotToolReadsThem) {
       {"--rotate", "0,1,0,30"},
       {"--rotate", "0,0,0,30"},
       {"--colour", "red"},
+      {"--colour=red"},
+      {"--wireframe", "2"},
+      {"--time", "3", "--colour", "red"},
       {"-x"},
       {"--"},
       {"picture.png"},

@@ -1,5 +1,5 @@
 // quoted.cpp - escaping and shortening input for messages.
-#include "options/quoted.h"
+#include "base/quoted.h"
 
 #include <cstdio>
 

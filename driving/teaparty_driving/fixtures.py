@@ -1,17 +1,15 @@
-"""Fixtures shared by every end-to-end test: a private display for each test file, a work
-folder for each test, and programs started for a test and always ended after it."""
+"""The fixtures every pytest file that drives the programs shares, a pytest plugin
+(tests/conftest.py loads it): a private display for each test file, a work folder for each
+test, and programs started for a test and always ended after it."""
 import os
 import shutil
-import sys
 import tempfile
 from pathlib import Path
 
 import pytest
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-
-from teaparty_e2e.display import Display  # noqa: E402
-from teaparty_e2e.program import Program, Teaparty  # noqa: E402
+from .display import Display
+from .program import Program, Teaparty
 
 
 @pytest.fixture(scope="module")

@@ -6,10 +6,8 @@ programs of ./build are used.
 import os
 from pathlib import Path
 
-SOURCE_DIR = Path(os.environ.get("TEAPARTY_SOURCE_DIR") or Path(__file__).resolve().parents[3])
+SOURCE_DIR = Path(os.environ.get("TEAPARTY_SOURCE_DIR") or Path(__file__).resolve().parents[2])
 BUILD_DIR = SOURCE_DIR / "build"
-# Debian's interpreter, which has the packages scripts/install-deps.sh installs.
-PYTHON = "/usr/bin/python3"
 
 
 def _program(variable, default):

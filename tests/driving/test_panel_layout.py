@@ -1,15 +1,15 @@
-"""The end-to-end helpers where a fault would make other tests pass or fail for the wrong reason:
-controls found in a panel layout written for the purpose (an ambiguous label refused, a control
-placed on the screen from its rectangle and the window's place), a malformed layout refused, and
-a wait that ends at once, saying how, when the program it watches dies. No display needed."""
+"""The driving package's panel (teaparty_driving/panel.py), where a fault would make other tests
+pass or fail for the wrong reason: controls found in a panel layout written for the purpose (an
+ambiguous label refused, a control placed on the screen from its rectangle and the window's
+place), and a malformed layout refused. No display needed."""
 from types import SimpleNamespace
 
 import pytest
 
-from teaparty_e2e import panel as panel_module
-from teaparty_e2e.panel import Panel, parse_layout
-from teaparty_e2e.waiting import Failure, eventually
-from teaparty_e2e.windows import Geometry
+from teaparty_driving import panel as panel_module
+from teaparty_driving.panel import Panel, parse_layout
+from teaparty_driving.waiting import Failure
+from teaparty_driving.windows import Geometry
 
 # Two shown "Zoom" spinners, a rollout, a checkbox and a rollout scrolled out of the 255-pixel
 # window, as the panel writes them.
@@ -71,13 +71,3 @@ def test_control_refused(panel, act, message):
 def test_malformed_layout_refused(line):
     with pytest.raises(Failure, match="without its nine fields"):
         parse_layout(LAYOUT + line + "\n")
-
-
-def test_wait_ends_when_the_program_dies(start_program):
-    """Not after the bound: at the program's end, with how it ended and its last output."""
-    program = start_program(["sh", "-c", "echo its last words; exit 3"], name="dying")
-    with pytest.raises(Failure) as failure:
-        eventually(lambda: False, 120, "the thing never came", program=program)
-    said = str(failure.value)
-    assert "dying ended while waiting: the thing never came (dying exited with status 3)" in said, said
-    assert "its last words" in said, said

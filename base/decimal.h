@@ -1,0 +1,17 @@
+// decimal.h - the one decimal grammar of typed values, option values and scene files, read and
+// written: what a number may look like, whole numbers in it, and the shortest text that gives a
+// float back exactly.
+#pragma once
+
+#include <string>
+
+// A whole text that is a decimal number: an optional sign, digits with an optional point,
+// an optional exponent. No blanks, no hex, no "nan" or "inf". Too large for a double
+// comes back infinite, for the caller's range check to refuse as what it is.
+bool parse_decimal(const std::string& text, double& out);
+
+// A whole text that is a decimal whole number (as parse_decimal reads it, with no fraction left).
+bool parse_whole_number(const std::string& text, long& out);
+
+// The shortest decimal text that reads back (as a float) to exactly v: 0.7f is "0.7".
+std::string exact_text(float v);

@@ -1,0 +1,128 @@
+// command_line.h - the one reader of teaparty's command lines (the viewer, teaparty-snapshot
+// and teaparty-bench): each program fills in a table of its options, with the lines --help
+// shows for each, and the reader goes through the words once, in order, handing each option's
+// value to the option's own reading function as it meets it. So a value counts where it
+// stands: a later option overrides an earlier one, and "--scene FILE" sets the file's values
+// at its place in the line.
+//
+// What the reader accepts: "--NAME VALUE" and "--NAME=VALUE" for an option that takes a value
+// (a next word that starts with "--" is another option, not the value); "--NAME" alone for one
+// that takes none; "--NAME" (read as "1") or "--NAME=VALUE" for a switch, which never takes the
+// next word; "-h" or "--help", which ends the reading; and single-dash arguments of a library
+// the program passes them on to (GLUT's -display, -geometry, -sync, ...), kept in their order.
+// What it refuses, with one line that quotes the input as base/quoted.h shows it: unknown
+// options, words that are not options, missing values and values where none are taken. The
+// first refusal ends the reading, so the message is about the first bad word.
+//
+// Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers).
+// Does not: exit, print anything but refuse()'s line, or know any option of its own but -h
+// and --help.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The exit status of every program for a command line (or its input files) refused.
+constexpr int EXIT_BAD_INPUT = 2;
+
+enum class OptionTakes {
+  NOTHING,  // "--NAME"; "--NAME=..." is refused: "--NAME takes no value"
+  VALUE,    // "--NAME VALUE" or "--NAME=VALUE"; "--NAME needs a value" without one
+  SWITCH,   // "--NAME" reads as "1", "--NAME=VALUE" as VALUE (a checkbox: "--wireframe=0")
+};
+
+// Reads an option's value into the program's settings; false with the whole one-line
+// message in error. An option that takes nothing gets "".
+using ReadOption = std::function<bool(const std::string& value, std::string& error)>;
+
+enum class CommandLineRead {
+  READ,  // every word read
+  HELP,  // -h or --help came before any refusal: print help(), nothing else was read after it
+  BAD,   // refused: error holds the one-line reason
+};
+
+class CommandLine {
+ public:
+  // An option named "--name", with the lines --help shows for it in its place ("" when the
+  // lines of a neighbour cover it, or when it is not for users).
+  CommandLine& option(const std::string& name, OptionTakes takes, const std::string& help, ReadOption read);
+
+  // Lines of --help that belong to no single option: the usage line, headings, notes.
+  CommandLine& text(const std::string& help);
+
+  // A single-dash argument that is not the program's but a library's, and whether the word after
+  // it goes with it ("-display :1"); it and its value are collected in passed().
+  CommandLine& pass_on(const std::string& name, bool takes_value);
+
+  // Options (and their lines of --help) that add fills in only when first needed: when a word
+  // names none of the others, or for help(). For a table that is costly to build, such as the
+  // scene's, which a command line without scene options should not have to build.
+  CommandLine& options_when_needed(std::function<void(CommandLine&)> add);
+
+  // Reads argv[1] to argv[argc - 1]. The reading functions run in the order of the words.
+  CommandLineRead read(int argc, char** argv, std::string& error);
+
+  // The passed-on arguments read, in their order, pointing into the argv given to read().
+  const std::vector<char*>& passed() const { return passed_; }
+
+  // The --help text: every line of text and every option's lines, in the order added.
+  std::string help();
+
+ private:
+  struct Entry {
+    std::string name;  // "" for lines of text and for a part filled in when needed
+    OptionTakes takes = OptionTakes::NOTHING;
+    std::string help;
+    ReadOption read;
+    std::function<void(CommandLine&)> add_later;
+    std::shared_ptr<CommandLine> later;  // what add_later filled in, once it has run
+  };
+  struct PassedOn {
+    std::string name;
+    bool takes_value;
+  };
+
+  const Entry* find(const std::string& name);
+  CommandLine& filled(Entry& e);
+  bool read_word(int argc, char** argv, int& i, std::string& error);
+
+  std::vector<Entry> entries_;
+  std::vector<PassedOn> pass_on_;
+  std::vector<char*> passed_;
+};
+
+// read, for an option whose value names something and so must not be empty: "--NAME needs a
+// WHAT" for "--out=" ("--out needs a folder").
+ReadOption not_empty(const std::string& name, const std::string& what, ReadOption read);
+
+// Says on standard error, in the one style of every program, that its input is refused:
+// "program: message (see --help)". Returns EXIT_BAD_INPUT.
+int refuse(const char* program, const std::string& message);
+
+// Reads text as a whole number from low to high for the option named "--name"; on failure the
+// message names the option and the input: "--size: '12x' is not a whole number",
+// "--size: 15 is outside 16 to 4096".
+bool read_whole_number(const std::string& name, const std::string& text, long low, long high, long& out,
+                       std::string& error);
+
+// The reading function of an option "--name" that takes a whole number from low to high into out.
+template <typename Whole>
+ReadOption whole_number(const std::string& name, long low, long high, Whole& out) {
+  return [name, low, high, &out](const std::string& value, std::string& error) {
+    long n = 0;
+    if (!read_whole_number(name, value, low, high, n, error)) return false;
+    out = static_cast<Whole>(n);
+    return true;
+  };
+}
+
+// Names as a sentence lists them: "front, side, perspective or all".
+std::string listed(const std::vector<std::string>& names);
+
+// The reading function of an option "--name" that takes one of names, handing its index to
+// choose; anything else is refused with all of them named: "--view: unknown view 'top'
+// (front, side, perspective or all)".
+ReadOption one_of(const std::string& name, const std::string& noun, const std::vector<std::string>& names,
+                  std::function<void(size_t)> choose);

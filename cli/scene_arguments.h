@@ -1,0 +1,21 @@
+// scene_arguments.h - the scene's part of a command line, read the same way by every program
+// that takes it: one option per value control of the panel ("--NAME VALUE" or "--NAME=VALUE";
+// a checkbox is a switch, "--NAME" alone or "--NAME=0|1"), and "--scene FILE", whose values
+// count as given where it stands (so options after it win, options before it lose).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "options/scene_options.h"
+
+// Adds an option for each of the scene's options, each read into its place in values, and
+// scene_options_help's lines for --help where they stand. values takes the start values
+// when the first of them is read, if it is still empty; scene and values must outlive line.
+void add_scene_options(CommandLine& line, const std::vector<SceneOption>& scene, SceneValues& values);
+
+// Reads "--scene FILE": the file's values into values (the start values first, if it is
+// still empty); false with the one-line reason.
+bool read_scene_option(const std::vector<SceneOption>& scene, const std::string& file, SceneValues& values,
+                       std::string& error);
