@@ -128,7 +128,10 @@ def silhouette(image, background):
     """The picture's pixels that are not the background colour (0 to 255 a channel), as a
     1-bit mask."""
     plain = Image.new("RGB", image.size, tuple(background))
-    difference = ImageChops.difference(image.convert("RGB"), plain).convert("L")
+    # The largest difference of the three channels: a grey conversion would weigh blue by 0.11
+    # and round a pixel one step off the background in blue alone back to it.
+    red, green, blue = ImageChops.difference(image.convert("RGB"), plain).split()
+    difference = ImageChops.lighter(ImageChops.lighter(red, green), blue)
     return difference.point(lambda v: 255 if v else 0).convert("1")
 
 
