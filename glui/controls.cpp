@@ -150,7 +150,7 @@ void GLUI_Rollout::draw(GLUI_FrameState& frame) {
   bool now_open = ImGui::CollapsingHeader(get_name());
   ImGui::PopStyleColor();
   set_rect_from_item();
-  if (now_open != open_) {
+  if (now_open != open_ && frame.clicked == this) {
     open_ = now_open;
     frame.follow_up = true;  // the window follows the new height
   }
@@ -206,7 +206,7 @@ void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   if (depth() > 0) ImGui::SetCursorPosX(frame.label_x);
   bool checked = value_ != 0;
-  if (ImGui::Checkbox(get_name(), &checked)) {
+  if (ImGui::Checkbox(get_name(), &checked) && frame.clicked == this) {
     set_int_val(checked ? 1 : 0);
     changed_by_user(frame);
   }
@@ -230,7 +230,7 @@ void GLUI_Button::draw(GLUI_FrameState& frame) {
   float label_w = ImGui::CalcTextSize(get_name()).x + ImGui::GetStyle().FramePadding.x * 2;
   float w = frame.row_right - ImGui::GetCursorPosX();
   if (w < label_w) w = label_w;
-  if (ImGui::Button(get_name(), ImVec2(w, 0))) changed_by_user(frame);
+  if (ImGui::Button(get_name(), ImVec2(w, 0)) && frame.clicked == this) changed_by_user(frame);
   set_rect_from_item();
   ImGui::PopID();
 }

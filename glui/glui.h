@@ -13,8 +13,9 @@
 //  [X] Text in DejaVu Sans, text and spacing scaled with the screen's density (glui/font.h); the
 //      look's sizes and colours in glui/style.h.
 //  [X] Our additions: tooltips (GLUI::set_tooltip attaches one to a control found by label); for
-//      tests, what each control shows (shown_text) and, with GLUI_LAYOUT_FILE set, the layout of
-//      the shown controls in a file that end-to-end scripts read to find them.
+//      tests, what each control shows (shown_text), and observers told of every frame shown: the
+//      layout report (glui/layout_report.h) writes the shown controls to the file end-to-end
+//      scripts read to find them (GLUI_LAYOUT_FILE).
 // Known limits:
 //  [ ] Spinners are float spinners only; no edit texts, list boxes, radio groups, panels or columns.
 //  [ ] create_glui()'s flags are ignored (no subwindows); panels and controls are never destroyed.
@@ -25,7 +26,7 @@
 //  - GLUI_Node, GLUI_Control (introspection shared by every control)
 //  - controls: GLUI_Rollout, GLUI_Spinner, GLUI_Translation, GLUI_Rotation, GLUI_Checkbox,
 //    GLUI_Button, GLUI_Separator
-//  - GLUI (a panel: sync_live, input, frames, sizing)
+//  - GLUI_FrameObserver, GLUI (a panel: sync_live, input, frames, sizing)
 //  - GLUI_Master_Object, GLUI_Master
 // The look (Dear ImGui style, the sizes, gaps and colours of our own controls) is all in
 // glui/style.h. Testing helpers that act as a user (click, drag, type) are in glui/glui_testing.h.
@@ -37,6 +38,7 @@
 #include <vector>
 
 struct ImGuiContext;
+struct ImGuiIO;
 class GLUI;
 class GLUI_Control;
 struct GLUI_FrameState;  // the per-frame layout and deferred callbacks (glui_frame.h)
@@ -236,7 +238,7 @@ class GLUI_Spinner : public GLUI_Control {
   GLUI_Rect step_down_rect() const { return down_rect_; }
   GLUI_Rect step_up_rect() const { return up_rect_; }
   // True while the value field is a text box being typed into.
-  bool is_typing() const { return typing_; }
+  bool is_typing() const { return mode_ != Mode::SHOWING; }
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
@@ -268,6 +270,15 @@ class GLUI_Spinner : public GLUI_Control {
   void forget_rects() override;
   // Clamps v, stores it and writes the live variable; returns whether the value changed.
   bool apply(float v);
+  // The parts of a frame's drawing (spinner.cpp).
+  void draw_value(GLUI_FrameState& frame);
+  void draw_text_box(GLUI_FrameState& frame);
+  bool text_box_input(const GLUI_FrameState& frame);
+  int stepping_keys(bool active, const GLUI_FrameState& frame) const;
+  void end_typing(bool tab, GLUI_FrameState& frame);
+  void draw_arrows(GLUI_FrameState& frame);
+  void keep_note_room(const GLUI_FrameState& frame);
+  static bool pressed_this_frame();  // a mouse button went down in this frame
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
@@ -276,13 +287,16 @@ class GLUI_Spinner : public GLUI_Control {
   float value_;
   float low_ = 0, high_ = 0;
   int limit_type_ = GLUI_LIMIT_NONE;
-  bool typing_ = false;
-  bool typing_started_ = false;  // the text box has had the keyboard
-  bool focus_requested_ = false;
-  bool refused_ = false;
+  // What the value field is: the value shown (drag it, click it to type), or a text box typed
+  // into, which asks for the keyboard in its next frame, waits for it (typed keys are held
+  // meanwhile), and has had it. A refused text (refused_) asks again.
+  enum class Mode { SHOWING, ASKING_FOCUS, AWAITING_FOCUS, TYPING };
+  Mode mode_ = Mode::SHOWING;
+  bool refused_ = false;  // the text typed is no finite number: marked, the field kept open
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
+  GLUI_Rect last_note_rect_;  // the note as the frame before drew it
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since
@@ -402,9 +416,19 @@ class GLUI_Separator : public GLUI_Control {
   void draw(GLUI_FrameState& frame) override;
 };
 
+// Told of every frame a panel shows, once it is drawn and the window sized, before the callbacks
+// of the controls worked run (GLUI::add_frame_observer).
+class GLUI_FrameObserver {
+ public:
+  virtual ~GLUI_FrameObserver() = default;
+  virtual void frame_shown(const GLUI& glui) = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // GLUI: one panel. With a GLUT window (create_glui) its display callback runs the frames; a
 // headless one (create_headless_glui) runs frames only when run_frame() is called.
+// (Its input queue is in input_queue.cpp, its frames in panel_frame.cpp, the rest in
+// panel_window.cpp.)
 // ---------------------------------------------------------------------------------------------
 
 class GLUI : public GLUI_Node {
@@ -444,25 +468,17 @@ class GLUI : public GLUI_Node {
   // end, where a path's file name is.
   void show_note(const std::string& text, double seconds);
   const std::string& shown_note() const { return note_; }
-  // What the last frame showed, a line per control on screen in creation order, for end-to-end
-  // scripts to find controls by and read them as a user would (written to GLUI_LAYOUT_FILE
-  // when that is set). Fields, split by '|', rectangles as "x0 y0 x1 y1" in panel pixels:
-  //   kind|parent label|label|rect|shown text|state|down arrow|up arrow|limits
-  // rect: the control's interactive area (rect()); state: 1 or 0, whether a rollout is open or
-  // a rotation ball spins; down and up arrow: a spinner's step arrows; limits: a clamped
-  // spinner's "low high". A field that does not apply is "-". After a spinner's line, while it
-  // has a note: note|PARENT>LABEL||rect|the note. Then where the pointer is and what it shows:
-  // pointer|PARENT>LABEL of the row it is over, or -||-|its shape (arrow, left-right, up-down,
-  // crosshair, cycle); while a tooltip shows: tooltip|PARENT>LABEL||rect|its text. (Their
-  // label field stays empty, so a script looking a control up by label never finds them.) A
-  // note shown (show_note) comes last as "note|||rect|its whole text|-|-|-|-".
-  std::string layout_text() const;
+  GLUI_Rect note_rect() const { return note_rect_; }  // where the last frame drew it
+  // Adds an observer told of every frame shown from now on; the panel keeps it.
+  void add_frame_observer(std::unique_ptr<GLUI_FrameObserver> observer);
 
   // Input, in GLUT's terms (GLUT_LEFT_BUTTON, GLUT_DOWN / GLUT_UP, GLUT_KEY_*). The panel window's
   // GLUT callbacks call these; tests call them to act as a user. Events are queued; a toolkit
   // frame takes one button or key change, or the run of moves and characters before it, and
   // run_frame works off the whole queue. Input made while a frame was on screen acts on what
   // that frame showed where the pointer was, even when input before it has moved things since.
+  // A click (on a button, a check box, a rollout's header, a spinner's field) acts only when its
+  // press and its release were both made on that control, each in the frame on screen then.
   // At most kMaxQueuedInput events wait; beyond that new presses, keys and characters are
   // dropped (the releases of presses taken still come).
   // modifiers: GLUT_ACTIVE_SHIFT makes a wheel notch over a spinner's value ten steps.
@@ -520,6 +536,7 @@ class GLUI : public GLUI_Node {
     // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: direction,
     // steps a notch (1, or 10 with Shift); SHORTCUT: letter
     int a, b, c;
+    int x, y;  // where the pointer was when it was made
     std::shared_ptr<const Placement> seen;
   };
   // Queues an event; false when the queue is full (unless forced, for releases).
@@ -531,16 +548,20 @@ class GLUI : public GLUI_Node {
   // control it was over, wherever that control is; nowhere (false) when that control is hidden,
   // or when it was over no control and is over one now.
   bool place_pointer(const Placement& seen, float* x, float* y) const;
+  // The control whose part covers (x, y) in the event's own layout (the one on screen when it was
+  // made; before anything was shown, the latest), or nullptr.
+  const GLUI_Control* made_on(const Event& e) const;
   void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
   void move(int x, int y, bool force);
   void feed_one_step();
+  // Tells Dear ImGui which io.KeysDown index the queue writes for which of its keys.
+  static void map_keys(ImGuiIO& io);
   void apply_event(const Event& e);
   void request_program_redraw();
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
   void build_frame(GLUI_FrameState& frame, bool shown = true);
   void show_tooltip(const GLUI_FrameState& frame);
-  void write_layout();
   void tab_to_next(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void draw_note();
@@ -558,6 +579,10 @@ class GLUI : public GLUI_Node {
   unsigned queued_buttons_ = 0;  // bit per button whose press is queued or applied, not released
   float move_dx_ = 0, move_dy_ = 0;  // how the last pointer move was placed
   bool move_nowhere_ = false;
+  // The control the left button's press was made on, and, for the frame that takes its release,
+  // the control both were made on (nullptr: none, or they differ).
+  const GLUI_Control* pressed_on_ = nullptr;
+  const GLUI_Control* clicked_ = nullptr;
   GLUI_Spinner* wheel_spinner_ = nullptr;  // the spinner whose value the wheel turned, and by
   int wheel_steps_ = 0;                    // how many steps (up positive), for the next frame
   float drag_dx_ = 0, drag_dy_ = 0;  // the same for the moves of a drag, fixed at its press
@@ -582,9 +607,7 @@ class GLUI : public GLUI_Node {
   double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
   std::string shown_tooltip_;
   GLUI_Rect tooltip_rect_;
-  // With GLUI_LAYOUT_FILE set in the environment (end-to-end tests only), each panel writes what
-  // it shows there after every frame that changes it: where each control is, what it shows.
-  std::string layout_file_, layout_written_;
+  std::vector<std::unique_ptr<GLUI_FrameObserver>> observers_;
   int cursor_ = 1;  // GLUT_CURSOR_LEFT_ARROW, which looks as a new window's inherited one does
   void (*shortcut_handler_)(char letter) = nullptr;
   char shortcut_due_ = 0;  // a shortcut taken from the queue this frame, for after it

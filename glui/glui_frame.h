@@ -31,6 +31,11 @@ struct GLUI_FrameState {
   const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
   GLUI_Rect hovered_row;                  // ... and that row
   GLUI_Rect editing;  // the field being typed into, with its note: a tooltip keeps clear of it
+  // The control the left button's press and release of this frame were both made on, each in
+  // the layout on screen when it was made; a control that acts on a click (a button, a box, a
+  // header) acts only when it is this one, so that a layout moving under the pointer between
+  // them, or during the press itself, cannot make a click of what was no click on it.
+  const GLUI_Control* clicked = nullptr;
   GLUI_Spinner* wheel_spinner = nullptr;  // the wheel turned this spinner's value this frame
   int wheel_steps = 0;                     // by so many steps
   GLUI_Control* tab_from = nullptr;  // a spinner's typing ended by Tab (direction 1) or Shift-Tab

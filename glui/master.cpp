@@ -15,6 +15,7 @@
 #include "glui/font.h"
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
+#include "glui/layout_report.h"
 
 GLUI_Master_Object GLUI_Master;
 
@@ -108,6 +109,7 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
   ImGui_ImplOpenGL2_Init();
   ImGui::SetCurrentContext(previous_ctx);
   panels_.push_back(g);
+  GLUI_LayoutReport::attach_if_asked(g);  // the program under an end-to-end test
 
   // Leave GLUT as the caller had it.
   glutInitDisplayMode(static_cast<unsigned>(mode));

@@ -45,6 +45,7 @@ void GLUI_Spinner::pull_live() {
 
 void GLUI_Spinner::forget_rects() {
   GLUI_Control::forget_rects();
+  last_note_rect_ = note_rect_;
   down_rect_ = up_rect_ = note_rect_ = GLUI_Rect();
 }
 
@@ -56,123 +57,182 @@ bool GLUI_Spinner::apply(float v) {
   return changed;
 }
 
+// The label, the value field (its value shown, or the text box being typed into), the arrows,
+// and under them the field's note while there is one.
 void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   set_label_rect(glui_left_label(get_name(), ImGui::GetFrameHeight(), frame));
   ImGui::SetNextItemWidth(frame.field_width);
-  if (typing_) {
-    if (focus_requested_) {
-      ImGui::SetKeyboardFocusHere();
-      focus_requested_ = false;
-    }
-    // Each typing is a text box of its own id. Dear ImGui keeps a field's edit state (cursor,
-    // undo and redo) by id and takes it up again when the same id is edited anew; the text the
-    // old edits point into is gone by then, so Ctrl+Z or Ctrl+Y would replay them past the end
-    // of the new text and fail Dear ImGui's assertions, ending the program.
-    ImGui::PushID(typing_count_);
-    if (refused_) {
-      ImGui::PushStyleColor(ImGuiCol_FrameBg, glui_style::kRefusedFieldColour);
-      ImGui::PushStyleColor(ImGuiCol_Border, glui_style::kRefusedBorderColour);
-      ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::round(frame.scale));
-    }
-    bool enter = ImGui::InputText("##text", text_, sizeof text_,
-                                  ImGuiInputTextFlags_EnterReturnsTrue |
-                                      ImGuiInputTextFlags_AutoSelectAll);
-    if (refused_) {
-      ImGui::PopStyleVar();
-      ImGui::PopStyleColor(2);
-    }
-    ImGui::PopID();
-    set_rect_from_item();
-    set_shown(text_);
-    bool active = ImGui::IsItemActive();
-    if (active) {
-      typing_started_ = true;
-      frame.focus_arrived = true;
-    } else if (!typing_started_) {
-      frame.awaiting_focus = true;
-    }
-    const ImGuiIO& io = ImGui::GetIO();
-    // Up and Down step, Page Up and Page Down ten steps, as in desktop spin boxes (a held key
-    // repeats by the keyboard's own repeat).
-    int keyed = 0;
-    if (active) {
-      const int keys[4][2] = {{ImGuiKey_UpArrow, 1}, {ImGuiKey_DownArrow, -1},
-                              {ImGuiKey_PageUp, 10}, {ImGuiKey_PageDown, -10}};
-      for (const auto& k : keys)
-        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(k[0]), false)) keyed += k[1];
-    }
-    if (frame.wheel_spinner == this) keyed += frame.wheel_steps;
-    bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    // Dear ImGui 1.86 does not move on from a text box at Tab by itself: the spinner does.
-    bool tab = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab), false);
-    if (keyed) {
-      step_by(keyed, frame);
-    } else if (typing_started_ && !active && escape) {
-      typing_ = refused_ = false;  // Escape alone drops the typing
-      frame.follow_up = true;
-    } else if (enter || (active && tab) || (typing_started_ && !active)) {
-      // Enter, Tab, Shift-Tab or a click elsewhere: the typing is applied, as in every desktop
-      // spin box; text that is no number keeps the field open instead, marked.
-      float v;
-      if (parse_finite_float(text_, &v)) {
-        if (apply(v)) changed_by_user(frame);
-        typing_ = refused_ = false;
-        if (tab) {
-          frame.tab_from = this;
-          frame.tab_direction = io.KeyShift ? -1 : 1;
-        }
-      } else {
-        refused_ = true;
-        focus_requested_ = true;
-        typing_started_ = false;
-        frame.awaiting_focus = true;
-      }
-      frame.follow_up = true;
-    }
-  } else {
-    if (frame.wheel_spinner == this && frame.wheel_steps) step_by(frame.wheel_steps, frame);
-    // Dear ImGui centres a drag field's number; ours stands right-aligned as in every value box
-    // of the panel, so the field is drawn without one and the number put in after.
-    float v = value_;
-    ImGuiSliderFlags flags = ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat;
-    if (limit_type_ == GLUI_LIMIT_CLAMP) flags |= ImGuiSliderFlags_AlwaysClamp;
-    bool clamp = limit_type_ == GLUI_LIMIT_CLAMP;
-    int decimals = value_decimals(step());
-    if (ImGui::DragFloat("##drag", &v, drag_speed(), clamp ? low_ : 0.0f, clamp ? high_ : 0.0f, "",
-                         flags)) {
-      float unit = static_cast<float>(std::pow(10.0, -decimals));  // a drag moves by what shows
-      if (apply(std::round(v / unit) * unit)) changed_by_user(frame);
-    }
-    set_rect_from_item();
-    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = GLUT_CURSOR_LEFT_RIGHT;
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%.*f", decimals, value_);
-    set_shown(shown);
-    glui_value_text(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), shown, nullptr, false);
-    const ImGuiIO& io = ImGui::GetIO();
-    float threshold = io.MouseDragThreshold;
-    if (ImGui::IsItemDeactivated() && !ImGui::IsItemDeactivatedAfterEdit() &&
-        io.MouseDragMaxDistanceSqr[0] < threshold * threshold) {
-      begin_typing(frame);  // a click without a drag: type a value instead
-    }
+  if (is_typing())
+    draw_text_box(frame);
+  else
+    draw_value(frame);
+  draw_arrows(frame);
+  const bool noted = note()[0] != '\0';
+  if (pressed_this_frame() && noted == last_note_rect_.empty()) {
+    keep_note_room(frame);  // the press brought the note or took it away
+  } else if (noted) {
+    note_rect_ = glui_field_note(note(), frame);
   }
-  ImGui::SameLine(0, frame.gap);
-  bool held = step_arrow("##down", ImGuiDir_Down, -1, frame, &down_rect_);
-  ImGui::SameLine(0, frame.gap);
-  held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
-  if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
-  if (note()[0]) note_rect_ = glui_field_note(note(), frame);
-  if (typing_) {
+  if (is_typing()) {
     frame.editing = rect();
     if (!note_rect_.empty()) frame.editing.y1 = note_rect_.y1;
   }
   ImGui::PopID();
 }
 
+// The value, right-aligned in a field that drags it; a click without a drag opens the field for
+// typing.
+void GLUI_Spinner::draw_value(GLUI_FrameState& frame) {
+  if (frame.wheel_spinner == this && frame.wheel_steps) step_by(frame.wheel_steps, frame);
+  // Dear ImGui centres a drag field's number; ours stands right-aligned as in every value box
+  // of the panel, so the field is drawn without one and the number put in after.
+  float v = value_;
+  ImGuiSliderFlags flags = ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat;
+  if (limit_type_ == GLUI_LIMIT_CLAMP) flags |= ImGuiSliderFlags_AlwaysClamp;
+  bool clamp = limit_type_ == GLUI_LIMIT_CLAMP;
+  int decimals = value_decimals(step());
+  if (ImGui::DragFloat("##drag", &v, drag_speed(), clamp ? low_ : 0.0f, clamp ? high_ : 0.0f, "",
+                       flags)) {
+    float unit = static_cast<float>(std::pow(10.0, -decimals));  // a drag moves by what shows
+    if (apply(std::round(v / unit) * unit)) changed_by_user(frame);
+  }
+  set_rect_from_item();
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = GLUT_CURSOR_LEFT_RIGHT;
+  char shown[64];
+  std::snprintf(shown, sizeof shown, "%.*f", decimals, value_);
+  set_shown(shown);
+  glui_value_text(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), shown, nullptr, false);
+  const ImGuiIO& io = ImGui::GetIO();
+  float threshold = io.MouseDragThreshold;
+  if (ImGui::IsItemDeactivated() && !ImGui::IsItemDeactivatedAfterEdit() &&
+      io.MouseDragMaxDistanceSqr[0] < threshold * threshold && frame.clicked == this) {
+    begin_typing(frame);  // a click without a drag: type a value instead
+  }
+}
+
+// The field as a text box: it asks for the keyboard once, steps on the stepping keys and the
+// wheel, and ends as the keys and clicks say.
+void GLUI_Spinner::draw_text_box(GLUI_FrameState& frame) {
+  if (mode_ == Mode::ASKING_FOCUS) {
+    ImGui::SetKeyboardFocusHere();
+    mode_ = Mode::AWAITING_FOCUS;
+  }
+  bool enter = text_box_input(frame);
+  set_rect_from_item();
+  set_shown(text_);
+  bool active = ImGui::IsItemActive();
+  if (active) {
+    mode_ = Mode::TYPING;
+    frame.focus_arrived = true;
+  } else if (mode_ == Mode::AWAITING_FOCUS) {
+    frame.awaiting_focus = true;
+  }
+  // The box had the keyboard and has lost it: to a click elsewhere, or to Escape.
+  bool left = mode_ == Mode::TYPING && !active;
+  int keyed = stepping_keys(active, frame);
+  bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+  // Dear ImGui 1.86 does not move on from a text box at Tab by itself: the spinner does.
+  bool tab = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Tab), false);
+  if (keyed) {
+    step_by(keyed, frame);
+  } else if (left && escape) {
+    mode_ = Mode::SHOWING;  // Escape alone drops the typing
+    refused_ = false;
+    frame.follow_up = true;
+  } else if (enter || (active && tab) || left) {
+    // Enter, Tab, Shift-Tab or a click elsewhere: the typing is applied, as in every desktop
+    // spin box.
+    end_typing(tab, frame);
+  }
+}
+
+// Each typing is a text box of its own id. Dear ImGui keeps a field's edit state (cursor, undo
+// and redo) by id and takes it up again when the same id is edited anew; the text the old edits
+// point into is gone by then, so Ctrl+Z or Ctrl+Y would replay them past the end of the new text
+// and fail Dear ImGui's assertions, ending the program. Refused text is marked. Returns whether
+// Enter was pressed.
+bool GLUI_Spinner::text_box_input(const GLUI_FrameState& frame) {
+  ImGui::PushID(typing_count_);
+  if (refused_) {
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, glui_style::kRefusedFieldColour);
+    ImGui::PushStyleColor(ImGuiCol_Border, glui_style::kRefusedBorderColour);
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, std::round(frame.scale));
+  }
+  bool enter = ImGui::InputText("##text", text_, sizeof text_,
+                                ImGuiInputTextFlags_EnterReturnsTrue |
+                                    ImGuiInputTextFlags_AutoSelectAll);
+  if (refused_) {
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(2);
+  }
+  ImGui::PopID();
+  return enter;
+}
+
+// Steps asked of the text box this frame: Up and Down one, Page Up and Page Down ten, as in
+// desktop spin boxes (a held key repeats by the keyboard's own repeat), and the wheel's.
+int GLUI_Spinner::stepping_keys(bool active, const GLUI_FrameState& frame) const {
+  int keyed = 0;
+  if (active) {
+    const int keys[4][2] = {{ImGuiKey_UpArrow, 1}, {ImGuiKey_DownArrow, -1},
+                            {ImGuiKey_PageUp, 10}, {ImGuiKey_PageDown, -10}};
+    for (const auto& k : keys)
+      if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(k[0]), false)) keyed += k[1];
+  }
+  if (frame.wheel_spinner == this) keyed += frame.wheel_steps;
+  return keyed;
+}
+
+// Applies the typed number and closes the field (a Tab goes on to the next spinner); text that
+// is no number keeps the field open instead, marked, and asks for the keyboard again.
+void GLUI_Spinner::end_typing(bool tab, GLUI_FrameState& frame) {
+  float v;
+  if (parse_finite_float(text_, &v)) {
+    if (apply(v)) changed_by_user(frame);
+    mode_ = Mode::SHOWING;
+    refused_ = false;
+    if (tab) {
+      frame.tab_from = this;
+      frame.tab_direction = ImGui::GetIO().KeyShift ? -1 : 1;
+    }
+  } else {
+    refused_ = true;
+    mode_ = Mode::ASKING_FOCUS;
+    frame.awaiting_focus = true;
+  }
+  frame.follow_up = true;
+}
+
+// A press that ends the typing (a click elsewhere) takes the note away with it, or brings one
+// (the text is refused). The rows below stay where they were for the rest of the frame that
+// takes the press, so that the press lands on what it was aimed at: the room of the note drawn
+// the frame before, or none; they move in the next frame. (A press is taken in a frame laid out
+// but not shown, so no picture shows the room kept.)
+void GLUI_Spinner::keep_note_room(const GLUI_FrameState& frame) {
+  if (last_note_rect_.empty()) return;
+  ImGui::SetCursorPosX(frame.label_x);
+  ImGui::Dummy(ImVec2(last_note_rect_.width(), last_note_rect_.height()));
+}
+
+bool GLUI_Spinner::pressed_this_frame() {
+  for (int b = 0; b < ImGuiMouseButton_COUNT; ++b)
+    if (ImGui::IsMouseClicked(b)) return true;
+  return false;
+}
+
+// The two step arrows, right of the field.
+void GLUI_Spinner::draw_arrows(GLUI_FrameState& frame) {
+  ImGui::SameLine(0, frame.gap);
+  bool held = step_arrow("##down", ImGuiDir_Down, -1, frame, &down_rect_);
+  ImGui::SameLine(0, frame.gap);
+  held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
+  if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
+}
+
 // The text box takes at most sizeof text_ - 1 characters; past that, keys would vanish unseen.
 const char* GLUI_Spinner::note() const {
-  if (!typing_) return "";
+  if (!is_typing()) return "";
   if (refused_) return "not a number; Esc cancels";
   if (std::strlen(text_) >= sizeof text_ - 1) return "the field is full: 63 characters at most";
   return "";
@@ -181,18 +241,16 @@ const char* GLUI_Spinner::note() const {
 void GLUI_Spinner::step_by(int n, GLUI_FrameState& frame) {
   bool changed = false;
   float typed;
-  if (typing_ && parse_finite_float(text_, &typed)) changed = apply(typed);
+  if (is_typing() && parse_finite_float(text_, &typed)) changed = apply(typed);
   for (int i = 0; i < std::abs(n); ++i) changed = apply(spinner_stepped(value_, step(), n > 0 ? 1 : -1)) || changed;
   if (changed) changed_by_user(frame);
-  if (typing_) begin_typing(frame);  // the field shows the new value, selected, and keeps the keyboard
+  if (is_typing()) begin_typing(frame);  // the field shows the new value, selected, and keeps the keyboard
 }
 
 void GLUI_Spinner::begin_typing(GLUI_FrameState& frame) {
-  typing_ = true;
+  mode_ = Mode::ASKING_FOCUS;
   refused_ = false;
-  typing_started_ = false;
   ++typing_count_;
-  focus_requested_ = true;
   std::snprintf(text_, sizeof text_, "%g", value_);
   frame.awaiting_focus = true;  // keys typed from now on are for the text box
   frame.follow_up = true;

@@ -6,13 +6,16 @@
 # crashes and failures, with a replay line for every bad run.
 #
 # Usage: scripts/fuzz_many.sh [RUNS] [--frames N] [--jobs J] [--mode both|headless|display]
-#                              [--first-seed S]
+#                              [--first-seed S | --seeds S1,S2,...] [--coverage]
 #   RUNS          runs per mode (default 2000)
 #   --frames N    frames per run (default 3000); short runs reach few controls, so the fuzz's
-#                 coverage check is off (PANEL_FUZZ_COVERAGE=0)
+#                 coverage check is off (PANEL_FUZZ_COVERAGE=0) unless --coverage
+#   --coverage    keep the coverage check (every live control reached, every rollout opened),
+#                 as ctest's runs of 100,000 frames do
 #   --jobs J      runs at once (default 1)
 #   --mode M      both (default), headless (DISPLAY unset) or display (a private Xvfb)
 #   --first-seed  seeds S, S+1, ... instead of fresh ones from /dev/urandom, to replay a batch
+#   --seeds       exactly these seeds (RUNS is their number), to replay a list
 # Env: FUZZ_BIN   the unit test program; without it ./build's unit_tests is built and used.
 #      FUZZ_OUT   where logs of bad runs go (default out/fuzz_many)
 #
@@ -21,14 +24,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-runs=2000 frames=3000 jobs=1 mode=both first_seed=
+runs=2000 frames=3000 jobs=1 mode=both first_seed= seeds=() coverage=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --frames) frames=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --mode) mode=$2; shift 2 ;;
     --first-seed) first_seed=$2; shift 2 ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    --seeds) IFS=, read -r -a seeds <<<"$2"; runs=${#seeds[@]}; shift 2 ;;
+    --coverage) coverage=1; shift ;;
+    -h|--help) sed -n '2,/^# Exit status/p' "$0"; exit 0 ;;
     [0-9]*) runs=$1; shift ;;
     *) echo "fuzz_many.sh: unknown argument: $1" >&2; exit 2 ;;
   esac
@@ -38,7 +43,7 @@ case "$mode" in both|headless|display) ;; *) echo "fuzz_many.sh: bad --mode $mod
 bin=${FUZZ_BIN:-}
 if [ -z "$bin" ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
-  cmake --build build --target unit_tests -j"$(nproc)" >/dev/null
+  cmake --build build --target unit_tests -j4 >/dev/null  # the machine is shared
   bin=$root/build/tests/unit_tests
 fi
 [ -x "$bin" ] || { echo "fuzz_many.sh: no test program at $bin" >&2; exit 2; }
@@ -64,7 +69,7 @@ fresh_seed() { od -An -N4 -tu4 /dev/urandom | tr -d ' '; }
 # One run; its verdict goes to $work/<tag>.<seed> as "ok", "abort", "crash N", "hang" or "fail".
 one_run() {
   local tag=$1 seed=$2 log=$work/$1.$2.log rc=0
-  PANEL_FUZZ_SEED=$seed PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=0 \
+  PANEL_FUZZ_SEED=$seed PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=$coverage \
     timeout 600 "$bin" --gtest_filter="$filter" \
     >"$log" 2>&1 || rc=$?
   local verdict
@@ -84,7 +89,10 @@ run_mode() {
   local tag=$1 i seed n pid pids=() live
   rm -f "$work/$tag".*
   for ((i = 0; i < runs; i++)); do
-    if [ -n "$first_seed" ]; then seed=$((first_seed + i)); else seed=$(fresh_seed); fi
+    if [ "${#seeds[@]}" -gt 0 ]; then seed=${seeds[i]}
+    elif [ -n "$first_seed" ]; then seed=$((first_seed + i))
+    else seed=$(fresh_seed)
+    fi
     one_run "$tag" "$seed" &
     pids+=($!)
     # Only the runs are waited for: the virtual display is a child of this shell too.
@@ -115,7 +123,7 @@ run_mode() {
   echo "$tag: $n runs of $frames frames ($((n * frames)) frames): $ok passed, $aborts aborts," \
     "$crashes other crashes, $hangs hangs, $fails failures"
   for b in "${bad[@]}"; do
-    echo "  seed $b; replay: PANEL_FUZZ_SEED=${b%%:*} PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=0 $bin --gtest_filter=$filter"
+    echo "  seed $b; replay: PANEL_FUZZ_SEED=${b%%:*} PANEL_FUZZ_FRAMES=$frames PANEL_FUZZ_COVERAGE=$coverage $bin --gtest_filter=$filter"
   done
   [ "$n" -eq "$runs" ] || echo "  $((runs - n)) runs left no verdict"
   [ "$n" -eq "$runs" ] && [ "$ok" -eq "$n" ]

@@ -13,7 +13,7 @@ import pytest
 from PIL import Image
 
 from teaparty_driving import paths, user_input, x11
-from teaparty_driving.gltf import node_parents, read_gltf
+from teaparty_driving.gltf import read_gltf
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import compare_golden, window_picture
 from teaparty_driving.program import Teaparty
@@ -213,17 +213,28 @@ class TestRoundTrip:
         hidden = [n for n in entries(viewer.saves) if n.startswith(".")]
         assert not hidden, f"hidden files left in the save folder: {entries(viewer.saves)}"
 
-    def test_ctrl_p_keeps_the_scene_as_gltf_with_the_scene_files_values(self, views):
-        """The viewer's glTF file: its scene graph, named by the viewer, with the values of the
-        scene file beside it (tests/e2e/test_snapshot_gltf.py reads the tool's in depth)."""
-        doc = read_gltf(os.path.join(views, "teaparty.glb")).doc
-        assert doc["asset"]["generator"] == "teaparty", f"asset {doc['asset']}"
-        parents = node_parents(doc)
-        assert parents["environment"] == "" and parents["teaspoon"] == "teacup" and parents["light"] == "pole", \
-            f"the nesting: {parents}"
+    def test_ctrl_p_keeps_the_scene_as_gltf_as_the_tool_writes_it(self, viewer, views):
+        """The viewer's glTF file: named by the viewer, with the values of the scene file beside
+        it, and the scene the tool writes from that scene file (tests/e2e/test_snapshot_gltf.py
+        reads the tool's in depth): the same meshes to the byte, the same nodes. The camera
+        turned by the ball comes back from the scene file's axis and angle within rounding."""
+        kept = read_gltf(os.path.join(views, "teaparty.glb"))
+        assert kept.doc["asset"]["generator"] == "teaparty", f"asset {kept.doc['asset']}"
         lines = open(os.path.join(views, "teaparty.scene")).read().splitlines()
         values = dict(re.fullmatch(r"(\S+) = (\S+)", l).groups() for l in lines if l and not l.startswith("#"))
-        assert doc["asset"]["extras"]["teaparty_scene"] == values, "the glTF's values against the scene file's"
+        assert kept.doc["asset"]["extras"]["teaparty_scene"] == values, "the glTF's values against the scene file's"
+        tool_file = viewer.work / "tool.glb"
+        done = snapshot("--scene", f"{views}/teaparty.scene", "--gltf", tool_file)
+        assert done.returncode == 0, f"teaparty-snapshot --gltf: status {done.returncode}: {done.stderr}"
+        tool = read_gltf(tool_file)
+        assert kept.buffer == tool.buffer, "the viewer's meshes differ from the tool's"
+        assert kept.doc["meshes"] == tool.doc["meshes"] and kept.doc["materials"] == tool.doc["materials"]
+        assert [n["name"] for n in kept.doc["nodes"]] == [n["name"] for n in tool.doc["nodes"]]
+        for ours, theirs in zip(kept.doc["nodes"], tool.doc["nodes"]):
+            for key in ("translation", "rotation", "scale"):
+                a, b = ours.get(key, []), theirs.get(key, [])
+                assert len(a) == len(b) and all(abs(x - y) < 1e-5 * max(1, abs(y)) for x, y in zip(a, b)), \
+                    f"{ours['name']} {key}: the viewer's {a}, the tool's {b}"
 
     @pytest.mark.parametrize("title", VIEW_TITLES)
     def test_kept_picture_is_the_window_and_the_render(self, viewer, views, rendered, title):

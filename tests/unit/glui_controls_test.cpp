@@ -3,6 +3,7 @@
 // clicks whose press and release arrive between two frames, and the layout written for scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "glui/glui.h"
+#include "glui/layout_report.h"
 #include "glui/glui_testing.h"
 #include "tests/unit/rotation_checks.h"
 
@@ -683,6 +685,131 @@ TEST(GluiInput, AClickActsOnWhatWasUnderThePointerWhenItWasMade) {
   }
 }
 
+namespace {
+
+// A field, a group, a wide box, and under the box "Quit" or a spinner: a refusal note under the
+// field that a press takes away, or the program closing the group, moves what lies under a spot
+// between a press and its release, or during the press.
+struct QuitPanel {
+  enum Below { QUIT, FIELD, ARROW };  // under the box: "Quit", or the spinner "S" (its field, its up arrow)
+  GLUI* g = new_panel();
+  float time = 5, below_value = 1;
+  int inner = 0, box = 0;
+  GLUI_Spinner* field = new GLUI_Spinner(g, "Time", &time);
+  GLUI_Rollout* group = new GLUI_Rollout(g, "Group", 1);
+  GLUI_Checkbox* inner_box = new GLUI_Checkbox(group, "Inner", &inner);
+  GLUI_Checkbox* box_above = new GLUI_Checkbox(g, "Toggle Wireframe, the whole width of the row", &box);
+  GLUI_Spinner* below = nullptr;
+  GLUI_Button* quit = nullptr;
+  explicit QuitPanel(Below under) {
+    field->set_float_limits(0, 24);
+    if (under == QUIT) {
+      new GLUI_Separator(g);
+      quit = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+    } else {
+      below = new GLUI_Spinner(g, "S", &below_value);
+      below->set_float_limits(0, 24);
+    }
+    settle(g);
+    calls.clear();
+  }
+  // What lies under the box: where the press is aimed at, and what must not take it.
+  GLUI_Rect target(Below under) const {
+    return under == QUIT ? quit->rect() : under == FIELD ? below->rect() : below->step_up_rect();
+  }
+};
+
+bool contains(const GLUI_Rect& r, int x, int y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+
+}  // namespace
+
+// A click acts only on a control both its press and its release were made on, each in the
+// layout on screen when it was made, and a press only on what it was made on: not when the
+// press that ends a field's typing takes the field's refusal note away and "Quit", a field or
+// an arrow comes up under the pointer, the click slow or quick; not when the group above closes
+// under a held press; but it does when the pointer follows the button there.
+TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
+  using Below = QuitPanel::Below;
+  struct Case {
+    const char* name;
+    Below below;
+    bool note;    // a refused field's note above, which the press takes away
+    bool quick;   // press and release queued together
+    bool close;   // the program closes the group while the press is held
+    bool follow;  // ... and the pointer follows "Quit" there before the release
+    bool behind;  // the press queued behind a click on the group's header, which closes it
+    std::vector<int> calls;
+  } cases[] = {
+      {"the note goes with a slow press on the box above Quit", Below::QUIT, true, false, false, false, false, {}},
+      {"the note goes with a quick click on the box above Quit", Below::QUIT, true, true, false, false, false, {}},
+      {"the note goes with a slow press on the box above a field", Below::FIELD, true, false, false, false, false, {}},
+      {"the note goes with a quick click on the box above an arrow", Below::ARROW, true, true, false, false, false, {}},
+      {"a press on Quit, the group closes, released where Quit was", Below::QUIT, false, false, true, false, false, {}},
+      {"a press on Quit, the group closes, released on Quit", Below::QUIT, false, false, true, true, false, {9}},
+      {"a press on Quit behind a click that closes the group, released where Quit was", Below::QUIT, false,
+       false, false, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuitPanel p(c.below);
+    GLUI_Rect target = p.target(c.below);
+    int x = px(target.center_x()), y = px(target.center_y());
+    if (c.note) {
+      const float target_top = target.y0;
+      type_into(p.g, p.field, "abc\r");  // refused: the field stays open with its note
+      type(p.g, "7");                      // mended, but the note stays until the typing ends
+      ASSERT_TRUE(p.field->is_refused());
+      // A spot on the box where the target comes once the note has gone.
+      target = p.target(c.below);
+      const float shift = target.y0 - target_top;
+      const GLUI_Rect box = p.box_above->rect();
+      y = static_cast<int>(std::ceil(std::max(box.y0, target.y0 - shift)));
+      ASSERT_TRUE(contains(box, x, y)) << "no spot of the box comes onto the target";
+      ASSERT_TRUE(contains(target, x, y + static_cast<int>(shift))) << "no spot of the box comes onto the target";
+    }
+    if (c.quick) {
+      click(p.g, x, y);
+    } else if (c.behind) {
+      const GLUI_Rect header = p.group->rect();
+      p.g->motion(px(header.center_x()), px(header.center_y()));
+      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(header.center_x()), px(header.center_y()));
+      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(header.center_x()), px(header.center_y()));
+      p.g->motion(x, y);
+      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+      settle(p.g);
+      ASSERT_FALSE(p.group->is_open());
+      ASSERT_FALSE(contains(p.quit->rect(), x, y)) << "Quit has gone from under the held press";
+      release(p.g, x, y);
+    } else {
+      move_to(p.g, x, y);
+      press(p.g, x, y);
+      if (c.note) {
+        ASSERT_TRUE(contains(p.target(c.below), x, y)) << "the target under the held press now";
+      }
+      if (c.close) {
+        p.group->close();
+        settle(p.g);
+        if (c.follow) {
+          x = px(p.quit->rect().center_x());
+          y = px(p.quit->rect().center_y());
+          move_to(p.g, x, y);
+        }
+      }
+      release(p.g, x, y);
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(p.box, 0) << "released where the box no longer is";
+    if (p.below) {
+      EXPECT_FALSE(p.below->is_typing()) << "the field under the box was opened";
+      EXPECT_FLOAT_EQ(p.below_value, 1) << "the arrow under the box stepped";
+    }
+    if (c.note) {
+      EXPECT_FALSE(p.field->is_typing()) << "the press elsewhere applied the mended typing";
+      EXPECT_FLOAT_EQ(p.time, 7);
+    }
+  }
+}
+
 // However much arrives between two frames, what waits stays bounded; the releases of presses
 // taken still come, so no button is left held and the next click works.
 TEST(GluiInput, QueuedInputIsBoundedAndNoButtonStaysHeld) {
@@ -864,7 +991,7 @@ std::vector<std::vector<std::string>> layout_rows(const std::string& text) {
 
 // The fields of the line for the control labelled label, or none.
 std::vector<std::string> layout_row(const GLUI* g, const std::string& label) {
-  for (const auto& row : layout_rows(g->layout_text()))
+  for (const auto& row : layout_rows(glui_layout_text(*g)))
     if (row.size() > 2 && row[2] == label) return row;
   return {};
 }
@@ -887,8 +1014,9 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
   int fd = mkstemp(file);
   ASSERT_GE(fd, 0);
   close(fd);
-  setenv("GLUI_LAYOUT_FILE", file, 1);
   GLUI* g = new_panel();
+  setenv("GLUI_LAYOUT_FILE", file, 1);  // as an end-to-end test starts the program
+  GLUI_LayoutReport::attach_if_asked(g);
   unsetenv("GLUI_LAYOUT_FILE");
   GLUI_Rollout* environment = new GLUI_Rollout(g, "Environment", 1);
   float time = 5, ground = 0.5f, rotate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -919,15 +1047,15 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
       {"separator", "", "", "", "-", "-"},
       {"button", "", "Quit", "", "-", "-"},
   };
-  auto rows = layout_rows(g->layout_text());
+  auto rows = layout_rows(glui_layout_text(*g));
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back(), (std::vector<std::string>{"pointer", "-", "", "-", "arrow", "-", "-", "-", "-"}))
       << "the pointer is over no row";
   rows.pop_back();
-  ASSERT_EQ(rows.size(), sizeof expected / sizeof expected[0]) << g->layout_text();
+  ASSERT_EQ(rows.size(), sizeof expected / sizeof expected[0]) << glui_layout_text(*g);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& e = expected[i];
-    ASSERT_EQ(rows[i].size(), 9u) << g->layout_text();
+    ASSERT_EQ(rows[i].size(), 9u) << glui_layout_text(*g);
     EXPECT_EQ(rows[i][0], e.kind) << "line " << i;
     EXPECT_EQ(rows[i][1], e.parent) << "line " << i;
     EXPECT_EQ(rows[i][2], e.label) << "line " << i;
@@ -979,7 +1107,7 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) written.append(buf, n);
   std::fclose(f);
   std::remove(file);
-  EXPECT_EQ(written, g->layout_text()) << "the file holds the last frame's lines";
+  EXPECT_EQ(written, glui_layout_text(*g)) << "the file holds the last frame's lines";
 
   // Beside it, how many frames the panel has shown.
   std::string frames_file = std::string(file) + ".frames";
@@ -1002,7 +1130,7 @@ TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
   new GLUI_Button(g, "Quit");
   g->set_tooltip("Environment", "Time", "Time: hour of the day|0 to 24");
   settle(g);
-  auto last = [&] { return layout_rows(g->layout_text()).back(); };
+  auto last = [&] { return layout_rows(glui_layout_text(*g)).back(); };
   move_to(g, s->rect().center_x(), s->rect().center_y());
   EXPECT_EQ(last(), (std::vector<std::string>{"pointer", "Environment>Time", "", "-", "left-right",
                                                "-", "-", "-", "-"}));
@@ -1017,7 +1145,7 @@ TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
   EXPECT_TRUE(x > 0 && y > 0) << tip[3];
 
   type_into(g, s, "abc\t");
-  auto rows = layout_rows(g->layout_text());
+  auto rows = layout_rows(glui_layout_text(*g));
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1][2], "Time");
   EXPECT_EQ(rows[2][0], "note");

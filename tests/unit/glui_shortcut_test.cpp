@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glui/glui.h"
+#include "glui/layout_report.h"
 #include "glui/glui_testing.h"
 
 using namespace glui_testing;
@@ -93,13 +94,13 @@ TEST(GluiNote, ShowsAtTheFootThenGoes) {
   float time = 12;
   new GLUI_Spinner(g, "Time", &time);
   settle(g);
-  EXPECT_EQ(g->layout_text().find("note|"), std::string::npos);
+  EXPECT_EQ(glui_layout_text(*g).find("note|"), std::string::npos);
 
   g->show_note("first", 60);
   g->show_note("Scene saved: /a/long/folder/name/teaparty-20261216-142005.scene", 60);
   g->run_frame();
   EXPECT_EQ(g->shown_note(), "Scene saved: /a/long/folder/name/teaparty-20261216-142005.scene");
-  const std::string layout = g->layout_text();
+  const std::string layout = glui_layout_text(*g);
   const size_t at = layout.find("note|||");
   ASSERT_NE(at, std::string::npos) << layout;
   const std::string line = layout.substr(at, layout.find('\n', at) - at);
@@ -117,5 +118,5 @@ TEST(GluiNote, ShowsAtTheFootThenGoes) {
   g->idle_work(0);
   g->run_frame();
   EXPECT_EQ(g->shown_note(), "");
-  EXPECT_EQ(g->layout_text().find("note|"), std::string::npos);
+  EXPECT_EQ(glui_layout_text(*g).find("note|"), std::string::npos);
 }

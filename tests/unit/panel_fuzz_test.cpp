@@ -8,10 +8,13 @@
 // control and open every rollout, or it proves nothing.
 //
 // One case per seed of a fixed list, so that a failure replays from the case's name alone and
-// every run proves the same thing; fresh seeds are scripts/fuzz_many.sh's job, which runs the
-// first case with PANEL_FUZZ_SEED in place of its seed.
+// every run proves the same thing; fresh seeds, so that the fuzz goes on finding new things, come
+// from ctest (two runs of the first case with PANEL_FUZZ_SEED=fresh, tests/CMakeLists.txt) and
+// from scripts/fuzz_many.sh, which runs the first case many times with PANEL_FUZZ_SEED in place
+// of its seed.
 //
-// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: the case's own),
+// Env: PANEL_FUZZ_FRAMES (default 100000), PANEL_FUZZ_SEED (default: the case's own; "fresh":
+// one drawn from std::random_device, printed before the run as every seed is),
 // PANEL_FUZZ_COVERAGE=0 to skip the coverage check (short runs cannot reach every control),
 // PANEL_FUZZ_TRACE=1 to print every action with its first frame. A failure, an exit or an abort
 // (a Dear ImGui assertion) prints its seed, frame and last actions on stderr; run with
@@ -504,7 +507,10 @@ class PanelFuzz : public testing::TestWithParam<unsigned> {};
 
 TEST_P(PanelFuzz, RandomInputKeepsEveryLiveVariableSound) {
   const long frames = env_number("PANEL_FUZZ_FRAMES", 100000);
-  const unsigned seed = static_cast<unsigned>(env_number("PANEL_FUZZ_SEED", GetParam()));
+  const char* asked = std::getenv("PANEL_FUZZ_SEED");
+  const unsigned seed = asked && std::strcmp(asked, "fresh") == 0
+                            ? std::random_device()()
+                            : static_cast<unsigned>(env_number("PANEL_FUZZ_SEED", GetParam()));
   // On stderr, unbuffered: a pipe's buffered stdout is lost when the process aborts.
   std::fprintf(stderr, "panel fuzz: %ld frames, seed %u (replay: PANEL_FUZZ_SEED=%u)\n", frames,
                seed, seed);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "glui/glui.h"
+#include "glui/layout_report.h"
 #include "tests/gl/window/gl_window.h"
 
 namespace {
@@ -102,7 +103,7 @@ void x_click(GLUI* g, const GLUI_Rect& r) {
 
 // What the control labelled label shows in the panel's layout for scripts (its fifth field).
 std::string layout_shown(const GLUI* g, const std::string& label) {
-  std::istringstream lines(g->layout_text());
+  std::istringstream lines(glui_layout_text(*g));
   for (std::string line; std::getline(lines, line);) {
     std::vector<std::string> fields;
     std::istringstream parts(line);
