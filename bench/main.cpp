@@ -11,7 +11,8 @@
 //   baked  - as cached, with the tea set's meshes recorded as triangles: nothing evaluated.
 // Inside each pass the time is split (pass_clock.h): view frames, their swaps, the panel's
 // sync_live and redraws; the panel's share is the last two over the real passes.
-// Start-up is timed in fresh processes, from before fork to the first frame of all three views.
+// Start-up is timed in fresh processes, from before fork to the first frame of all three views;
+// so is the snapshot tool, writing a still of the three views and, alternately, the scene as glTF.
 // Last, the snapshot tool's film of the day (96 frames of the three views at 400 pixels) runs
 // in this process: its rendering per frame set beside pass_ms, its encoding apart.
 // The last line of output is the summary that scripts read.
@@ -32,6 +33,8 @@
 #include "bench/snapshot_startup.h"
 #include "bench/startup_probe.h"
 #include "bench/stats.h"
+#include "export/scene_export.h"
+#include "options/scene_options.h"
 
 namespace {
 
@@ -43,8 +46,8 @@ struct Options {
   int startups = 5;       // start-up probes
   int settle = 30;        // passes a probe runs after its first frames, before reading its memory
   int film_frames = 96;   // frames of the snapshot tool's film (0 skips it)
-  int snapshots = 5;      // runs of the snapshot tool timed from start to written pictures
-  std::string snapshot_before;  // another build of the tool, timed beside this one's
+  int snapshots = 5;      // runs of the snapshot tool timed, each way, from start to written files
+  std::string snapshot_before;  // another build of the tool, its stills timed beside this one's
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
   bool startup_probe = false;
@@ -78,8 +81,9 @@ CommandLine bench_command_line(Options& o) {
               "  --startups N  start-ups timed in fresh processes (default " + startups + "; 0 skips them)\n",
               count("startups", 0, o.startups));
   line.option("snapshots", OptionTakes::VALUE,
-              "  --snapshots N runs of teaparty-snapshot (three 400-pixel views, DISPLAY unset) timed from\n"
-              "                start to written pictures (default " + snapshots + "; 0 skips them)\n",
+              "  --snapshots N runs of teaparty-snapshot (DISPLAY unset) timed from start to written files,\n"
+              "                each of a still of the three 400-pixel views and of the default scene as\n"
+              "                binary glTF, alternately (default " + snapshots + "; 0 skips them)\n",
               count("snapshots", 0, o.snapshots));
   line.option("snapshot-before", OptionTakes::VALUE,
               "  --snapshot-before PATH  another teaparty-snapshot (an earlier build), run as many times,\n"
@@ -165,6 +169,22 @@ __attribute__((noinline)) void profiled_passes(int count) {
   for (int i = 0; i < count; ++i) idle_pass();
 }
 
+// The median time of `count` exports of the default scene as binary glTF, in this process and
+// the viewer's GL context, as teaparty-snapshot --gltf makes the file's bytes (without writing
+// it). The scene is set back to its start values first; the last export's size goes to bytes.
+double measure_gltf_exports(int count, size_t& bytes) {
+  const std::vector<SceneOption>& options = scene_options();
+  const SceneValues values = start_values(options);
+  apply_scene_values(options, values);
+  std::vector<double> times;
+  for (int i = 0; i < count; ++i) {
+    const double start = clock_ms();
+    bytes = scene_gltf_bytes(options, values, "teaparty-bench", GltfFormat::BINARY).size();
+    times.push_back(clock_ms() - start);
+  }
+  return median(times);
+}
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "teaparty-bench: %s\n", message.c_str());
   return 1;
@@ -194,15 +214,11 @@ int main(int argc, char** argv) {
     startups = measure_startups(o.startups, error);
     if (startups.empty()) return fail(error);
   }
-  std::vector<double> snapshot_ms, snapshot_before_ms;
-  if (o.snapshots > 0) {
-    std::vector<std::string> tools = {snapshot_beside_bench()};
-    if (!o.snapshot_before.empty()) tools.push_back(o.snapshot_before);
-    const std::vector<std::vector<double>> runs = measure_snapshot_startups(tools, o.snapshots, error);
-    if (runs.empty()) return fail("snapshot: " + error);
-    snapshot_ms = runs[0];
-    if (runs.size() > 1) snapshot_before_ms = runs[1];
-  }
+  SnapshotRuns snapshot;
+  if (o.snapshots > 0 && !measure_snapshot_runs(o.snapshots, o.snapshot_before, snapshot, error))
+    return fail("snapshot: " + error);
+  const std::vector<double>& snapshot_ms = snapshot.still_ms;
+  const std::vector<double>& snapshot_before_ms = snapshot.still_before_ms;
 
   // 2. The program, started as the viewer starts it; GLUT sees none of our options.
   char* glut_argv[] = {argv[0], nullptr};
@@ -245,6 +261,10 @@ int main(int argc, char** argv) {
   FilmFigures film;
   if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
+  // 4c. The export's own cost in this process, last: it sets the scene back to its start.
+  size_t export_bytes = 0;
+  const double gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, export_bytes) : 0.0;
+
   // 5. Figures.
   const ModeSamples& real = samples[0];
   const double pass_ms = median(real.all);
@@ -286,16 +306,28 @@ int main(int argc, char** argv) {
     std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
                 median(startup_ms), startup_ms.size(), percentile(startup_ms, 0),
                 percentile(startup_ms, 100));
-  if (!snapshot_ms.empty())
+  // Each export over the still run just before it: the two saw the same load.
+  std::vector<double> gltf_ratios;
+  for (size_t i = 0; i < snapshot.gltf_ms.size(); ++i) gltf_ratios.push_back(ratio(snapshot.gltf_ms[i], snapshot_ms[i]));
+  const double gltf_ms = median(snapshot.gltf_ms), gltf_ratio = median(gltf_ratios);
+  if (!snapshot_ms.empty()) {
     std::printf("teaparty-snapshot, start to three written 400-pixel views (DISPLAY unset): median %.1f ms"
                 " over %zu runs (%.1f .. %.1f)\n",
                 median(snapshot_ms), snapshot_ms.size(), percentile(snapshot_ms, 0), percentile(snapshot_ms, 100));
-  if (!snapshot_before_ms.empty())
-    std::printf("  the same, %s, its runs taking turns with this build's: median %.1f ms over %zu runs"
-                " (%.1f .. %.1f); this build over it: %.3f\n",
-                o.snapshot_before.c_str(), median(snapshot_before_ms), snapshot_before_ms.size(),
-                percentile(snapshot_before_ms, 0), percentile(snapshot_before_ms, 100),
-                ratio(median(snapshot_ms), median(snapshot_before_ms)));
+    if (!snapshot_before_ms.empty())
+      std::printf("  the same, %s, its runs taking turns with this build's: median %.1f ms over %zu runs"
+                  " (%.1f .. %.1f); this build over it: %.3f\n",
+                  o.snapshot_before.c_str(), median(snapshot_before_ms), snapshot_before_ms.size(),
+                  percentile(snapshot_before_ms, 0), percentile(snapshot_before_ms, 100),
+                  ratio(median(snapshot_ms), median(snapshot_before_ms)));
+    std::printf("teaparty-snapshot --gltf, start to the default scene written as binary glTF: median %.1f ms"
+                " (%.1f .. %.1f), %ju bytes; over the still run before it: median %.3f\n",
+                gltf_ms, percentile(snapshot.gltf_ms, 0), percentile(snapshot.gltf_ms, 100), snapshot.gltf_bytes,
+                gltf_ratio);
+    std::printf("the default scene's glTF made in this process (no file written): median %.3f ms over 20, %zu bytes;"
+                " a still of the three views rendered in the film: median %.3f ms\n",
+                gltf_export_ms, export_bytes, film.render_median_ms);
+  }
   std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
               startup_rss, o.settle, bench_rss);
   const double film_render_ratio = ratio(film.beside_render_median_ms, film.pass_median_ms);
@@ -308,10 +340,12 @@ int main(int argc, char** argv) {
                 film_render_ratio, film.pass_median_ms);
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
-              "film_render_ratio=%.3f snapshot_startup_ms=%.1f",
+              "film_render_ratio=%.3f snapshot_startup_ms=%.1f gltf_ms=%.1f gltf_bytes=%ju gltf_still_ratio=%.3f "
+              "gltf_export_ms=%.3f",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
               startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
-              film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms));
+              film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms),
+              snapshot.gltf_ms.empty() ? 0.0 : gltf_ms, snapshot.gltf_bytes, gltf_ratio, gltf_export_ms);
   // Only with --snapshot-before, so the summary keeps its fields otherwise.
   if (!snapshot_before_ms.empty()) std::printf(" snapshot_startup_before_ms=%.1f", median(snapshot_before_ms));
   std::printf("\n");

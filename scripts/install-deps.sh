@@ -28,6 +28,9 @@ test_packages=(
   chromium chromium-driver python3-selenium
   # and this, to see that teaparty-snapshot touches no X server
   strace
+  # the glTF files checked by tools we did not write: F3D renders them, Node runs Khronos'
+  # validator (the npm packages themselves go into the build folder: scripts/npm-tools.sh)
+  f3d nodejs
 )
 
 group='test'
@@ -36,6 +39,8 @@ case "${1:-}" in
 esac
 packages=("${run_packages[@]}")
 [ "$group" = run ] || packages+=("${test_packages[@]}")
+# Debian packages npm apart from nodejs; a Node.js installed from elsewhere brings its own.
+[ "$group" = run ] || command -v npm >/dev/null 2>&1 || packages+=(npm)
 packages+=("$@")
 
 missing=()

@@ -2,6 +2,7 @@
 through Debian's chromium-driver, used as a person uses the page: a link opened, clicks on the
 remote screen as the page shows it, the page's status line read, the canvas seen."""
 import io
+import os
 
 from PIL import Image
 from selenium import webdriver
@@ -40,11 +41,13 @@ class Browser:
     def __init__(self, env=None, window_size=(1280, 900)):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        # Headless: there is no screen. --no-sandbox: Chromium refuses to start as root with its
-        # sandbox, and CI runs as root; the page it opens is our own, on this machine.
-        for arg in ("--headless=new", "--no-sandbox", "--window-size=%d,%d" % window_size,
+        # Headless: there is no screen. --no-sandbox only as root, where Chromium refuses to
+        # start with its sandbox (CI runs as root); the page it opens is our own, on this machine.
+        for arg in ("--headless=new", "--window-size=%d,%d" % window_size,
                     "--disable-dev-shm-usage", "--no-first-run"):
             options.add_argument(arg)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
         try:
             self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=env), options=options)
         except WebDriverException as e:

@@ -1,10 +1,20 @@
-"""glTF files as the programs write them, read back with the standard library alone: a GLB's
+"""glTF files as the programs write them. Read back with the standard library alone: a GLB's
 header and chunks as they lie in the file, or a .gltf's JSON with its embedded buffer, and the
-numbers an accessor holds."""
+numbers an accessor holds. And looked at with tools we did not write: Khronos' validator (run
+with Node), F3D's pictures through the file's cameras, and the silhouettes those pictures share
+with teaparty-snapshot's own."""
 import base64
 import json
+import os
 import struct
+import subprocess
 from collections import namedtuple
+from pathlib import Path
+
+from PIL import Image, ImageChops
+
+from . import paths
+from .waiting import Failure
 
 # doc: the parsed JSON; buffer: the binary buffer's bytes; chunks: a GLB's (type, offset,
 # length) as the file holds them ([] for .gltf); raw_json: the JSON chunk's bytes as written.
@@ -49,3 +59,95 @@ def node_parents(doc):
         for c in n.get("children", []):
             parents[doc["nodes"][c]["name"]] = n["name"]
     return parents
+
+
+def named_nodes(document):
+    """{name: node} for the nodes that have a name."""
+    return {n["name"]: n for n in document.get("nodes", []) if "name" in n}
+
+
+def camera_index(document, name):
+    """The index in the file's camera list of the camera on the node called name: what F3D's
+    --camera-index selects (it counts the file's cameras, not the nodes that carry them)."""
+    node = named_nodes(document).get(name)
+    if node is None or "camera" not in node:
+        raise Failure(f"the file has no node called {name!r} with a camera; its nodes: "
+                      f"{sorted(named_nodes(document))}")
+    return node["camera"]
+
+
+def npm_tools():
+    """The folder scripts/npm-tools.sh filled for the tests (TEAPARTY_NPM_TOOLS, else the build's)."""
+    folder = Path(os.environ.get("TEAPARTY_NPM_TOOLS") or paths.BUILD_DIR / "npm-tools")
+    if not (folder / "node_modules").is_dir():
+        raise Failure(f"the tests' npm packages are not in {folder}: run scripts/npm-tools.sh {folder} "
+                      "(ctest's fixture e2e.npm_tools does)")
+    return folder
+
+
+def third_party_env(**extra):
+    """The environment for a tool of someone else's: ours, less the sanitizer pass's preloads,
+    which are for our programs."""
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    env.update({k: str(v) for k, v in extra.items()})
+    return env
+
+
+def validate(path):
+    """Khronos' glTF validator's report on the file, as a dict."""
+    script = paths.SOURCE_DIR / "tests" / "npm" / "validate.cjs"
+    done = subprocess.run(["node", str(script), str(npm_tools()), str(path)], capture_output=True, text=True,
+                          timeout=120, env=third_party_env())
+    if done.returncode != 0:
+        raise Failure(f"the glTF validator did not run on {path} (status {done.returncode}): {done.stderr.strip()}")
+    return json.loads(done.stdout)
+
+
+def messages(report, severity=None):
+    """The report's messages as "CODE at POINTER: message" lines (severity 0 errors, 1 warnings,
+    2 infos, 3 hints; None: all)."""
+    return [f"{m['code']} at {m.get('pointer', '?')}: {m['message']}"
+            for m in report["issues"]["messages"] if severity is None or m["severity"] == severity]
+
+
+def f3d_picture(path, camera, out, display, background=(1, 0, 1), size=400):
+    """F3D's picture of the file through its camera number camera, size x size, on a background
+    of the given colour (0 to 1 a channel), rendered on display; returns it as an RGB image.
+    --dry-run: no configuration file of the user's changes what F3D draws."""
+    argv = ["f3d", str(path), "--dry-run", "--camera-index", str(camera), "--output", str(out),
+            "--resolution", f"{size},{size}", "--bg-color", ",".join(f"{c:g}" for c in background)]
+    done = subprocess.run(argv, capture_output=True, text=True, timeout=120, env=third_party_env(DISPLAY=display))
+    if done.returncode != 0 or not Path(out).is_file():
+        raise Failure(f"F3D drew no picture of {path} through camera {camera} (status {done.returncode}): "
+                      f"{(done.stdout + done.stderr).strip()[-2000:]}")
+    with Image.open(out) as image:
+        return image.convert("RGB")
+
+
+def silhouette(image, background):
+    """The picture's pixels that are not the background colour (0 to 255 a channel), as a
+    1-bit mask."""
+    plain = Image.new("RGB", image.size, tuple(background))
+    # The largest difference of the three channels: a grey conversion would weigh blue by 0.11
+    # and round a pixel one step off the background in blue alone back to it.
+    red, green, blue = ImageChops.difference(image.convert("RGB"), plain).split()
+    difference = ImageChops.lighter(ImageChops.lighter(red, green), blue)
+    return difference.point(lambda v: 255 if v else 0).convert("1")
+
+
+def pixel_count(mask):
+    return mask.histogram()[-1]
+
+
+def intersection_over_union(a, b):
+    """Pixels in both masks over pixels in either (1 when both are empty)."""
+    if a.size != b.size:
+        raise Failure(f"masks of different sizes: {a.size} and {b.size}")
+    union = pixel_count(ImageChops.logical_or(a, b))
+    return pixel_count(ImageChops.logical_and(a, b)) / union if union else 1.0
+
+
+def only_colour(image):
+    """The one colour of a picture that shows nothing but it, else None."""
+    colours = image.getcolors(maxcolors=2)
+    return colours[0][1][:3] if colours and len(colours) == 1 else None

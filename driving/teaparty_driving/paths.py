@@ -38,3 +38,9 @@ def script(name):
 def bench_bin():
     """teaparty-bench, beside teaparty."""
     return teaparty_bin().parent / "teaparty-bench"
+
+
+def artifacts():
+    """Where tests keep pictures for a person to look at after the run (TEAPARTY_ARTIFACTS, else
+    out/test-artifacts of the source tree)."""
+    return Path(os.environ.get("TEAPARTY_ARTIFACTS") or SOURCE_DIR / "out" / "test-artifacts")

@@ -16,7 +16,7 @@ import pytest
 
 from teaparty_driving import paths
 
-ONLY_TESTS = "chromium chromium-driver python3-selenium xdotool".split()
+ONLY_TESTS = "chromium chromium-driver python3-selenium xdotool f3d nodejs".split()
 FOR_RUNNING = "xvfb xauth openbox x11-utils imagemagick iproute2 x11vnc websockify novnc freeglut3-dev cmake g++".split()
 
 STUB = """#!/usr/bin/env bash

@@ -17,7 +17,6 @@ import signal
 import socket
 import subprocess
 from collections import namedtuple
-from pathlib import Path
 
 import pytest
 from PIL import Image
@@ -43,10 +42,6 @@ MATCH_TOLERANCE = 24
 MATCH_SHARE = 0.97
 
 Served = namedtuple("Served", "run link display port secret held")
-
-
-def artifacts():
-    return Path(os.environ.get("TEAPARTY_ARTIFACTS") or paths.SOURCE_DIR / "out" / "test-artifacts")
 
 
 @pytest.fixture(scope="module")
@@ -193,7 +188,7 @@ def test_page_drives_the_viewer(served, page):
     panel = Panel(run, limit=60)
     windows = {title: wait_window(title, run) for title in TITLES}
     views = {title: windows[title] for title in VIEW_TITLES}
-    shot = artifacts() / "run-web-browser.png"
+    shot = paths.artifacts() / "run-web-browser.png"
     shot.parent.mkdir(parents=True, exist_ok=True)
     shot.unlink(missing_ok=True)
     try:
