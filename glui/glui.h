@@ -463,8 +463,11 @@ class GLUI : public GLUI_Node {
   bool is_detached() const { return detached_; }
 
   // Our additions to the GLUI interface, for a panel built by the plain GLUI calls:
-  // Attaches a tooltip to the control labelled label inside the rollout labelled parent ("" for
-  // the window itself); returns false when there is no such control.
+  // The control labelled label inside the rollout labelled parent ("" for the window itself), or
+  // nullptr.
+  GLUI_Control* control_labelled(const char* parent, const char* label) const;
+  // Attaches a tooltip to the control control_labelled(parent, label); returns false when there
+  // is no such control.
   bool set_tooltip(const char* parent, const char* label, const char* text);
   // The tooltip the last frame showed, "" for none, and where: beside the row under the pointer,
   // whole inside the window, clear of that row and of a field being typed into.

@@ -96,12 +96,7 @@ inline void type_into(GLUI* g, GLUI_Spinner* s, const char* text) {
 
 // The control labelled label inside the one labelled parent ("" for the window itself), or null.
 inline GLUI_Control* find_control(const GLUI* g, const char* label, const char* parent) {
-  for (GLUI_Control* c : g->controls()) {
-    const GLUI_Control* p = c->parent_control();
-    if (std::string(c->get_name()) == label && std::string(p ? p->get_name() : "") == parent)
-      return c;
-  }
-  return nullptr;
+  return g->control_labelled(parent, label);
 }
 
 // Stops every "Rotate" ball of the panel that is still spinning, as a user does: a click on the

@@ -60,16 +60,19 @@ void GLUI::open_imgui() {
 // ---------------------------------------------------------------------------------------------
 
 
-bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) {
+GLUI_Control* GLUI::control_labelled(const char* parent, const char* label) const {
   std::string p = parent ? parent : "", l = label ? label : "";
   for (GLUI_Control* c : controls_) {
     const GLUI_Control* up = c->parent_control();
-    if (l == c->get_name() && p == (up ? up->get_name() : "")) {
-      c->set_tooltip(text);
-      return true;
-    }
+    if (l == c->get_name() && p == (up ? up->get_name() : "")) return c;
   }
-  return false;
+  return nullptr;
+}
+
+bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) {
+  GLUI_Control* c = control_labelled(parent, label);
+  if (c) c->set_tooltip(text);
+  return c != nullptr;
 }
 
 

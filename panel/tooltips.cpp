@@ -154,20 +154,12 @@ std::string plain_words(const GLUI_Control* c) {
   }
 }
 
-GLUI_Control* control_in(const GLUI* panel, const char* parent, const char* label) {
-  for (GLUI_Control* c : panel->controls()) {
-    const GLUI_Control* up = c->parent_control();
-    if (std::string(c->get_name()) == label && std::string(up ? up->get_name() : "") == parent) return c;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 int attach_panel_tooltips(GLUI* panel) {
   int missing = 0;
   for (const Help& h : kHelp) {
-    if (GLUI_Control* c = control_in(panel, h.parent, h.label)) {
+    if (GLUI_Control* c = panel->control_labelled(h.parent, h.label)) {
       c->set_tooltip((h.label + std::string(": ") + filled(h.words, c)).c_str());
       continue;
     }
