@@ -459,8 +459,9 @@ class GLUI : public GLUI_Node {
   // Every control of this panel, in creation order.
   const std::vector<GLUI_Control*>& controls() const { return controls_; }
   // True for a panel made by create_detached_glui: its controls never write their live
-  // variables, and it has no window, no Dear ImGui context and no font.
-  bool is_detached() const { return detached_; }
+  // variables, and it has no window, no Dear ImGui context and no font (every other panel has
+  // its context from its creation on, so the missing context is what tells).
+  bool is_detached() const { return ctx_ == nullptr; }
 
   // Our additions to the GLUI interface, for a panel built by the plain GLUI calls:
   // The control labelled label inside the rollout labelled parent ("" for the window itself), or
@@ -593,10 +594,9 @@ class GLUI : public GLUI_Node {
 
   std::string name_;
   int window_id_;  // 0: headless or detached
-  bool detached_ = false;
   const void* (*start_of_)(const void* live) = nullptr;  // a detached panel's start values
   float scale_;    // text and spacing over their size on a 96-dpi screen
-  ImGuiContext* ctx_ = nullptr;
+  ImGuiContext* ctx_ = nullptr;  // nullptr: a detached panel
   std::vector<GLUI_Control*> controls_;
   std::deque<Event> queue_;
   std::shared_ptr<const Placement> placement_;  // where the controls are after the last frame
@@ -685,7 +685,7 @@ template <class T>
 T* GLUI_Control::bind_live(T* live, T* own, int count) {
   bound_ = live;
   const GLUI* g = parent_->get_glui();
-  if (!live || !g->detached_) return live;
+  if (!live || !g->is_detached()) return live;
   const void* start = g->start_of_ ? g->start_of_(live) : nullptr;
   std::memcpy(own, start ? start : live, sizeof(T) * static_cast<size_t>(count));
   return own;

@@ -130,8 +130,7 @@ GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int 
 }
 
 GLUI* GLUI_Master_Object::create_detached_glui(const char* name, const void* (*start_of)(const void* live)) {
-  GLUI* g = new GLUI(name, 0, 0, 0, 1.0f);
-  g->detached_ = true;
+  GLUI* g = new GLUI(name, 0, 0, 0, 1.0f);  // no open_imgui(): that makes it detached
   g->start_of_ = start_of;
   return g;
 }

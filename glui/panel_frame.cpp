@@ -217,7 +217,7 @@ void GLUI::show_tooltip(const GLUI_FrameState& frame) {
 // off at once, each step in a toolkit frame that is laid out but not drawn, so the frame shown
 // next already holds all of it; then the frame that is shown.
 void GLUI::run_frame(float dt) {
-  if (!ctx_) return;  // detached: a tree to read, never drawn
+  if (is_detached()) return;  // a tree to read, never drawn
   double now = glui_clock();
   if (!(dt > 0)) {
     dt = last_frame_time_ < 0 ? 1.0f / 60.0f : static_cast<float>(now - last_frame_time_);

@@ -82,7 +82,7 @@ bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) 
 
 
 void GLUI::sync_live() {
-  if (detached_ || redraw_posted_ || redraw_deferred_) return;
+  if (is_detached() || redraw_posted_ || redraw_deferred_) return;
   for (const GLUI_Control* c : controls_) {
     if (c->is_shown() && c->differs_from_live()) {
       request_program_redraw();
