@@ -147,29 +147,23 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
     error = "could not make a folder in '" + save_dir + "': " + std::strerror(errno);
     return false;
   }
-  const char* const names[] = {"front.png", "side.png", "perspective.png"};
+  // Each file into the hidden folder; on a failure the folder is taken away again.
   std::vector<std::string> written;
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
-    const ViewPicture& p = views[v];
-    if (!write_file_whole(saved_in(hidden, names[v]), png_bytes(p.width, p.height, p.rgb), error)) {
+  auto put = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+    if (!write_file_whole(saved_in(hidden, name), bytes, error)) {
       error = as_final(error, hidden, saved_in(save_dir, base));
       remove_folder(hidden, written);
       return false;
     }
-    written.push_back(names[v]);
+    written.push_back(name);
+    return true;
+  };
+  const char* const names[] = {"front.png", "side.png", "perspective.png"};
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
+    const ViewPicture& p = views[v];
+    if (!put(names[v], png_bytes(p.width, p.height, p.rgb))) return false;
   }
-  if (!write_file_whole(saved_in(hidden, "teaparty.scene"), scene, error)) {
-    error = as_final(error, hidden, saved_in(save_dir, base));
-    remove_folder(hidden, written);
-    return false;
-  }
-  written.push_back("teaparty.scene");
-  if (!write_file_whole(saved_in(hidden, "teaparty.glb"), gltf, error)) {
-    error = as_final(error, hidden, saved_in(save_dir, base));
-    remove_folder(hidden, written);
-    return false;
-  }
-  written.push_back("teaparty.glb");
+  if (!put("teaparty.scene", scene) || !put("teaparty.glb", gltf)) return false;
   folder = free_name(save_dir, base, "");
   if (std::rename(hidden.c_str(), folder.c_str()) != 0) {
     error = "could not write '" + folder + "': " + std::strerror(errno);

@@ -175,8 +175,9 @@ class Walker {
       node->draw();
       shapes::set_shape_recorder(nullptr, nullptr);
       const Mat frame = modelview();
-      const int index = add_node(node, inverse(parent) * frame);
-      add_mesh(node, frame, shapes_drawn, index);
+      const std::string name = routine_name(node);
+      const int index = add_node(name, inverse(parent) * frame);
+      add_mesh(node, name, frame, shapes_drawn, index);
       out.push_back(index);
       std::vector<int> children;
       walk(node->child, frame, children);
@@ -186,17 +187,17 @@ class Walker {
   }
 
  private:
-  int add_node(const treenode* node, const Mat& local) {
+  int add_node(const std::string& name, const Mat& local) {
     GltfNode n;
-    n.name = routine_name(node);
+    n.name = name;
     decompose(local, n);
     asset_.nodes.push_back(n);
     return static_cast<int>(asset_.nodes.size()) - 1;
   }
 
   // Every piece the routine drew, into the node's frame, one primitive per colour.
-  void add_mesh(const treenode* node, const Mat& frame, const std::vector<RecordedShape>& drawn, int index) {
-    const std::string name = routine_name(node);
+  void add_mesh(const treenode* node, const std::string& name, const Mat& frame,
+                const std::vector<RecordedShape>& drawn, int index) {
     const bool glows = node == &sun_node || (node == &light_node && light_on);
     const Mat to_node = inverse(frame);
     GltfMesh mesh;

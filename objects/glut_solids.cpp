@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace glut_solids {
@@ -119,12 +120,12 @@ Arrays cube_arrays(double edge, bool wire) {
   Indices indices;
   if (wire) {
     for (int i = 0; i < kCubeFaces * kCubeCorners; ++i) indices.push_back(static_cast<GLushort>(i));
-    a.runs.push_back({GL_LINE_LOOP, indices, kCubeFaces, kCubeCorners});
+    a.runs.push_back({GL_LINE_LOOP, std::move(indices), kCubeFaces, kCubeCorners});
   } else {
     for (int f = 0; f < kCubeFaces; ++f)
       for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<GLushort>(f * kCubeCorners + corner));
     const int count = static_cast<int>(indices.size());
-    a.runs.push_back({GL_TRIANGLES, indices, 1, count});
+    a.runs.push_back({GL_TRIANGLES, std::move(indices), 1, count});
   }
   return a;
 }
@@ -144,8 +145,8 @@ Arrays sphere_arrays(double radius, int slices, int stacks, bool wire) {
     }
     for (int i = 0; i < stacks - 1; ++i)
       for (int j = 0; j < slices; ++j) rings.push_back(static_cast<GLushort>(1 + i * slices + j));
-    a.runs.push_back({GL_LINE_STRIP, meridians, slices, stacks + 1});
-    a.runs.push_back({GL_LINE_LOOP, rings, stacks - 1, slices});
+    a.runs.push_back({GL_LINE_STRIP, std::move(meridians), slices, stacks + 1});
+    a.runs.push_back({GL_LINE_LOOP, std::move(rings), stacks - 1, slices});
     return a;
   }
   // One triangle strip per stack, each closing on its first slice.
@@ -161,7 +162,7 @@ Arrays sphere_arrays(double radius, int slices, int stacks, bool wire) {
   const int offset = 1 + (stacks - 2) * slices;
   for (int j = 0; j < slices; ++j) pair(last, offset + j);
   pair(last, offset);
-  a.runs.push_back({GL_TRIANGLE_STRIP, strips, stacks, (slices + 1) * 2});
+  a.runs.push_back({GL_TRIANGLE_STRIP, std::move(strips), stacks, (slices + 1) * 2});
   return a;
 }
 
@@ -176,8 +177,8 @@ Arrays torus_arrays(double tube_radius, double ring_radius, int sides, int rings
       for (int i = 0; i < sides; ++i) ring_loops.push_back(static_cast<GLushort>(j * sides + i));
     for (int i = 0; i < sides; ++i)
       for (int j = 0; j < rings; ++j) side_loops.push_back(static_cast<GLushort>(j * sides + i));
-    a.runs.push_back({GL_LINE_LOOP, ring_loops, rings, sides});
-    a.runs.push_back({GL_LINE_LOOP, side_loops, sides, rings});
+    a.runs.push_back({GL_LINE_LOOP, std::move(ring_loops), rings, sides});
+    a.runs.push_back({GL_LINE_LOOP, std::move(side_loops), sides, rings});
     return a;
   }
   // One triangle strip per side, along all the rings and back to the first.
@@ -190,7 +191,7 @@ Arrays torus_arrays(double tube_radius, double ring_radius, int sides, int rings
     }
     strips.insert(strips.end(), {GLushort(i), GLushort(i + next)});
   }
-  a.runs.push_back({GL_TRIANGLE_STRIP, strips, sides, (rings + 1) * 2});
+  a.runs.push_back({GL_TRIANGLE_STRIP, std::move(strips), sides, (rings + 1) * 2});
   return a;
 }
 

@@ -73,10 +73,10 @@ void print_paths(const std::vector<std::string>& paths) {
   std::fflush(stdout);
 }
 
-// The scene as it stands, as glTF, into files under the --gltf name.
+// The scene as it stands, as glTF, into files under the --gltf name. Read in the offscreen
+// context the start-up made current.
 bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
                 std::string& error) {
-  if (!use_offscreen_context(error)) return false;
   const GltfFormat format = *gltf_format_for(options.gltf);
   return files.write(options.gltf, scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format), error);
 }
