@@ -9,7 +9,6 @@ Usage: scripts/python.sh scripts/export_shots.py [teaparty-snapshot option]...
   it uses the programs already built in DIR instead. Needs f3d (scripts/install-deps.sh installs
   it). scripts/python.sh makes the driving package (driving/) importable.
 """
-import os
 import subprocess
 import sys
 import tempfile
@@ -17,6 +16,7 @@ from pathlib import Path
 
 from PIL import Image, ImageDraw, ImageFont, ImageOps
 
+from teaparty_driving import paths
 from teaparty_driving.display import Display
 from teaparty_driving.gltf import camera_index, f3d_picture, read_gltf
 
@@ -30,15 +30,6 @@ BACKGROUND = (0.25, 0.25, 0.28)
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
-def programs():
-    """The folder of teaparty-snapshot: TEAPARTY_BUILD, or ./build built first."""
-    if os.environ.get("TEAPARTY_BUILD"):
-        return Path(os.environ["TEAPARTY_BUILD"])
-    subprocess.run([str(ROOT / "scripts" / "install-deps.sh")], check=True)
-    subprocess.run([str(ROOT / "scripts" / "build.sh"), "teaparty-snapshot"], check=True, stdout=subprocess.DEVNULL)
-    return ROOT / "build"
-
-
 def labelled(image, text, font):
     """The picture framed, with text on a bar above it."""
     bar = Image.new("RGB", (image.width, 26), FRAME)
@@ -50,7 +41,7 @@ def labelled(image, text, font):
 
 
 def main(scene):
-    build = programs()
+    build = paths.built_programs("teaparty-snapshot")
     tool = build / "teaparty-snapshot"
     font = ImageFont.truetype(FONT, 14)
     with tempfile.TemporaryDirectory(prefix="teaparty-export-shots.") as work:

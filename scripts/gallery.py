@@ -18,7 +18,7 @@ from pathlib import Path
 
 from PIL import Image, ImageOps
 
-from teaparty_driving import Failure
+from teaparty_driving import Failure, paths
 from teaparty_driving.display import Display
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import wait_still
@@ -37,15 +37,6 @@ SCENES = {
 NAMES = (*SCENES, "day", "panel")
 # As many rollouts open as fit on the screen without the panel scrolling.
 PANEL_ROLLOUTS = ("View Controls", "Perspective View Control", "Park", "Tree", "Tea party")
-
-
-def programs():
-    """The folder of teaparty and teaparty-snapshot: TEAPARTY_BUILD, or ./build built first."""
-    if os.environ.get("TEAPARTY_BUILD"):
-        return Path(os.environ["TEAPARTY_BUILD"])
-    subprocess.run([str(ROOT / "scripts" / "install-deps.sh")], check=True)
-    subprocess.run([str(ROOT / "scripts" / "build.sh")], check=True, stdout=subprocess.DEVNULL)
-    return ROOT / "build"
 
 
 def snapshot(build, *args):
@@ -105,7 +96,7 @@ def main(names):
         print(f"gallery.py: unknown picture '{unknown[0]}' ({', '.join(NAMES)})", file=sys.stderr)
         return 2
     wanted = names or NAMES
-    build = programs()
+    build = paths.built_programs()
     DOCS.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="teaparty-gallery.") as work:
         work = Path(work)

@@ -8,12 +8,11 @@ Usage: scripts/python.sh scripts/panel_shots.py   builds ./build first; TEAPARTY
   DIR instead. scripts/python.sh makes the driving package (driving/) importable.
 """
 import os
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-from teaparty_driving import Failure
+from teaparty_driving import Failure, paths
 from teaparty_driving.display import Display
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import wait_still, window_picture
@@ -23,15 +22,6 @@ ROOT = Path(__file__).resolve().parents[1]
 DOCS = ROOT / "docs" / "img"
 # Screens tall enough for the panel with every rollout open.
 SCREENS = {96: "1400x2000x24", 192: "2800x4000x24"}
-
-
-def viewer():
-    """teaparty: in TEAPARTY_BUILD, or ./build's, built first."""
-    if os.environ.get("TEAPARTY_BUILD"):
-        return Path(os.environ["TEAPARTY_BUILD"]) / "teaparty"
-    subprocess.run([str(ROOT / "scripts" / "install-deps.sh")], check=True)
-    subprocess.run([str(ROOT / "scripts" / "build.sh"), "teaparty"], check=True, stdout=subprocess.DEVNULL)
-    return ROOT / "build" / "teaparty"
 
 
 def set_all(panel, want):
@@ -58,7 +48,7 @@ def shoot(panel, file):
 
 
 def main():
-    binary = viewer()
+    binary = paths.built_programs("teaparty") / "teaparty"
     DOCS.mkdir(parents=True, exist_ok=True)
     for dpi, screen in SCREENS.items():
         with Display(screen=screen, dpi=dpi) as display, tempfile.TemporaryDirectory(prefix="panel-shots.") as work:

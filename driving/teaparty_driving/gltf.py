@@ -6,6 +6,7 @@ with teaparty-snapshot's own."""
 import base64
 import json
 import os
+import re
 import struct
 import subprocess
 from collections import namedtuple
@@ -19,6 +20,15 @@ from .waiting import Failure
 # doc: the parsed JSON; buffer: the binary buffer's bytes; chunks: a GLB's (type, offset,
 # length) as the file holds them ([] for .gltf); raw_json: the JSON chunk's bytes as written.
 Gltf = namedtuple("Gltf", "doc buffer chunks raw_json")
+
+# The scene graph's nodes as the files nest them, each under the node it is placed in ("" for a
+# root of the scene).
+SCENE_GRAPH_PARENTS = {
+    "environment": "", "sun": "environment", "ground": "environment", "trunk": "ground",
+    "branch": "trunk", "sprout": "branch", "branch_2": "trunk", "sprout_2": "branch_2",
+    "leaves": "trunk", "posts": "ground", "chains": "posts", "pole": "ground", "light": "pole",
+    "bench": "ground", "teapot": "ground", "teacup": "ground", "teaspoon": "teacup",
+}
 
 COMPONENTS = {5123: "H", 5125: "I", 5126: "f"}
 WIDTHS = {"SCALAR": 1, "VEC3": 3}
@@ -59,6 +69,13 @@ def node_parents(doc):
         for c in n.get("children", []):
             parents[doc["nodes"][c]["name"]] = n["name"]
     return parents
+
+
+def scene_file_values(path):
+    """{name: value} of a scene file's "name = value" lines: what a file's provenance
+    (asset.extras.teaparty_scene) holds."""
+    lines = Path(path).read_text().splitlines()
+    return dict(re.fullmatch(r"(\S+) = (\S+)", l).groups() for l in lines if l and not l.startswith("#"))
 
 
 def named_nodes(document):

@@ -4,6 +4,7 @@ ctest hands the built programs over in the environment (tests/CMakeLists.txt); r
 programs of ./build are used.
 """
 import os
+import subprocess
 from pathlib import Path
 
 SOURCE_DIR = Path(os.environ.get("TEAPARTY_SOURCE_DIR") or Path(__file__).resolve().parents[2])
@@ -44,3 +45,13 @@ def artifacts():
     """Where tests keep pictures for a person to look at after the run (TEAPARTY_ARTIFACTS, else
     out/test-artifacts of the source tree)."""
     return Path(os.environ.get("TEAPARTY_ARTIFACTS") or SOURCE_DIR / "out" / "test-artifacts")
+
+
+def built_programs(*targets):
+    """The folder of the built programs, for the scripts that make the manual's pictures:
+    TEAPARTY_BUILD, else ./build, built first as run.sh builds it (only targets, when given)."""
+    if os.environ.get("TEAPARTY_BUILD"):
+        return Path(os.environ["TEAPARTY_BUILD"])
+    subprocess.run([str(script("install-deps.sh"))], check=True)
+    subprocess.run([str(script("build.sh")), *targets], check=True, stdout=subprocess.DEVNULL)
+    return BUILD_DIR

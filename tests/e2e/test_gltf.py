@@ -25,6 +25,7 @@ from PIL import ImageChops
 
 from teaparty_driving import paths
 from teaparty_driving.browser import Browser
+from teaparty_driving.gltf import SCENE_GRAPH_PARENTS as PARENTS
 from teaparty_driving.gltf import (camera_index, f3d_picture, intersection_over_union, messages, npm_tools, only_colour,
                                pixel_count, read_gltf, silhouette, third_party_env, validate)
 from teaparty_driving.pictures import read_picture
@@ -65,13 +66,6 @@ AWAY = {"front-pan-and-crane": "10000,10000", "side-pan-and-crane": "10000,10000
 F3D_BACKGROUND = (1, 0, 1)
 SIZE = 400
 IOU_LEAST = 0.97
-
-# The scene graph's walk: each node's parent in the nesting (a node's child goes under it, its
-# siblings under the same parent); the environment is the root.
-PARENTS = {"environment": None, "sun": "environment", "ground": "environment", "trunk": "ground",
-           "branch": "trunk", "sprout": "branch", "branch_2": "trunk", "sprout_2": "branch_2", "leaves": "trunk",
-           "posts": "ground", "chains": "posts", "pole": "ground", "light": "pole", "bench": "ground",
-           "teapot": "ground", "teacup": "ground", "teaspoon": "teacup"}
 
 
 def options(values):
@@ -204,8 +198,9 @@ def page():
         yield browser
 
 
-def parents(nodes, parent=None, found=None):
-    """{name: [the name of each glTF node it was found under]} over the page's node tree."""
+def parents(nodes, parent="", found=None):
+    """{name: [the name of each glTF node it was found under]} over the page's node tree ("" for
+    its top)."""
     found = {} if found is None else found
     for node in nodes:
         found.setdefault(node["name"], []).append(parent)

@@ -3,21 +3,14 @@
 and indices true to the data, the scene graph's nodes nested as the scene nests them, the
 scene's values as provenance; the .gltf form holding the same with its buffer inside; no picture
 unless one is asked for."""
-import re
 import struct
 
 import pytest
 
-from teaparty_driving.gltf import accessor_values, node_parents, read_gltf
+from teaparty_driving.gltf import SCENE_GRAPH_PARENTS as PARENTS
+from teaparty_driving.gltf import accessor_values, node_parents, read_gltf, scene_file_values
 from teaparty_driving.snapshot import entries, run_snapshot, said
 
-# The scene graph's nodes, each under the node it is placed in.
-PARENTS = {
-    "environment": "", "sun": "environment", "ground": "environment", "trunk": "ground",
-    "branch": "trunk", "sprout": "branch", "branch_2": "trunk", "sprout_2": "branch_2",
-    "leaves": "trunk", "posts": "ground", "chains": "posts", "pole": "ground", "light": "pole",
-    "bench": "ground", "teapot": "ground", "teacup": "ground", "teaspoon": "teacup",
-}
 OPTIONS = ["--time", "2", "--teapot-size", "2.5", "--rotate", "0,1,0,30", "--wireframe=0"]
 
 
@@ -107,8 +100,7 @@ def test_provenance_is_the_scene_files_values(written):
     work, _ = written
     asset = read_gltf(work / "scene.glb").doc["asset"]
     assert asset["generator"] == "teaparty-snapshot" and asset["version"] == "2.0", f"asset {asset}"
-    lines = (work / "scene.scene").read_text().splitlines()
-    values = dict(re.fullmatch(r"(\S+) = (\S+)", l).groups() for l in lines if l and not l.startswith("#"))
+    values = scene_file_values(work / "scene.scene")
     assert asset["extras"]["teaparty_scene"] == values, "the file's values against the scene file's"
     assert values["teapot-size"] == "2.5", "the options given are not in the scene file"
 
