@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "base/quoted.h"
 #include "cli/command_line.h"
 #include "cli/scene_arguments.h"
@@ -21,9 +24,14 @@ const GlutArgument kGlutArguments[] = {{"-display", true}, {"-geometry", true}, 
                                        {"-indirect", false}, {"-iconic", false},  {"-gldebug", false},
                                        {"-sync", false}};
 
-bool is_folder(const std::string& path) {
+// "" when path is a folder, else what it is instead. A missing folder is not made: a slip in
+// its name would put every save where nobody looks, so the slip is pointed out at once.
+std::string not_a_folder(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? "" : "is not a folder";
+  if (errno == ENOENT) return "does not exist: make the folder first, or name one that does";
+  if (errno == ENOTDIR) return "is not a folder";
+  return std::string("cannot be reached: ") + std::strerror(errno);
 }
 
 // The viewer's options, read into options and (the scene's) values. The scene's table is
@@ -31,24 +39,26 @@ bool is_folder(const std::string& path) {
 CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
   CommandLine line;
   line.text("Usage: teaparty [OPTION]... [GLUT ARGUMENT]...\n"
-            "The park with its tea party in three views (\"Front\", \"Side\", \"Perspective\") and the\n"
-            "\"Control\" panel. Values not given start as always; the scene then runs as always (the\n"
-            "sun moves on from --time unless --moving-sun=0).\n"
+            "The park with its tea party in three views (\"Front\", \"Side\", \"Perspective\")\n"
+            "and the \"Control\" panel. Values not given start as always; the scene then runs\n"
+            "as always (the sun moves on from --time unless --moving-sun=0).\n"
             "\n");
   line.option("scene", OptionTakes::VALUE,
               "  --scene FILE      read 'name = value' lines (the names below, without --), as\n"
-              "                    teaparty-snapshot --save-scene and Ctrl+S write them; options after\n"
-              "                    --scene win over the file, options before it lose\n",
+              "                    teaparty-snapshot --save-scene and Ctrl+S write them;\n"
+              "                    options after --scene win over the file, options before\n"
+              "                    it lose\n",
               [&values](const std::string& file, std::string& error) {
                 return read_scene_option(scene_options(), file, values, error);
               });
   line.option("save-dir", OptionTakes::VALUE,
-              "  --save-dir DIR    an existing folder for what Ctrl+S and Ctrl+P save (default: the\n"
-              "                    current folder)\n",
+              "  --save-dir DIR    an existing folder for what Ctrl+S and Ctrl+P save\n"
+              "                    (default: the current folder)\n",
               not_empty("save-dir", "folder", [&options](const std::string& folder, std::string& error) {
                 // Checked now, so that a mistyped folder is not found out only at the first save.
-                if (!is_folder(folder)) {
-                  error = "--save-dir: " + in_quotes(folder, SHOWN_PATH_MAX) + " is not a folder";
+                const std::string why = not_a_folder(folder);
+                if (!why.empty()) {
+                  error = "--save-dir: " + in_quotes(folder, SHOWN_PATH_MAX) + " " + why;
                   return false;
                 }
                 options.save_dir = folder;
@@ -56,18 +66,19 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
               }));
   line.text("  -h, --help        show this help and exit\n"
             "\n"
-            "Over the \"Control\" panel, Ctrl+S saves the scene as teaparty-YYYYMMDD-HHMMSS.scene and\n"
-            "Ctrl+P saves the three views as front.png, side.png and perspective.png, with the scene\n"
-            "file that reproduces them (teaparty.scene), in a new folder teaparty-YYYYMMDD-HHMMSS.\n"
+            "Over the \"Control\" panel, Ctrl+S saves the scene as\n"
+            "teaparty-YYYYMMDD-HHMMSS.scene and Ctrl+P saves the three views as front.png,\n"
+            "side.png and perspective.png, with the scene file that reproduces them\n"
+            "(teaparty.scene), in a new folder teaparty-YYYYMMDD-HHMMSS.\n"
             "\n"
-            "GLUT's own arguments pass through to it: -display DISPLAY, -geometry WxH+X+Y, -direct,\n"
-            "-indirect, -iconic, -gldebug, -sync.\n"
+            "GLUT's own arguments pass through to it: -display DISPLAY, -geometry WxH+X+Y,\n"
+            "-direct, -indirect, -iconic, -gldebug, -sync.\n"
             "\n");
   for (const GlutArgument& g : kGlutArguments) line.pass_on(g.name, g.takes_value);
   line.options_when_needed([&values](CommandLine& scene) { add_scene_options(scene, scene_options(), values); });
   line.text("\n"
-            "Exit status: 0 ended by Escape, \"Quit\" or a closed window; 2 bad input (no window\n"
-            "opened).\n");
+            "Exit status: 0 ended by Escape, \"Quit\" or a closed window; 2 bad input (no\n"
+            "window opened).\n");
   return line;
 }
 

@@ -1,6 +1,8 @@
 // command_line.cpp - reading a command line against a program's table of options.
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "base/decimal.h"
@@ -55,6 +57,59 @@ const CommandLine::Entry* CommandLine::find(const std::string& name) {
   return nullptr;
 }
 
+void CommandLine::names(std::vector<std::string>& out) {
+  for (Entry& e : entries_) {
+    if (!e.name.empty()) out.push_back(e.name);
+    if (e.add_later) filled(e).names(out);
+  }
+}
+
+namespace {
+
+// Edits (a letter added, dropped, changed, or two neighbours swapped) from a to b, a changed
+// letter counting as change_cost, letters compared without case: "tme" is one from "time",
+// "tiem" one, "Size" none from "size".
+size_t edits_between(const std::string& a, const std::string& b, size_t change_cost) {
+  auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : change_cost;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+// A slip is one or two edits from what was meant. One or two letters ("-t") say nothing of
+// which option was meant, and in a short name a changed letter more often makes another word
+// than a slip ("--tile" is the snapshot tool's, not a slip of the viewer's --time): there only
+// a letter left out, added or swapped counts.
+std::string CommandLine::near_names(const std::string& typed) {
+  if (typed.size() < 3) return "";
+  const bool short_name = typed.size() <= 5;
+  const size_t most = short_name ? 1 : 2;
+  std::vector<std::string> all, nearest;
+  names(all);
+  size_t best = most;  // the fewest edits seen in a name kept
+  for (const std::string& name : all) {
+    const size_t d = edits_between(typed, name, short_name ? 2 : 1);
+    if (d > best) continue;
+    if (d < best) {
+      best = d;
+      nearest.clear();
+    }
+    if (nearest.size() < 3) nearest.push_back("--" + name);
+  }
+  return nearest.empty() ? "" : ": did you mean " + listed(nearest) + "?";
+}
+
 bool CommandLine::read_word(int argc, char** argv, int& i, std::string& error) {
   const std::string word = argv[i];
   for (const PassedOn& p : pass_on_) {
@@ -72,14 +127,15 @@ bool CommandLine::read_word(int argc, char** argv, int& i, std::string& error) {
     return false;
   }
   if (word.rfind("--", 0) != 0 || word.size() == 2) {
-    error = "unknown option " + in_quotes(word);
+    // "-time 14": one dash short of an option.
+    error = "unknown option " + in_quotes(word) + (word.rfind("--", 0) == 0 ? "" : near_names(word.substr(1)));
     return false;
   }
   const size_t eq = word.find('=');
   const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
   const Entry* option = find(name);
   if (!option) {
-    error = "unknown option " + in_quotes("--" + name);
+    error = "unknown option " + in_quotes("--" + name) + near_names(name);
     return false;
   }
   std::string value;
@@ -113,6 +169,10 @@ CommandLineRead CommandLine::read(int argc, char** argv, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--help" || word == "-h") return CommandLineRead::HELP;
+    if (word.rfind("--help=", 0) == 0) {
+      error = "--help takes no value";
+      return CommandLineRead::BAD;
+    }
     if (!read_word(argc, argv, i, error)) return CommandLineRead::BAD;
   }
   return CommandLineRead::READ;

@@ -11,8 +11,9 @@
 // next word; "-h" or "--help", which ends the reading; and single-dash arguments of a library
 // the program passes them on to (GLUT's -display, -geometry, -sync, ...), kept in their order.
 // What it refuses, with one line that quotes the input as base/quoted.h shows it: unknown
-// options, words that are not options, missing values and values where none are taken. The
-// first refusal ends the reading, so the message is about the first bad word.
+// options (with the options a slip away from the name: "unknown option '--tme': did you mean
+// --time?"), words that are not options, missing values and values where none are taken
+// ("--help=1" too). The first refusal ends the reading, so the message is about the first bad word.
 //
 // Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers).
 // Does not: exit, print anything but refuse()'s line, or know any option of its own but -h
@@ -85,6 +86,11 @@ class CommandLine {
   };
 
   const Entry* find(const std::string& name);
+  // Every option's name, the parts filled in when needed included.
+  void names(std::vector<std::string>& out);
+  // ": did you mean --time?" for a name a slip away from one or more options' ("--tme"),
+  // else "".
+  std::string near_names(const std::string& typed);
   CommandLine& filled(Entry& e);
   bool read_word(int argc, char** argv, int& i, std::string& error);
 

@@ -11,11 +11,13 @@ void start_if_empty(const std::vector<SceneOption>& scene, SceneValues& values) 
 
 }  // namespace
 
-void add_scene_options(CommandLine& line, const std::vector<SceneOption>& scene, SceneValues& values) {
+void add_scene_options(CommandLine& line, const std::vector<SceneOption>& scene, SceneValues& values,
+                       std::function<void(size_t, const std::string&)> given) {
   line.text(scene_options_help(scene));
   for (size_t i = 0; i < scene.size(); ++i) {
     const OptionTakes takes = scene[i].kind == SceneOptionKind::CHECKBOX ? OptionTakes::SWITCH : OptionTakes::VALUE;
-    line.option(scene[i].name, takes, "", [&scene, &values, i](const std::string& text, std::string& error) {
+    line.option(scene[i].name, takes, "", [&scene, &values, i, given](const std::string& text, std::string& error) {
+      if (given) given(i, text);
       start_if_empty(scene, values);
       if (parse_scene_value(scene[i], text, values[i], error)) return true;
       error = "--" + scene[i].name + ": " + error;

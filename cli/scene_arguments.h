@@ -4,6 +4,7 @@
 // count as given where it stands (so options after it win, options before it lose).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 // Adds an option for each of the scene's options, each read into its place in values, and
 // scene_options_help's lines for --help where they stand. values takes the start values
 // when the first of them is read, if it is still empty; scene and values must outlive line.
-void add_scene_options(CommandLine& line, const std::vector<SceneOption>& scene, SceneValues& values);
+// given, if set, hears each option read from the line (not from a scene file): its index in
+// scene and the value as typed.
+void add_scene_options(CommandLine& line, const std::vector<SceneOption>& scene, SceneValues& values,
+                       std::function<void(size_t, const std::string&)> given = {});
 
 // Reads "--scene FILE": the file's values into values (the start values first, if it is
 // still empty); false with the one-line reason.

@@ -103,13 +103,14 @@ long frame_count(const SnapshotOptions& options) {
 
 }  // namespace
 
-std::vector<std::string> output_names(const SnapshotOptions& options) {
-  std::vector<std::string> names;
+std::vector<OutputName> output_names(const SnapshotOptions& options) {
+  std::vector<OutputName> names;
   const long count = frame_count(options);
   for (const std::string& base : output_bases(options)) {
-    names.push_back(in_folder(options.out, base + (options.film ? ".webp" : ".png")));
+    names.push_back({"--out", in_folder(options.out, base + (options.film ? ".webp" : ".png"))});
     if (options.film && !options.frames_dir.empty())
-      for (long k = 0; k < count; ++k) names.push_back(in_folder(options.frames_dir, frame_file_name(base, k, count)));
+      for (long k = 0; k < count; ++k)
+        names.push_back({"--frames-dir", in_folder(options.frames_dir, frame_file_name(base, k, count))});
   }
   return names;
 }

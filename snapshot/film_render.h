@@ -26,8 +26,12 @@ struct RenderTimes {
 extern volatile std::sig_atomic_t render_stop_requested;
 
 // Every final name the options' outputs get: the pictures or films in --out, and each film's
-// numbered frames in --frames-dir.
-std::vector<std::string> output_names(const SnapshotOptions& options);
+// numbered frames in --frames-dir, each with the option that put it there.
+struct OutputName {
+  std::string option;  // "--out" or "--frames-dir"
+  std::string path;
+};
+std::vector<OutputName> output_names(const SnapshotOptions& options);
 
 // Renders every frame the options ask for with the scene as it stands (start-up done, the
 // options' values applied) and writes the outputs into files; nothing is committed. Progress

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/paths.h"
@@ -106,25 +107,26 @@ int main(int argc, char** argv) {
   // 2. The folders made, and every final name free for a file (nothing there, or a regular
   //    file), before anything is written: a refusal leaves everything as it was.
   const bool scene_to_stdout = options.save_scene == "-";
-  std::vector<std::string> names;
+  // Each final name with the option that named it, for the message if it cannot be a file.
+  std::vector<std::pair<std::string, std::string>> names;
   if (!options.save_scene.empty() && !scene_to_stdout) {
     const std::string dir = folder_of(options.save_scene);
     if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
-    names.push_back(options.save_scene);
+    names.push_back({"--save-scene", options.save_scene});
   }
   if (!options.gltf.empty()) {
     const std::string dir = folder_of(options.gltf);
     if (!dir.empty() && !folders.prepare(dir, "--gltf", error)) return fail(EXIT_BAD_INPUT, error);
-    names.push_back(options.gltf);
+    names.push_back({"--gltf", options.gltf});
   }
   if (options.render) {
     if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
     if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
       return fail(EXIT_BAD_INPUT, error);
-    for (const std::string& name : output_names(options)) names.push_back(name);
+    for (const OutputName& name : output_names(options)) names.push_back({name.option, name.path});
   }
-  for (const std::string& name : names)
-    if (!check_final_name(name, error)) return fail(EXIT_BAD_INPUT, error);
+  for (const auto& name : names)
+    if (!check_final_name(name.second, error)) return fail(EXIT_BAD_INPUT, name.first + ": " + error);
   if (stop_signal) return stopped("interrupted; nothing written");
 
   // 3. The scene file, before any rendering, so that a scene is kept even if a render fails.

@@ -43,6 +43,8 @@ struct LineFacts {
   bool output_given = false;  // an option that asks for pictures or films
   bool step_given = false;
   std::string film_only;      // the last option given that only a film takes
+  bool time_given = false;    // --time on the line itself
+  std::string time;           // its value as typed
   FilmTexts texts;
 };
 
@@ -54,6 +56,13 @@ bool check_film(const SnapshotOptions& o, const LineFacts& facts, std::string& e
       return false;
     }
     return true;
+  }
+  // A scene file's time is only a start a film moves on from; a time typed beside a film was
+  // meant for it, and would be lost without a word.
+  if (facts.time_given) {
+    error = "--time is for pictures: a film's frames take their times from --from to --to; --from " +
+            shown(facts.time) + " starts the film at " + shown(facts.time);
+    return false;
   }
   if (facts.step_given && o.frames > 0) {
     error = "--step and --frames both set the frames: give one of them";
@@ -114,11 +123,12 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
 
   CommandLine line;
   line.text("Usage: teaparty-snapshot [OPTION]...\n"
-            "Renders teaparty's park scene with the viewer's own routines and writes the Front, Side\n"
-            "and Perspective views as PNG pictures (front.png, side.png, perspective.png), or as\n"
-            "animated WebP films of the day (front.webp, ...), into a folder. Values not given keep\n"
-            "the ones the viewer starts with. It needs no display: it renders offscreen through\n"
-            "EGL and uses no X server, whatever DISPLAY says.\n"
+            "Renders teaparty's park scene with the viewer's own routines and writes the\n"
+            "Front, Side and Perspective views as PNG pictures (front.png, side.png,\n"
+            "perspective.png), or as animated WebP films of the day (front.webp, ...), into\n"
+            "a folder. Values not given keep the ones the viewer starts with. It needs no\n"
+            "display: it renders offscreen through EGL and uses no X server, whatever\n"
+            "DISPLAY says.\n"
             "\n"
             "Output:\n");
   line.option("view", OptionTakes::VALUE,
@@ -126,14 +136,16 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               output(one_of("view", "view", kViewNames, [&o](size_t v) { o.view = static_cast<ViewChoice>(v); })));
   line.option("size", OptionTakes::VALUE,
               "  --size N          width and height of each view in pixels, " + std::to_string(MIN_SIZE) + " to " +
-                  std::to_string(MAX_SIZE) + " (default " + std::to_string(DEFAULT_SIZE) + ")\n",
+                  std::to_string(MAX_SIZE) + "\n                    (default " + std::to_string(DEFAULT_SIZE) + ")\n",
               output(whole_number("size", MIN_SIZE, MAX_SIZE, o.size)));
   line.option("out", OptionTakes::VALUE,
-              "  --out DIR         folder for the pictures, made if missing (default: the current folder)\n",
+              "  --out DIR         folder for the pictures, made if missing (default: the\n"
+              "                    current folder)\n",
               output(folder("out", o.out)));
   line.option("tile", OptionTakes::NOTHING,
-              "  --tile            the views side by side in one picture or film (tiled.png, tiled.webp),\n"
-              "                    each under a caption bar naming it and the scene time\n",
+              "  --tile            the views side by side in one picture or film (tiled.png,\n"
+              "                    tiled.webp), each under a caption bar naming it and the\n"
+              "                    scene time, parted by a dark divider\n",
               output([&o](const std::string&, std::string&) {
                 o.tile = true;
                 return true;
@@ -142,24 +154,26 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
             "\n"
             "Scene files:\n");
   line.option("scene", OptionTakes::VALUE,
-              "  --scene FILE      read 'name = value' lines (the names below, without --); options\n"
-              "                    after --scene win over the file, options before it lose\n",
+              "  --scene FILE      read 'name = value' lines (the names below, without --);\n"
+              "                    options after --scene win over the file, options before\n"
+              "                    it lose\n",
               [&scene, &o](const std::string& file, std::string& error) {
                 return read_scene_option(scene, file, o.scene, error);
               });
   line.option("save-scene", OptionTakes::VALUE,
-              "  --save-scene FILE write the whole scene, every value with its control and range (- for\n"
-              "                    standard output); alone it renders nothing, with any output option\n"
-              "                    it renders too\n",
+              "  --save-scene FILE write the whole scene, every value with its control and\n"
+              "                    range (- for standard output); alone it renders nothing,\n"
+              "                    with any output option it renders too\n",
               not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
                 o.save_scene = file == "/dev/stdout" ? "-" : file;
                 return true;
               }));
   line.option("gltf", OptionTakes::VALUE,
-              "  --gltf FILE       write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text with the\n"
-              "                    data inside): the scene graph's nodes, their meshes and colours, the\n"
-              "                    sun and lamp lights and the three views' cameras; alone it renders\n"
-              "                    no picture, with any output option it renders too\n",
+              "  --gltf FILE       write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text\n"
+              "                    with the data inside): the scene graph's nodes, their\n"
+              "                    meshes and colours, the sun and lamp lights and the three\n"
+              "                    views' cameras; alone it renders no picture, with any\n"
+              "                    output option it renders too\n",
               [&o](const std::string& file, std::string& error) {
                 if (!gltf_format_for(file)) {
                   error = "--gltf: " + in_quotes(file) + " is neither a .glb nor a .gltf file";
@@ -169,10 +183,12 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 return true;
               });
   line.text("\n"
-            "Films of the day (all other values are held; --time is replaced by the film's):\n");
+            "Films of the day (all other values are held; a scene file's time is replaced by\n"
+            "the film's, and --time is refused beside a film):\n");
   line.option("from", OptionTakes::VALUE,
-              "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when --to is\n"
-              "                    less than --from the film runs past midnight (22 to 4 is a night)\n",
+              "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when\n"
+              "                    --to is less than --from the film runs past midnight (22\n"
+              "                    to 4 is a night)\n",
               output(film(hour("from", o.from, facts.texts.from))));
   line.option("to", OptionTakes::VALUE, "", output(film(hour("to", o.to, facts.texts.to))));
   line.option("step", OptionTakes::VALUE,
@@ -204,18 +220,25 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "  --quality Q       lossy WebP at quality 0 to 100 (default lossless)\n",
               output(film_only("quality", whole_number("quality", 0, 100, o.quality))));
   line.option("frames-dir", OptionTakes::VALUE,
-              "  --frames-dir DIR  also write every frame as a numbered PNG (front-0001.png, ...)\n",
+              "  --frames-dir DIR  also write each frame as a numbered PNG, front-0001.png, ...\n",
               output(film_only("frames-dir", folder("frames-dir", o.frames_dir))));
   line.text("  A film has at most " + std::to_string(MAX_FILM_FRAMES) +
             " frames.\n"
             "\n");
-  add_scene_options(line, scene, o.scene);
+  const int time_option = find_scene_option(scene, "time");
+  add_scene_options(line, scene, o.scene, [&facts, time_option](size_t i, const std::string& text) {
+    if (static_cast<int>(i) != time_option) return;
+    facts.time_given = true;
+    facts.time = text;
+  });
   line.text("\n"
-            "--time is the hour of the scene's day: the sun is highest at 14 and lowest at 2, and the\n"
-            "lamp is lit before the light-off time and after the light-on time. --sun-speed and\n"
-            "--moving-sun drive the running viewer's clock; a picture or film is not changed by them.\n"
+            "--time is the hour of the scene's day: the sun is highest at 14 and lowest at 2,\n"
+            "and the lamp is lit before the light-off time and after the light-on time.\n"
+            "--sun-speed and --moving-sun drive the running viewer's clock; a picture or film\n"
+            "is not changed by them.\n"
             "\n"
-            "Exit status: 0 written; 1 the display or a file failed; 2 bad input (nothing written).\n");
+            "Exit status: 0 written; 1 the display or a file failed; 2 bad input (nothing\n"
+            "written).\n");
   return line;
 }
 

@@ -75,7 +75,7 @@ def start_wrapped(start_teaparty, wrapper, *args, env=None):
 
 BAD_LINES = ["--time 24.5", "--time", "--time --wireframe", "--wireframe=2", "--front-pan-and-crane 0.5",
              "--rotate 0,0,0,30", "--colour red", "-x", "picture.png", "--scene /nonexistent/teaparty.scene",
-             "--scene {bad}", "--time 19 --scene {bad} --tree-x 2"]
+             "--scene {bad}", "--time 19 --scene {bad} --tree-x 2", "--help=1", "--tme 14", "--teapot-y 1"]
 
 
 @pytest.mark.parametrize("line", BAD_LINES)

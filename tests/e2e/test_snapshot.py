@@ -94,6 +94,10 @@ def expect_refused(run, expected, out, label):
     ("--gltf scene.obj", "--gltf: 'scene.obj' is neither a .glb nor a .gltf file"),
     ("--gltf .glb", "--gltf: '.glb' is neither a .glb nor a .gltf file"),
     ("--gltf", "--gltf needs a value"),
+    ("--help=1", "--help takes no value"),
+    ("--tme 14", "unknown option '--tme': did you mean --time?"),
+    ("--time 14 --frames 3", "--time is for pictures: a film's frames take their times from --from to --to"),
+    ("--save-scene .", "--save-scene: '.' is a folder: only a regular file is replaced"),
 ])
 def test_bad_option_is_refused(work, args, expected):
     out = work / "bad"

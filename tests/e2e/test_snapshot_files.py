@@ -55,22 +55,23 @@ def plant(kind, path, target):
 # ---- Anything but a regular file at a final name is refused (exit 2) before rendering: the
 # thing, the target of a link and the files beside it stay as they were, nothing is written.
 
-@pytest.mark.parametrize("kind, name, args, reason", [
-    ("folder", "side.png", "--size 16 --out D", "is a folder"),
-    ("fifo", "side.png", "--size 16 --out D", "not a regular file"),
-    ("device", "side.png", "--size 16 --out D", "not a regular file"),
-    ("link-to-stdout", "side.png", "--size 16 --out D", "a symbolic link"),
-    ("link-to-file", "side.png", "--size 16 --out D", "a symbolic link"),
-    ("folder", "front.webp", "--view front --size 16 --frames 2 --out D", "is a folder"),
-    ("folder", "front-0002.png", "--view front --size 16 --frames 2 --frames-dir D --out D/film", "is a folder"),
-    ("fifo", "s.scene", "--save-scene D/s.scene", "not a regular file"),
-    ("device", "s.scene", "--save-scene D/s.scene", "not a regular file"),
-    ("link-to-stdout", "s.scene", "--save-scene D/s.scene", "a symbolic link"),
-    ("folder", "s.glb", "--gltf D/s.glb", "is a folder"),
-    ("fifo", "s.gltf", "--size 16 --out D --gltf D/s.gltf", "not a regular file"),
-    ("link-to-file", "s.glb", "--size 16 --out D --gltf D/s.glb", "a symbolic link"),
+@pytest.mark.parametrize("kind, name, args, reason, option", [
+    ("folder", "side.png", "--size 16 --out D", "is a folder", "--out"),
+    ("fifo", "side.png", "--size 16 --out D", "not a regular file", "--out"),
+    ("device", "side.png", "--size 16 --out D", "not a regular file", "--out"),
+    ("link-to-stdout", "side.png", "--size 16 --out D", "a symbolic link", "--out"),
+    ("link-to-file", "side.png", "--size 16 --out D", "a symbolic link", "--out"),
+    ("folder", "front.webp", "--view front --size 16 --frames 2 --out D", "is a folder", "--out"),
+    ("folder", "front-0002.png", "--view front --size 16 --frames 2 --frames-dir D --out D/film", "is a folder",
+     "--frames-dir"),
+    ("fifo", "s.scene", "--save-scene D/s.scene", "not a regular file", "--save-scene"),
+    ("device", "s.scene", "--save-scene D/s.scene", "not a regular file", "--save-scene"),
+    ("link-to-stdout", "s.scene", "--save-scene D/s.scene", "a symbolic link", "--save-scene"),
+    ("folder", "s.glb", "--gltf D/s.glb", "is a folder", "--gltf"),
+    ("fifo", "s.gltf", "--size 16 --out D --gltf D/s.gltf", "not a regular file", "--gltf"),
+    ("link-to-file", "s.glb", "--size 16 --out D --gltf D/s.glb", "a symbolic link", "--gltf"),
 ])
-def test_anything_but_a_regular_file_is_refused(work, kind, name, args, reason):
+def test_anything_but_a_regular_file_is_refused(work, kind, name, args, reason, option):
     if kind == "device" and os.geteuid() != 0:
         pytest.skip("only root makes device nodes")
     target = work / "target"
@@ -83,7 +84,7 @@ def test_anything_but_a_regular_file_is_refused(work, kind, name, args, reason):
     run = run_snapshot(*args.replace("D", str(folder)).split())
     label = f"[{kind} at {name}]"
     assert run.status == 2, f"{label} exit status {run.status}, expected 2: {run.err!r}"
-    assert re.search(re.escape(f"'{folder / name}'") + ".*" + re.escape(reason), run.err), \
+    assert re.search(re.escape(f"{option}: '{folder / name}'") + ".*" + re.escape(reason), run.err), \
         f"{label} said: {run.err!r}"
     after = [describe(folder), describe(target)]
     assert before == after, f"{label} changed the folder: before: {before}; after: {after}"

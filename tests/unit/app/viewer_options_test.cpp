@@ -122,6 +122,7 @@ TEST(ViewerCommandLine, SceneOptionsReadAsTheSnapshotToolReadsThem) {
 // viewer has no values to apply at all.
 TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
   TempFolder dir;
+  std::ofstream(dir.path + "/a-file") << "not a folder\n";
   // words | accepted | the error, or the arguments GLUT gets after the program's name
   const struct {
     std::vector<std::string> words;
@@ -139,7 +140,14 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
       {{"--save-dir=" + dir.path, "--wireframe"}, true, "", {}, true},
       {{"--save-dir"}, false, "--save-dir needs a value", {}, false},
       {{"--save-dir="}, false, "--save-dir needs a folder", {}, false},
-      {{"--save-dir", dir.path + "/missing"}, false, "--save-dir: '" + dir.path + "/missing' is not a folder", {}, false},
+      {{"--save-dir", dir.path + "/missing"}, false,
+       "--save-dir: '" + dir.path + "/missing' does not exist: make the folder first, or name one that does", {}, false},
+      {{"--save-dir", dir.path + "/a-file"}, false, "--save-dir: '" + dir.path + "/a-file' is not a folder", {}, false},
+      {{"--save-dir", dir.path + "/a-file/below"}, false,
+       "--save-dir: '" + dir.path + "/a-file/below' is not a folder", {}, false},
+      {{"--tme", "3"}, false, "unknown option '--tme': did you mean --time?", {}, false},
+      {{"--save-dri", dir.path}, false, "unknown option '--save-dri': did you mean --save-dir?", {}, false},
+      {{"--help=1"}, false, "--help takes no value", {}, false},
       {{"--size", "400"}, false, "unknown option '--size'", {}, false},
       {{"--tile"}, false, "unknown option '--tile'", {}, false},
       {{"--save-scene", "a.scene"}, false, "unknown option '--save-scene'", {}, false},
@@ -167,6 +175,28 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
   const std::string help = viewer_usage_text();
   for (const char* part : {"--scene FILE", "--save-dir DIR", "--time X", "--moving-sun[=0|1]", "Ctrl+S", "Ctrl+P"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+// Both programs' --help fit a terminal of 80 columns: a longer line wraps there and breaks the
+// columns of the option table.
+TEST(CommandLineHelp, BothHelpTextsFitEightyColumns) {
+  const struct {
+    const char* program;
+    std::string help;
+  } texts[] = {{"teaparty", viewer_usage_text()}, {"teaparty-snapshot", usage_text(scene_options())}};
+  for (const auto& t : texts) {
+    ASSERT_GT(t.help.size(), 1000u) << t.program << ": the help is not all there";
+    size_t start = 0, number = 1;
+    while (start < t.help.size()) {
+      size_t end = t.help.find('\n', start);
+      if (end == std::string::npos) end = t.help.size();
+      const std::string line = t.help.substr(start, end - start);
+      EXPECT_LE(line.size(), 80u) << t.program << " --help, line " << number << ": " << line;
+      start = end + 1;
+      ++number;
+    }
+    EXPECT_EQ(t.help.back(), '\n') << t.program;
+  }
 }
 
 // Ctrl+S's file: named by the local date and time, a second one in the same second beside the

@@ -73,19 +73,30 @@ TEST(CommandLineReader, TableOfLines) {
       {{"-display", ":7", "--size", "2", "-sync", "-display", "--size"}, READ, "", {"size=2"},
        {"-display", ":7", "-sync", "-display", "--size"}, false},
       {{"-display"}, BAD, "-display needs a value", {}, {}, false},
-      {{"-display=:7"}, BAD, "unknown option '-display=:7'", {}, {}, false},
+      {{"-display=:7"}, BAD, "unknown option '-display=:7'", {}, {}, true},
       {{"-x"}, BAD, "unknown option '-x'", {}, {}, false},
       {{"-"}, BAD, "unknown option '-'", {}, {}, false},
       {{"--"}, BAD, "unknown option '--'", {}, {}, false},
       {{""}, BAD, "unexpected argument '' (options start with --)", {}, {}, false},
       {{"--colour=red"}, BAD, "unknown option '--colour'", {}, {}, true},
-      {{"--Size", "3"}, BAD, "unknown option '--Size'", {}, {}, true},
+      {{"--Size", "3"}, BAD, "unknown option '--Size': did you mean --size?", {}, {}, true},
+      // A slip of a letter or two names the options meant, the part filled in included; a
+      // short or far name names none.
+      {{"--tme", "3"}, BAD, "unknown option '--tme': did you mean --time?", {}, {}, true},
+      {{"--tiem=3"}, BAD, "unknown option '--tiem': did you mean --time?", {}, {}, true},
+      {{"--tie"}, BAD, "unknown option '--tie': did you mean --tile or --time?", {}, {}, true},
+      {{"--wirefrmae"}, BAD, "unknown option '--wirefrmae': did you mean --wireframe?", {}, {}, true},
+      {{"-time", "3"}, BAD, "unknown option '-time': did you mean --time?", {}, {}, true},
+      {{"--ti"}, BAD, "unknown option '--ti'", {}, {}, true},
+      {{"--tilesize"}, BAD, "unknown option '--tilesize'", {}, {}, true},
+      {{"-t"}, BAD, "unknown option '-t'", {}, {}, false},
       {{"--col\x1b[31mour"}, BAD, "unknown option '--col\\x1b[31mour'", {}, {}, true},
       {{"picture.png"}, BAD, "unexpected argument 'picture.png' (options start with --)", {}, {}, false},
       {{"--size", "1", "--help", "--size", "2"}, HELP, "", {"size=1"}, {}, false},
       {{"--size", "1", "-h", "--bogus"}, HELP, "", {"size=1"}, {}, false},
       {{"--bogus", "--help"}, BAD, "unknown option '--bogus'", {}, {}, true},
-      {{"--help=1"}, BAD, "unknown option '--help'", {}, {}, true},
+      {{"--help=1"}, BAD, "--help takes no value", {}, {}, false},
+      {{"--size", "1", "--help="}, BAD, "--help takes no value", {"size=1"}, {}, false},
   };
   for (const auto& c : cases) {
     Fixture f;

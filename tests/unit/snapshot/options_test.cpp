@@ -78,6 +78,15 @@ TEST(SnapshotCommandLine, TableOfLines) {
       {{"--colour", "red", "--size", "15"}, false, "unknown option '--colour'"},
       {{"--colour", "--help"}, false, "unknown option '--colour'"},
       {{"--size", "400", "--help", "--colour"}, true, ""},  // help ends the reading
+      {{"--help=1"}, false, "--help takes no value"},
+      {{"--tme", "14"}, false, "unknown option '--tme': did you mean --time?"},
+      {{"--teapot-y", "1"}, false, "unknown option '--teapot-y': did you mean --teapot-x or --teapot-z?"},
+      {{"--frams", "3"}, false, "unknown option '--frams': did you mean --frames?"},
+      // A film takes its frames' times from --from to --to, so a --time beside it would be lost.
+      {{"--time", "14", "--frames", "3"}, false,
+       "--time is for pictures: a film's frames take their times from --from to --to; --from 14 starts the film at 14"},
+      {{"--from", "6", "--to", "8", "--time=7.5"}, false, "--from 7.5 starts the film at 7.5"},
+      {{"--time", "14", "--tile", "--view", "side"}, true, ""},
   };
   for (const auto& c : cases) {
     SnapshotOptions options;
