@@ -1,6 +1,7 @@
 // film.cpp - frame times, clock text and tiling: pure arithmetic, tested without GL.
 #include "snapshot/film.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,16 +43,23 @@ std::string clock_text(float hours) {
   return text;
 }
 
+int tiled_width(int count, int size) { return count * size + std::max(0, count - 1) * TILE_DIVIDER; }
+
 std::vector<unsigned char> tile_views(const std::vector<std::vector<unsigned char>>& views,
                                       const std::vector<std::vector<unsigned char>>& captions, int size) {
-  const size_t count = views.size();
-  const size_t row = count * size * 3, tile_row = static_cast<size_t>(size) * 3;
+  const int count = static_cast<int>(views.size());
+  const size_t row = static_cast<size_t>(tiled_width(count, size)) * 3, tile_row = static_cast<size_t>(size) * 3;
+  const size_t step = static_cast<size_t>(size + TILE_DIVIDER) * 3;  // from one tile's left edge to the next's
   std::vector<unsigned char> out(row * (CAPTION_HEIGHT + size));
-  for (size_t v = 0; v < count; ++v) {
+  for (int v = 0; v < count; ++v) {
     for (int y = 0; y < CAPTION_HEIGHT; ++y)
-      std::memcpy(&out[y * row + v * tile_row], &captions[v][y * tile_row], tile_row);
+      std::memcpy(&out[y * row + v * step], &captions[v][y * tile_row], tile_row);
     for (int y = 0; y < size; ++y)
-      std::memcpy(&out[(CAPTION_HEIGHT + y) * row + v * tile_row], &views[v][y * tile_row], tile_row);
+      std::memcpy(&out[(CAPTION_HEIGHT + y) * row + v * step], &views[v][y * tile_row], tile_row);
+    if (v + 1 == count) break;
+    for (int y = 0; y < CAPTION_HEIGHT + size; ++y)
+      for (int x = 0; x < TILE_DIVIDER; ++x)
+        std::memcpy(&out[y * row + v * step + tile_row + x * 3], TILE_DIVIDER_RGB, 3);
   }
   return out;
 }

@@ -29,7 +29,17 @@ std::string clock_text(float hours);
 // Height in pixels of the caption bar above each view in a tiled picture.
 constexpr int CAPTION_HEIGHT = 20;
 
+// Width in pixels of the dark divider between two neighbouring tiles, from the top of their
+// caption bars to the foot of their views, and its colour: without it two skies of the same
+// colour run into one, and one tile's time into the next one's name.
+constexpr int TILE_DIVIDER = 4;
+constexpr unsigned char TILE_DIVIDER_RGB[3] = {88, 88, 96};
+
+// Width of a tiled picture of count views, each size wide, with dividers between them.
+int tiled_width(int count, int size);
+
 // Views (each size x size RGB) side by side, each under its caption bar (each size x
-// CAPTION_HEIGHT RGB): a picture (count x size) wide and (CAPTION_HEIGHT + size) high.
+// CAPTION_HEIGHT RGB), parted by dividers: a picture tiled_width(count, size) wide and
+// (CAPTION_HEIGHT + size) high, every view and caption whole. Stills and films alike.
 std::vector<unsigned char> tile_views(const std::vector<std::vector<unsigned char>>& views,
                                       const std::vector<std::vector<unsigned char>>& captions, int size);

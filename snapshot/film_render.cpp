@@ -44,21 +44,14 @@ void draw_text(int x, const std::string& text) {
 int text_width(const std::string& text) { return bitmap_text_width(text); }
 
 // Draws a caption bar: dark grey, the view's name at the left and the scene time at the
-// right in white GLUT bitmap letters, with a darker gap at either end that parts it from its
-// neighbours' bars, so one tile's time and the next one's name never read as one caption. A
-// tile too narrow for both shows the time alone: in a film it is what changes, and the order
-// of the views never does.
+// right in white GLUT bitmap letters (tile_views parts it from its neighbours' bars). A tile
+// too narrow for both shows the time alone: in a film it is what changes, and the order of the
+// views never does.
 void draw_caption(void* context) {
   const Caption* caption = static_cast<const Caption*>(context);
-  constexpr int kGap = 2;     // each side's half of the gap between two bars
   constexpr int kMargin = 8;  // from the bar's end to its letters
-  glClearColor(0.04f, 0.04f, 0.05f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(kGap, 0, std::max(0, caption->width - 2 * kGap), CAPTION_HEIGHT);
   glClearColor(0.16f, 0.16f, 0.18f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
   glColor3f(0.95f, 0.95f, 0.95f);
   const int time_x = std::max(0, caption->width - kMargin - text_width(caption->time));
   draw_text(time_x, caption->time);
@@ -139,7 +132,7 @@ bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
 
   // 2. The outputs: the tiled picture, or each view's.
   const std::vector<std::string> bases = output_bases(options);
-  const int width = options.tile ? size * static_cast<int>(views.size()) : size;
+  const int width = options.tile ? tiled_width(static_cast<int>(views.size()), size) : size;
   const int height = options.tile ? size + CAPTION_HEIGHT : size;
   std::vector<std::unique_ptr<WebpFilm>> films;
   if (options.film)

@@ -60,7 +60,7 @@ TEST_F(Snapshot, TiledFilmPastMidnightShowsTheExpectedTimes) {
   const Film film = read_film(path);
   EXPECT_EQ(film.frame_count, 5u) << path;
   ASSERT_EQ(film.frames.size(), 5u);
-  EXPECT_EQ(film.width, 3 * 48);
+  EXPECT_EQ(film.width, tiled_width(3, 48));  // the dividers of a tiled still too
   EXPECT_EQ(film.height, 48 + CAPTION_HEIGHT);
   const char* times[] = {"22", "23.5", "1", "2.5", "4"};
   for (int k = 0; k < 5; ++k) {
@@ -77,7 +77,8 @@ TEST_F(Snapshot, TiledPictureHoldsEachViewUnderItsCaption) {
   run({"--size", "80", "--time", "14"}, dir_ + "/views");
   run({"--size", "80", "--time", "14", "--tile"}, dir_ + "/tiled");
   Picture tiled = png_picture(dir_ + "/tiled/tiled.png");
-  ASSERT_EQ(tiled.width, 240);
+  const int step = 80 + TILE_DIVIDER;  // from a tile's left edge to the next one's
+  ASSERT_EQ(tiled.width, 3 * 80 + 2 * TILE_DIVIDER);
   ASSERT_EQ(tiled.height, 80 + CAPTION_HEIGHT);
   std::vector<std::vector<unsigned char>> captions;
   const char* views[] = {"front", "side", "perspective"};
@@ -85,7 +86,7 @@ TEST_F(Snapshot, TiledPictureHoldsEachViewUnderItsCaption) {
     Picture view = png_picture(dir_ + "/views/" + views[v] + ".png");
     std::vector<unsigned char> part, caption;
     for (int y = 0; y < tiled.height; ++y) {
-      auto row = tiled.rgb.begin() + (y * tiled.width + v * 80) * 3;
+      auto row = tiled.rgb.begin() + (y * tiled.width + v * step) * 3;
       (y < CAPTION_HEIGHT ? caption : part).insert(y < CAPTION_HEIGHT ? caption.end() : part.end(), row, row + 80 * 3);
     }
     EXPECT_TRUE(part == view.rgb) << views[v] << " is not under its caption";
@@ -101,20 +102,26 @@ TEST_F(Snapshot, TiledPictureHoldsEachViewUnderItsCaption) {
     captions.push_back(caption);
   }
   EXPECT_FALSE(captions[0] == captions[1]) << "the captions do not name their views";
-  // Where two tiles meet, the bars are parted by a gap of another colour, and no letter comes
-  // near it: one tile's time and the next one's name must not read as one caption.
+  // Where two tiles meet, a divider of another colour than the bars and the sky parts them
+  // from top to foot, and no letter comes near it: one tile's time and the next one's name must
+  // not read as one caption, nor two skies as one.
   auto pixel = [&](int x, int y) {
     const unsigned char* p = &tiled.rgb[(y * tiled.width + x) * 3];
     return std::vector<int>{p[0], p[1], p[2]};
   };
+  const std::vector<int> divider(TILE_DIVIDER_RGB, TILE_DIVIDER_RGB + 3);
   for (int v = 1; v < 3; ++v) {
-    const std::vector<int> bar = pixel(v * 80 + 40, 0);
-    for (int x = v * 80 - 6; x < v * 80 + 6; ++x) {
-      for (int y = 0; y < CAPTION_HEIGHT; ++y) {
+    const int edge = v * step - TILE_DIVIDER;  // the divider's first column
+    EXPECT_NE(pixel(v * step + 40, 0), divider) << "the bar of tile " << v << " has the divider's colour";
+    EXPECT_NE(pixel(v * step + 1, CAPTION_HEIGHT + 1), divider) << "the sky of tile " << v << " has the divider's colour";
+    for (int x = edge - 6; x < edge + TILE_DIVIDER + 6; ++x) {
+      for (int y = 0; y < tiled.height; ++y) {
         const std::vector<int> p = pixel(x, y);
-        EXPECT_LT(p[0] + p[1] + p[2], 3 * 200) << "a letter at (" << x << ", " << y << "), by the edge of tile " << v;
-        if (x >= v * 80 - 2 && x < v * 80 + 2) {
-          EXPECT_NE(p, bar) << "no gap at (" << x << ", " << y << ") between tiles " << v - 1 << " and " << v;
+        if (y < CAPTION_HEIGHT) {
+          EXPECT_LT(p[0] + p[1] + p[2], 3 * 200) << "a letter at (" << x << ", " << y << "), by the edge of tile " << v;
+        }
+        if (x >= edge && x < edge + TILE_DIVIDER) {
+          EXPECT_EQ(p, divider) << "no divider at (" << x << ", " << y << ") between tiles " << v - 1 << " and " << v;
         }
       }
     }

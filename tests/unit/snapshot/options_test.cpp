@@ -3,6 +3,7 @@
 // scene's own options are tests/unit/options').
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,25 +190,34 @@ TEST(SnapshotFilm, ClockText) {
   for (const auto& c : cases) EXPECT_EQ(clock_text(c.hours), c.text) << c.hours;
 }
 
-// Tiling puts each view under its caption, side by side: a 2-pixel fixture with one colour
-// per view and per caption shows any pixel placed in the wrong tile or row.
-TEST(SnapshotFilm, TilesViewsUnderTheirCaptions) {
+// Tiling puts each view under its caption, side by side, a divider between neighbours from
+// top to foot: a 2-pixel fixture with one colour per view and per caption shows any pixel
+// placed in the wrong tile or row, or lost under a divider.
+TEST(SnapshotFilm, TilesViewsUnderTheirCaptionsWithDividers) {
   const int size = 2;
-  std::vector<std::vector<unsigned char>> views, captions;
-  for (unsigned char v = 0; v < 3; ++v) {
-    views.emplace_back(size * size * 3, static_cast<unsigned char>(10 + v));
-    captions.emplace_back(size * CAPTION_HEIGHT * 3, static_cast<unsigned char>(100 + v));
-  }
-  views[1][(1 * size + 0) * 3] = 77;  // view 1, row 1, column 0, red
-  std::vector<unsigned char> tiled = tile_views(views, captions, size);
-  const int width = 3 * size;
-  ASSERT_EQ(tiled.size(), static_cast<size_t>(width * (CAPTION_HEIGHT + size) * 3));
-  for (int y = 0; y < CAPTION_HEIGHT + size; ++y) {
-    for (int x = 0; x < width; ++x) {
-      int v = x / size;
-      unsigned char want = y < CAPTION_HEIGHT ? 100 + v : 10 + v;
-      if (v == 1 && y == CAPTION_HEIGHT + 1 && x % size == 0) want = 77;
-      EXPECT_EQ(tiled[(y * width + x) * 3], want) << "(" << x << ", " << y << ")";
+  for (int count = 1; count <= 3; ++count) {
+    std::vector<std::vector<unsigned char>> views, captions;
+    for (int v = 0; v < count; ++v) {
+      views.emplace_back(size * size * 3, static_cast<unsigned char>(10 + v));
+      captions.emplace_back(size * CAPTION_HEIGHT * 3, static_cast<unsigned char>(100 + v));
+    }
+    views[count - 1][(1 * size + 1) * 3] = 77;  // the last view, row 1, column 1, red
+    std::vector<unsigned char> tiled = tile_views(views, captions, size);
+    const int width = count * size + (count - 1) * TILE_DIVIDER;
+    ASSERT_EQ(tiled_width(count, size), width);
+    ASSERT_EQ(tiled.size(), static_cast<size_t>(width * (CAPTION_HEIGHT + size) * 3)) << count << " views";
+    for (int y = 0; y < CAPTION_HEIGHT + size; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int v = x / (size + TILE_DIVIDER), in_tile = x % (size + TILE_DIVIDER);
+        const unsigned char* p = &tiled[(y * width + x) * 3];
+        if (in_tile >= size) {
+          EXPECT_TRUE(std::equal(p, p + 3, TILE_DIVIDER_RGB)) << count << " views: no divider at (" << x << ", " << y << ")";
+          continue;
+        }
+        unsigned char want = y < CAPTION_HEIGHT ? 100 + v : 10 + v;
+        if (v == count - 1 && y == CAPTION_HEIGHT + 1 && in_tile == 1) want = 77;
+        EXPECT_EQ(p[0], want) << count << " views: (" << x << ", " << y << ")";
+      }
     }
   }
 }
