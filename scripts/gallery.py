@@ -1,8 +1,10 @@
 """gallery.py - remakes the README's pictures in docs/img/ from real renders: the scene at night
 with the lamp lit, at dawn, noon and dusk, in wireframe (each the Front, Side and Perspective
-views side by side, from teaparty-snapshot), the animated day (day.webp: the three views tiled,
-0 to 24 h, a film from teaparty-snapshot), and panel.png, a screenshot of the running viewer on
-a virtual display with rollouts of the "Control" panel opened by clicking them.
+views tiled by teaparty-snapshot, as its stills are), the animated day (day.webp: the three
+views tiled, 0 to 24 h, a film from teaparty-snapshot), and panel.png, a screenshot of the
+running viewer on a virtual display with rollouts of the "Control" panel opened by clicking them.
+A picture whose pixels came out the same is left as it was, so that the files git shows as
+changed afterwards are the pictures that look different.
 
 Usage: scripts/python.sh scripts/gallery.py [NAME]...
   builds ./build first, as run.sh does; with TEAPARTY_BUILD=DIR it uses the programs already
@@ -10,18 +12,15 @@ Usage: scripts/python.sh scripts/gallery.py [NAME]...
   none remakes all. scripts/python.sh makes the driving package (driving/) importable.
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-from PIL import Image, ImageOps
-
 from teaparty_driving import Failure, paths
 from teaparty_driving.display import Display
 from teaparty_driving.panel import Panel
-from teaparty_driving.pictures import wait_still
+from teaparty_driving.pictures import replace_if_changed, wait_still
 from teaparty_driving.program import Teaparty
 
 ROOT = Path(__file__).resolve().parents[1]
@@ -44,16 +43,9 @@ def snapshot(build, *args):
 
 
 def scene(build, work, name):
-    """The three views in a row, each framed in dark grey."""
-    snapshot(build, "--size", "360", "--out", work / name, *SCENES[name])
-    views = [ImageOps.expand(Image.open(work / name / f"{view}.png").convert("RGB"), border=2, fill="#303030")
-             for view in ("front", "side", "perspective")]
-    row = Image.new("RGB", (sum(v.width for v in views), max(v.height for v in views)), "#303030")
-    x = 0
-    for view in views:
-        row.paste(view, (x, 0))
-        x += view.width
-    row.save(DOCS / f"{name}.png")
+    """The three views in a row under their captions, as the tool tiles them."""
+    snapshot(build, "--tile", "--size", "360", "--out", work / name, *SCENES[name])
+    return replace_if_changed(work / name / "tiled.png", DOCS / f"{name}.png")
 
 
 def day(build, work):
@@ -62,7 +54,7 @@ def day(build, work):
     repository, while the sky, the sun and the lamp still read clearly."""
     snapshot(build, "--tile", "--size", "240", "--from", "0", "--to", "24", "--frames", "49",
              "--frame-ms", "150", "--quality", "80", "--out", work / "day")
-    shutil.copy(work / "day" / "tiled.webp", DOCS / "day.webp")
+    return replace_if_changed(work / "day" / "tiled.webp", DOCS / "day.webp")
 
 
 def panel_screenshot(build, work):
@@ -87,7 +79,8 @@ def panel_screenshot(build, work):
         finally:
             viewer.stop()
     bottom = max(place.y + place.height, 870)
-    screen.crop((0, 0, place.x + place.width + 10, bottom + 10)).save(DOCS / "panel.png")
+    screen.crop((0, 0, place.x + place.width + 10, bottom + 10)).save(work / "panel.png")
+    return replace_if_changed(work / "panel.png", DOCS / "panel.png")
 
 
 def main(names):
@@ -100,17 +93,16 @@ def main(names):
     DOCS.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="teaparty-gallery.") as work:
         work = Path(work)
+        def report(path, changed):
+            print(f"{path}{'' if changed else ': the same pixels, kept as it was'}")
         try:
             for name in SCENES:
                 if name in wanted:
-                    scene(build, work, name)
-                    print(DOCS / f"{name}.png")
+                    report(DOCS / f"{name}.png", scene(build, work, name))
             if "day" in wanted:
-                day(build, work)
-                print(DOCS / "day.webp")
+                report(DOCS / "day.webp", day(build, work))
             if "panel" in wanted:
-                panel_screenshot(build, work)
-                print(DOCS / "panel.png")
+                report(DOCS / "panel.png", panel_screenshot(build, work))
         except Failure as e:
             print(f"gallery.py: {e}", file=sys.stderr)
             return 1

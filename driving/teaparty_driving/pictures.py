@@ -1,6 +1,8 @@
 """Pictures of windows as the screen shows them, read with Pillow."""
 import io
+import shutil
 import subprocess
+from pathlib import Path
 
 from PIL import Image
 
@@ -86,3 +88,35 @@ def read_picture(path):
             return image.convert("RGB")
     except OSError as e:
         raise Failure(f"the picture {path} could not be read: {e}") from None
+
+
+def _frames(path):
+    """Every frame of a picture file (one for a still) as (RGBA bytes, how long it shows)."""
+    with Image.open(path) as image:
+        frames = []
+        for k in range(getattr(image, "n_frames", 1)):
+            image.seek(k)
+            frames.append((image.size, image.convert("RGBA").tobytes(), image.info.get("duration")))
+        return frames
+
+
+def same_pixels(a, b):
+    """Whether two picture files show the same thing: the same size, the same pixels in every
+    frame and each frame shown as long. How the bytes encode it (compression, chunks, the
+    encoder's settings) does not count."""
+    try:
+        return _frames(a) == _frames(b)
+    except OSError:
+        return False  # a file that is not a picture (or not there) shows nothing the same
+
+
+def replace_if_changed(new, final):
+    """Moves the picture file new to final unless final already shows the same pixels, in which
+    case final is left as it is, bytes and date, and new is removed: a remade picture that looks
+    the same is not a change. True when final was written."""
+    new, final = Path(new), Path(final)
+    if final.exists() and same_pixels(new, final):
+        new.unlink()
+        return False
+    shutil.move(str(new), str(final))
+    return True
