@@ -28,7 +28,7 @@ extern volatile std::sig_atomic_t render_stop_requested;
 // Every final name the options' outputs get: the pictures or films in --out, and each film's
 // numbered frames in --frames-dir, each with the option that put it there.
 struct OutputName {
-  std::string option;  // "--out" or "--frames-dir"
+  std::string option;  // the option that named it: "--out", "--frames-dir" (main adds others')
   std::string path;
 };
 std::vector<OutputName> output_names(const SnapshotOptions& options);

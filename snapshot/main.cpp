@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/paths.h"
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
   //    file), before anything is written: a refusal leaves everything as it was.
   const bool scene_to_stdout = options.save_scene == "-";
   // Each final name with the option that named it, for the message if it cannot be a file.
-  std::vector<std::pair<std::string, std::string>> names;
+  std::vector<OutputName> names;
   if (!options.save_scene.empty() && !scene_to_stdout) {
     const std::string dir = folder_of(options.save_scene);
     if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
@@ -123,10 +122,10 @@ int main(int argc, char** argv) {
     if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
     if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
       return fail(EXIT_BAD_INPUT, error);
-    for (const OutputName& name : output_names(options)) names.push_back({name.option, name.path});
+    for (const OutputName& name : output_names(options)) names.push_back(name);
   }
-  for (const auto& name : names)
-    if (!check_final_name(name.second, error)) return fail(EXIT_BAD_INPUT, name.first + ": " + error);
+  for (const OutputName& name : names)
+    if (!check_final_name(name.path, error)) return fail(EXIT_BAD_INPUT, name.option + ": " + error);
   if (stop_signal) return stopped("interrupted; nothing written");
 
   // 3. The scene file, before any rendering, so that a scene is kept even if a render fails.
