@@ -9,9 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "glui/arcball.h"
 #include "options/axis_angle.h"
+#include "options/numbers.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
+#include "scene/state.h"
+#include "tests/rotation_checks.h"
 
 namespace {
 
@@ -105,13 +109,54 @@ TEST(SceneFile, OverlongLinesAndFilesAreRefused) {
   SceneValues values = start_values(table);
   std::string error;
   const std::string comment = "# " + std::string(SCENE_LINE_MAX - 2, 'x');
-  EXPECT_TRUE(read_scene_text("time = 5\n" + comment + "\n", "long.scene", table, values, error)) << error;
-  EXPECT_FALSE(read_scene_text("time = 5\n" + comment + "x\n", "long.scene", table, values, error));
-  EXPECT_EQ(error, "long.scene:2: longer than 4096 characters");
-
+  const std::string bom = "\xef\xbb\xbf";
+  const std::string value_line = "teapot-x =" + std::string(SCENE_LINE_MAX - 12, ' ') + " 2";
+  // Comment lines of 100 bytes and one of 39 that end where a line of the limit and its CR
+  // then fill the file's first 64 kB read exactly: the LF comes in the next read.
+  std::string filler;
+  while (filler.size() < 61400) filler += "#" + std::string(98, '-') + "\n";
+  filler += "#" + std::string(37, '-') + "\n";
+  // text | where the error is ("" when the text is read)
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"time = 5\n" + comment + "\n", ""},
+      {"time = 5\n" + comment + "x\n", ":2: longer than 4096 characters"},
+      // The CR of a CRLF line end and the first line's byte-order mark are not the line's.
+      {"time = 5\r\n" + comment + "\r\n", ""},
+      {value_line + "\r\n", ""},
+      {comment + "\r", ""},
+      {comment + "x\r\n", ":1: longer than 4096 characters"},
+      {bom + comment + "\n", ""},
+      {bom + comment + "\r\ntime = 5\r\n", ""},
+      {bom + comment + "x\r\n", ":1: longer than 4096 characters"},
+      {"time = 5\n" + bom + comment + "\n", ":2: longer than 4096 characters"},
+      {"time = 5\n" + comment + "\r\r\n", ":2: longer than 4096 characters"},
+      {filler + comment + "\r\ntime = 5\n", ""},
+      {filler + comment + "x\r\n", ":616: longer than 4096 characters"},
+  };
   char pattern[] = "/tmp/scene-file-test.XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
+  for (const auto& c : cases) {
+    const std::string shown_text = c.text.substr(0, 12) + "... (" + std::to_string(c.text.size()) + " bytes)";
+    values = start_values(table);
+    const bool ok = read_scene_text(c.text, "long.scene", table, values, error);
+    EXPECT_EQ(ok, !*c.error) << shown_text << ": " << error;
+    if (!ok) {
+      EXPECT_EQ(error, "long.scene" + std::string(c.error)) << shown_text;
+    } else if (c.text.rfind("teapot-x", 0) == 0) {
+      EXPECT_EQ(values[find_scene_option(table, "teapot-x")], std::vector<float>{2});
+    }
+    // The file is read in pieces, each line judged as it comes.
+    std::ofstream(dir + "/long.scene", std::ios::binary) << c.text;
+    const bool file_ok = read_scene_file(dir + "/long.scene", table, values, error);
+    EXPECT_EQ(file_ok, !*c.error) << "from a file: " << shown_text << ": " << error;
+    if (!file_ok) {
+      EXPECT_EQ(error, dir + "/long.scene" + c.error) << "from a file: " << shown_text;
+    }
+  }
   // Comment lines up to just over the limit, then a bad line that is never reached.
   {
     std::ofstream out(dir + "/big.scene");
@@ -182,4 +227,65 @@ TEST(SceneRotation, AxisAndDegreesToMatrixAndBack) {
   EXPECT_EQ(degrees, 0);
   ASSERT_TRUE(axis_angle_matrix(axis[0], axis[1], axis[2], degrees, m));
   EXPECT_EQ(std::memcmp(m, identity, sizeof m), 0);
+}
+
+namespace {
+
+const SceneOption& rotation_option() { return scene_options()[find_scene_option(scene_options(), "rotate")]; }
+
+// The matrix the "Perspective" view holds after reading text as the value of "rotate", as a
+// command line or a scene file gives it.
+std::vector<float> view_matrix_of(const std::string& text) {
+  std::vector<float> value;
+  std::string error;
+  EXPECT_TRUE(parse_scene_value(rotation_option(), text, value, error)) << text << ": " << error;
+  SceneValues values = start_values(scene_options());
+  values[find_scene_option(scene_options(), "rotate")] = value;
+  apply_scene_values(scene_options(), values);
+  return std::vector<float>(view_rotate, view_rotate + 16);
+}
+
+// The value of "rotate" as a scene file saved now writes it: from the matrix the view holds.
+std::string saved_rotation_text() {
+  return scene_value_text(rotation_option(), live_scene_values(scene_options())[find_scene_option(scene_options(), "rotate")]);
+}
+
+std::string matrix_text(const std::vector<float>& m) { return exact_list(std::vector<float>(m.begin(), m.begin() + 11)); }
+
+}  // namespace
+
+// Any turn the view was given, saved and read back, gives the view the same matrix bit for bit:
+// turns chosen at random (a fixed seed), near no turn and near half a turn (where the antisymmetric
+// part that the axis was read from vanishes), about each axis and the turn that was seen to come
+// back 0.157 off.
+TEST(SceneRotation, ASavedTurnGivesTheViewTheSameMatrix) {
+  std::vector<std::vector<float>> turns = {
+      {0.43536723f, 0.2440021f, -0.44054103f, 180.00006f},
+      {0, 1, 0, 30}, {0, 1, 0, 0}, {1, 0, 0, 180}, {0, 0, 1, 180}, {1, 1, 0, 180}, {0, 0, 2, 90},
+      {1, 0, 0, -90}, {-1, 0.5f, 0, 179.5f}, {1, 2, 3, 179.99998f}, {1, 2, 3, 180.00002f}, {3, -1, 2, 1e-5f},
+      {0.3f, -0.2f, 0.9f, 359.99997f}, {0, 0, 1, 360}, {1e-30f, 1, 1e-30f, 45}, {1, 1, 1, 1e-30f}};
+  unsigned seed = 20261231;
+  auto uniform = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / static_cast<float>(1 << 24);  // 0..1 with 24 bits
+  };
+  for (int i = 0; i < 30000; ++i) {
+    const float x = 2 * uniform() - 1, y = 2 * uniform() - 1, z = 2 * uniform() - 1;
+    float degrees = 720 * uniform() - 360;
+    if (i % 3 == 1) degrees = 180 + (uniform() - 0.5f) * 1e-3f;
+    if (i % 3 == 2) degrees = (uniform() - 0.5f) * 1e-3f;
+    if (x * x + y * y + z * z > 1e-6f) turns.push_back({x, y, z, degrees});
+  }
+  int different = 0;
+  std::string examples;
+  for (const std::vector<float>& turn : turns) {
+    const std::string given = exact_list(turn);
+    const std::vector<float> held = view_matrix_of(given);
+    const std::string saved = saved_rotation_text();
+    const std::vector<float> back = view_matrix_of(saved);
+    if (std::memcmp(held.data(), back.data(), sizeof(float) * 16) == 0) continue;
+    if (++different <= 5)
+      examples += "\n  " + given + " saved as " + saved + ": " + matrix_text(held) + " came back " + matrix_text(back);
+  }
+  EXPECT_EQ(different, 0) << "of " << turns.size() << " turns, for instance:" << examples;
 }
