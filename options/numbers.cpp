@@ -23,12 +23,11 @@ bool parse_float_list(const std::string& text, int count, const char* shape, std
   }
   out.clear();
   for (const std::string& part : parts) {
-    double d = 0;
-    if (!parse_decimal(part, d)) {
+    float f = 0;
+    if (!parse_decimal(part, f)) {
       error = in_quotes(part) + " is not a number";
       return false;
     }
-    float f = static_cast<float>(d);
     if (!std::isfinite(f)) {
       error = shown(part) + " is too large";
       return false;

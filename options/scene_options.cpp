@@ -176,13 +176,12 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
       value = {text == "1" ? 1.0f : 0.0f};
       return true;
     case SceneOptionKind::SPINNER: {
-      double d = 0;
-      if (!parse_decimal(text, d)) {
+      // Compared in single precision, as the panel holds and clamps the value.
+      float f = 0;
+      if (!parse_decimal(text, f)) {
         error = in_quotes(text) + " is not a number";
         return false;
       }
-      // Compared in single precision, as the panel holds and clamps the value.
-      float f = static_cast<float>(d);
       if (!(f >= o.low && f <= o.high)) {
         error = shown(text) + " is outside " + exact_text(o.low) + " to " + exact_text(o.high);
         return false;
