@@ -29,6 +29,13 @@ SceneValues odd_values(const std::vector<SceneOption>& table) {
   };
   for (size_t i = 0; i < table.size(); ++i) {
     const SceneOption& o = table[i];
+    if (o.kind == SceneOptionKind::ROTATION) {  // a turn's matrix, with an axis and angle of odd bits
+      const float axis[3] = {next() - 0.5f, next() - 0.5f, next() - 0.5f};
+      float m[16];
+      EXPECT_TRUE(axis_angle_matrix(axis[0], axis[1], axis[2], 360 * next(), m));
+      values[i].assign(m, m + 16);
+      continue;
+    }
     for (float& v : values[i]) {
       switch (o.kind) {
         case SceneOptionKind::SPINNER:
@@ -202,7 +209,7 @@ TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
 }
 
 // The rotation option's matrix is glRotatef's: a quarter turn about z takes x to y; and a
-// matrix read back as axis and degrees gives the same matrix again, half turns included.
+// matrix written as axis and degrees reads back as the same matrix, half turns included.
 TEST(SceneRotation, AxisAndDegreesToMatrixAndBack) {
   float m[16];
   ASSERT_TRUE(axis_angle_matrix(0, 0, 2, 90, m));
@@ -214,18 +221,18 @@ TEST(SceneRotation, AxisAndDegreesToMatrixAndBack) {
   const float turns[][4] = {{0, 1, 0, 0}, {1, 2, 3, 40}, {-1, 0.5f, 0, 179.5f}, {0, 0, 1, 180}, {1, 1, 0, 180},
                             {0.3f, -0.2f, 0.9f, 120}};
   for (const auto& t : turns) {
-    float a[16], b[16], axis[3], degrees;
+    float a[16], b[16];
     ASSERT_TRUE(axis_angle_matrix(t[0], t[1], t[2], t[3], a));
-    matrix_axis_angle(a, axis, degrees);
-    ASSERT_TRUE(axis_angle_matrix(axis[0], axis[1], axis[2], degrees, b));
+    const std::string text = rotation_text(a);
+    std::string error;
+    ASSERT_TRUE(parse_rotation(text, b, error)) << text << ": " << error;
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], 1e-5) << "turn " << t[3] << " element " << i;
   }
   // No turn reads back as no turn about the vertical, and makes exactly the identity.
-  float axis[3], degrees;
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  matrix_axis_angle(identity, axis, degrees);
-  EXPECT_EQ(degrees, 0);
-  ASSERT_TRUE(axis_angle_matrix(axis[0], axis[1], axis[2], degrees, m));
+  EXPECT_EQ(rotation_text(identity), "0,1,0,0");
+  std::string error;
+  ASSERT_TRUE(parse_rotation("0,1,0,0", m, error)) << error;
   EXPECT_EQ(std::memcmp(m, identity, sizeof m), 0);
 }
 
@@ -288,4 +295,40 @@ TEST(SceneRotation, ASavedTurnGivesTheViewTheSameMatrix) {
       examples += "\n  " + given + " saved as " + saved + ": " + matrix_text(held) + " came back " + matrix_text(back);
   }
   EXPECT_EQ(different, 0) << "of " << turns.size() << " turns, for instance:" << examples;
+}
+
+// A matrix the "Rotate" ball turned has drifted from every exact rotation by its float
+// arithmetic, so no axis and degrees may give it bit for bit; the nearest rotation comes back,
+// every element within four float steps of 1 (2^-21; 2^-22 is the most seen in 100,000), near
+// half a turn as anywhere, and a proper rotation.
+TEST(SceneRotation, ATurnTheBallMadeComesBackWithinFloatPrecision) {
+  unsigned seed = 4242;
+  auto uniform = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / static_cast<float>(1 << 23) - 1;  // -1..1
+  };
+  float worst = 0;
+  std::string worst_text;
+  for (int i = 0; i < 3000; ++i) {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (int step = 0; step <= i % 40; ++step) {
+      const float axis[3] = {uniform(), uniform(), uniform()};
+      rotate_matrix(m, axis, 3.2f * uniform());
+    }
+    if (i % 3 == 0) {  // and then on to about half a turn about some axis
+      float axis[3] = {uniform(), uniform(), uniform()};
+      rotate_matrix(m, axis, static_cast<float>(M_PI) + 1e-5f * uniform());
+    }
+    std::copy(m, m + 16, view_rotate);
+    const std::string saved = saved_rotation_text();
+    const std::vector<float> back = view_matrix_of(saved);
+    for (int k = 0; k < 16; ++k)
+      if (std::fabs(back[k] - m[k]) > worst) {
+        worst = std::fabs(back[k] - m[k]);
+        worst_text = saved + " from " + matrix_text(std::vector<float>(m, m + 16)) + ": " + matrix_text(back);
+      }
+    ASSERT_NEAR(determinant3(back.data()), 1, 1e-6) << saved;
+    ASSERT_LT(orthonormality_error(back.data()), 1e-6) << saved;
+  }
+  EXPECT_LE(worst, std::ldexp(1.0f, -21)) << worst_text;
 }
