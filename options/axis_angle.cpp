@@ -172,6 +172,11 @@ Turn matching_turn(const float m[16]) {
 
 // Numbers written with digits significant digits, as the decimal grammar reads them.
 std::string number_text(double v, int digits) {
+  // Whole digits are written out rather than as an exponent ("30", not "3e+01"), as exact_text
+  // writes them.
+  const double magnitude = std::fabs(v);
+  const int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+  if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
   char buf[64];
   return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
 }
@@ -251,25 +256,26 @@ bool parse_rotation(const std::string& text, float m[16], std::string& error) {
 std::string rotation_text(const float m[16]) {
   const Turn t = matching_turn(m);
   // The same turn about the reversed axis, and axes with zeros of the other sign, work their
-  // zeros out with other signs; one of them may give m's where t does not.
+  // zeros out with other signs; one of them may give m's where t does not. Fewest "-0" first.
+  Turn base = t;
+  for (double& a : base.axis)
+    if (a == 0) a = 0.0;
   Turn turns[16];
   int count = 0;
-  for (int reversed = 0; reversed < 2; ++reversed)
-    for (int flips = 0; flips < 8; ++flips) {
-      Turn v = t;
-      bool same = flips == 0;
-      for (int i = 0; i < 3; ++i)
-        if ((flips >> i) & 1) {
-          if (v.axis[i] != 0) same = true;  // only zeros are flipped
-          v.axis[i] = -v.axis[i];
+  for (int negative_zeros = 0; negative_zeros <= 3; ++negative_zeros)
+    for (int reversed = 0; reversed < 2; ++reversed)
+      for (int flips = 0; flips < 8; ++flips) {
+        Turn v = base;
+        int flipped = 0;
+        bool only_zeros = true;
+        for (int i = 0; i < 3; ++i) {
+          if ((flips >> i) & 1) only_zeros = only_zeros && v.axis[i] == 0, ++flipped, v.axis[i] = -0.0;
+          if (reversed && v.axis[i] != 0) v.axis[i] = -v.axis[i];
         }
-      if (flips != 0 && same) continue;
-      if (reversed) {
-        for (double& a : v.axis) a = -a;
-        v.degrees = -v.degrees;
+        if (!only_zeros || flipped != negative_zeros) continue;
+        if (reversed) v.degrees = -v.degrees;
+        turns[count++] = v;
       }
-      turns[count++] = v;
-    }
   // The fewest digits that give m; 17 give the turn's doubles exactly, and fewer may still give
   // the last bits of elements that are only a double's rounding error (the diagonal of a half
   // turn about (1, 1, 0)), which no turn can be steered to.

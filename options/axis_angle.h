@@ -19,7 +19,8 @@ void rotation_quaternion(const double r[9], double q[4]);
 bool parse_rotation(const std::string& text, float m[16], std::string& error);
 
 // The text of the turn of m's upper 3x3 that parse_rotation reads back to m bit for bit: a
-// unit axis and degrees from 0 to 180, in the fewest digits that do it. A matrix that no axis
-// and degrees round to (one that has drifted from a rotation) is written as the rotation
-// nearest it. "0,1,0,0" for no turn.
+// unit axis and degrees from 0 to 180 (or the reversed axis and minus the degrees, and zeros
+// written "-0", where only that gives the signs of m's zeros), in the fewest digits that do it.
+// A matrix that no axis and degrees round to (one that has drifted from a rotation) is written
+// as the rotation nearest it. "0,1,0,0" for no turn.
 std::string rotation_text(const float m[16]);

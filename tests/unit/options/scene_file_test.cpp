@@ -295,6 +295,18 @@ TEST(SceneRotation, ASavedTurnGivesTheViewTheSameMatrix) {
       examples += "\n  " + given + " saved as " + saved + ": " + matrix_text(held) + " came back " + matrix_text(back);
   }
   EXPECT_EQ(different, 0) << "of " << turns.size() << " turns, for instance:" << examples;
+
+  // The text is a unit axis and degrees in the fewest digits that give the matrix, whole
+  // numbers written out. given | saved
+  const char* const texts[][2] = {{"0,1,0,30", "0,1,0,30"},
+                                  {"0,0,2,90", "0,0,1,90"},
+                                  {"0,1,0,0", "0,1,0,0"},
+                                  {"1,0,0,-90", "1,0,0,-90"},
+                                  {"-0.2,1,0.4,-242.5", "-0.182574185,0.91287093,0.365148371,117.5"}};
+  for (const auto& t : texts) {
+    view_matrix_of(t[0]);
+    EXPECT_EQ(saved_rotation_text(), t[1]) << t[0];
+  }
 }
 
 // A matrix the "Rotate" ball turned has drifted from every exact rotation by its float
