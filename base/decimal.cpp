@@ -94,20 +94,22 @@ bool parse_whole_number(const std::string& text, long& out) {
   return true;
 }
 
-std::string exact_text(float v) {
-  // std::to_chars writes as printf's %.*g does, but whatever the C locale says a decimal
-  // point is; the text is checked with the reader it is written for.
-  char buf[64];
-  auto write = [&buf, v](int digits) {
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
-  };
-  int digits = 1;
-  for (float back = 0; digits < 9; ++digits)
-    if (parse_decimal(write(digits), back) && back == v) break;
+std::string decimal_text(double v, int digits) {
   // Whole digits are written out rather than as an exponent ("20", not "2e+01") as far as a
   // double's digits go.
-  double magnitude = std::fabs(static_cast<double>(v));
-  int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+  const double magnitude = std::fabs(v);
+  const int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
   if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
-  return write(digits);
+  // std::to_chars writes as printf's %.*g does, but whatever the C locale says a decimal
+  // point is.
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
+}
+
+std::string exact_text(float v) {
+  // The text is checked with the reader it is written for.
+  int digits = 1;
+  for (float back = 0; digits < 9; ++digits)
+    if (parse_decimal(decimal_text(v, digits), back) && back == v) break;
+  return decimal_text(v, digits);
 }

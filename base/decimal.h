@@ -17,6 +17,10 @@ bool parse_decimal(const std::string& text, float& out);
 // A whole text that is a decimal whole number (as parse_decimal reads it, with no fraction left).
 bool parse_whole_number(const std::string& text, long& out);
 
+// v in digits significant digits, in the grammar above; whole digits are written out rather
+// than as an exponent ("20", not "2e+01") as far as 17 digits.
+std::string decimal_text(double v, int digits);
+
 // The shortest decimal text that reads back (parse_decimal to a float) to exactly v: 0.7f is
 // "0.7".
 std::string exact_text(float v);

@@ -12,11 +12,11 @@
 #include "options/axis_angle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "base/decimal.h"
 #include "base/quoted.h"
 #include "options/numbers.h"
 
@@ -170,21 +170,10 @@ Turn matching_turn(const float m[16]) {
   return best;
 }
 
-// Numbers written with digits significant digits, as the decimal grammar reads them.
-std::string number_text(double v, int digits) {
-  // Whole digits are written out rather than as an exponent ("30", not "3e+01"), as exact_text
-  // writes them.
-  const double magnitude = std::fabs(v);
-  const int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
-  if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
-  char buf[64];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
-}
-
 // The turn t written with digits significant digits, as parse_rotation reads it.
 std::string turn_text(const Turn& t, int digits) {
   std::string text;
-  for (int i = 0; i < 4; ++i) text += (i ? "," : "") + number_text(i < 3 ? t.axis[i] : t.degrees, digits);
+  for (int i = 0; i < 4; ++i) text += (i ? "," : "") + decimal_text(i < 3 ? t.axis[i] : t.degrees, digits);
   return text;
 }
 
