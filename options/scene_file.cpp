@@ -121,7 +121,8 @@ bool read_scene_file(const std::string& path, const std::vector<SceneOption>& op
     }
     pending.erase(0, start);
     // A line still without its end is judged by its length already.
-    if (ok && content_length(pending, number) > SCENE_LINE_MAX) ok = read_scene_line(pending, number, path, options, values, error);
+    if (ok && content_length(pending, number) > SCENE_LINE_MAX)
+      ok = read_scene_line(pending, number, path, options, values, error);
     if (!ok) break;
   }
   close(fd);

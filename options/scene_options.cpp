@@ -216,8 +216,8 @@ void apply_scene_values(const std::vector<SceneOption>& options, const SceneValu
       case SceneOptionKind::CHECKBOX:
         *static_cast<int*>(o.live) = v[0] != 0 ? 1 : 0;
         break;
-      default:
-        std::copy(v.begin(), v.end(), static_cast<float*>(o.live));
+      default:  // a rotation's 16 floats of its matrix, a pad's or a spinner's numbers
+        std::copy(v.begin(), v.begin() + std::min(v.size(), o.start.size()), static_cast<float*>(o.live));
         break;
     }
   }

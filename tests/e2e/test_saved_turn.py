@@ -41,7 +41,8 @@ def test_saved_scene_renders_as_its_rotate(work, turn):
     run = run_snapshot("--rotate", turn, "--save-scene", scene, limit=LIMIT)
     assert run.status == 0, f"--save-scene: {said(run)}"
     saved = render(work / "saved", "--scene", scene)
-    expect_same_picture(saved, given, f"--rotate {turn} saved as {[l for l in file_lines(scene) if l.startswith('rotate')]}")
+    kept = [line for line in file_lines(scene) if line.startswith("rotate")]
+    expect_same_picture(saved, given, f"--rotate {turn} saved as {kept}")
     # Read and saved again, the file is the same: the text is that of the matrix, not of the text.
     again = work / "again.scene"
     run = run_snapshot("--scene", scene, "--save-scene", again, limit=LIMIT)

@@ -254,10 +254,13 @@ std::vector<float> view_matrix_of(const std::string& text) {
 
 // The value of "rotate" as a scene file saved now writes it: from the matrix the view holds.
 std::string saved_rotation_text() {
-  return scene_value_text(rotation_option(), live_scene_values(scene_options())[find_scene_option(scene_options(), "rotate")]);
+  const SceneValues live = live_scene_values(scene_options());
+  return scene_value_text(rotation_option(), live[find_scene_option(scene_options(), "rotate")]);
 }
 
-std::string matrix_text(const std::vector<float>& m) { return exact_list(std::vector<float>(m.begin(), m.begin() + 11)); }
+std::string matrix_text(const std::vector<float>& m) {
+  return exact_list(std::vector<float>(m.begin(), m.begin() + 11));  // the 3x3 and what lies between
+}
 
 }  // namespace
 
