@@ -10,8 +10,17 @@
 // comes back infinite, for the caller's range check to refuse as what it is.
 bool parse_decimal(const std::string& text, double& out);
 
+// The same text read straight to the nearest float (rounded once): a float's exact_text reads
+// back to that float. Too large for a float comes back infinite, too small for one 0.
+bool parse_decimal(const std::string& text, float& out);
+
 // A whole text that is a decimal whole number (as parse_decimal reads it, with no fraction left).
 bool parse_whole_number(const std::string& text, long& out);
 
-// The shortest decimal text that reads back (as a float) to exactly v: 0.7f is "0.7".
+// v in digits significant digits, in the grammar above; whole digits are written out rather
+// than as an exponent ("20", not "2e+01") as far as 17 digits.
+std::string decimal_text(double v, int digits);
+
+// The shortest decimal text that reads back (parse_decimal to a float) to exactly v: 0.7f is
+// "0.7".
 std::string exact_text(float v);

@@ -11,11 +11,11 @@
 
 bool parse_finite_float(const char* text, float* out) {
   if (!text) return false;
-  double v = 0;
+  float v = 0;
   if (!parse_decimal(trimmed(text), v)) return false;
   // Past the float range is still a number: the largest float of its sign, which a spinner's
   // limits then clamp as they clamp any other number beyond them.
-  *out = static_cast<float>(std::max(-static_cast<double>(FLT_MAX), std::min(v, static_cast<double>(FLT_MAX))));
+  *out = std::max(-FLT_MAX, std::min(v, FLT_MAX));
   return true;
 }
 

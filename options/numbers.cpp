@@ -7,8 +7,10 @@
 #include "base/quoted.h"
 #include "base/text.h"
 
-bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
-                      std::string& error) {
+namespace {
+
+template <class T>
+bool parse_list(const std::string& text, int count, const char* shape, std::vector<T>& out, std::string& error) {
   std::vector<std::string> parts;
   size_t start = 0;
   for (;;) {
@@ -23,19 +25,31 @@ bool parse_float_list(const std::string& text, int count, const char* shape, std
   }
   out.clear();
   for (const std::string& part : parts) {
-    double d = 0;
-    if (!parse_decimal(part, d)) {
+    T v = 0;
+    if (!parse_decimal(part, v)) {
       error = in_quotes(part) + " is not a number";
       return false;
     }
-    float f = static_cast<float>(d);
-    if (!std::isfinite(f)) {
+    // Every number of a value is within a float's range, however precisely it is read.
+    if (!std::isfinite(v) || !std::isfinite(static_cast<float>(v))) {
       error = shown(part) + " is too large";
       return false;
     }
-    out.push_back(f);
+    out.push_back(v);
   }
   return true;
+}
+
+}  // namespace
+
+bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
+                      std::string& error) {
+  return parse_list(text, count, shape, out, error);
+}
+
+bool parse_number_list(const std::string& text, int count, const char* shape, std::vector<double>& out,
+                       std::string& error) {
+  return parse_list(text, count, shape, out, error);
 }
 
 std::string exact_list(const std::vector<float>& values) {

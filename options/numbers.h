@@ -10,5 +10,10 @@
 bool parse_float_list(const std::string& text, int count, const char* shape, std::vector<float>& out,
                       std::string& error);
 
+// The same, read to a double's precision (each still within the float range): for a value that
+// is worked out from its numbers rather than held as they are, the rotation's.
+bool parse_number_list(const std::string& text, int count, const char* shape, std::vector<double>& out,
+                       std::string& error);
+
 // Numbers joined with commas, each as exact_text writes it.
 std::string exact_list(const std::vector<float>& values);

@@ -15,11 +15,21 @@ namespace {
 
 const char kByteOrderMark[] = "\xef\xbb\xbf";
 
+// The length a line (line number, without its LF) is held to: the CR of a CRLF line end and
+// the first line's byte-order mark are what an editor adds, not what the line says, so a line
+// that is within the limit with LF alone stays within it however it was saved.
+size_t content_length(const std::string& line, int number) {
+  size_t n = line.size();
+  if (n > 0 && line[n - 1] == '\r') --n;
+  if (number == 1 && line.rfind(kByteOrderMark, 0) == 0) n -= 3;
+  return n;
+}
+
 // Reads one line of a scene file over values; "FILE:LINE: reason" in error when it is bad.
 bool read_scene_line(std::string line, int number, const std::string& file, const std::vector<SceneOption>& options,
                      SceneValues& values, std::string& error) {
   auto where = [&] { return shown(file, SHOWN_PATH_MAX) + ":" + std::to_string(number) + ": "; };
-  if (line.size() > SCENE_LINE_MAX) {
+  if (content_length(line, number) > SCENE_LINE_MAX) {
     error = where() + "longer than " + std::to_string(SCENE_LINE_MAX) + " characters";
     return false;
   }
@@ -111,7 +121,8 @@ bool read_scene_file(const std::string& path, const std::vector<SceneOption>& op
     }
     pending.erase(0, start);
     // A line still without its end is judged by its length already.
-    if (ok && pending.size() > SCENE_LINE_MAX) ok = read_scene_line(pending, number, path, options, values, error);
+    if (ok && content_length(pending, number) > SCENE_LINE_MAX)
+      ok = read_scene_line(pending, number, path, options, values, error);
     if (!ok) break;
   }
   close(fd);

@@ -2,6 +2,7 @@
 // of those options as text.
 #include "options/scene_options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -98,10 +99,9 @@ SceneOption option_from_control(const GLUI_Control* c) {
       const auto* r = static_cast<const GLUI_Rotation*>(c);
       o.kind = SceneOptionKind::ROTATION;
       o.count = 4;
-      float m[16], axis[3], degrees;
+      float m[16];
       r->get_float_array_val(m);
-      matrix_axis_angle(m, axis, degrees);
-      o.start = {axis[0], axis[1], axis[2], degrees};
+      o.start.assign(m, m + 16);
       break;
     }
     default: {
@@ -198,13 +198,12 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
       value = {text == "1" ? 1.0f : 0.0f};
       return true;
     case SceneOptionKind::SPINNER: {
-      double d = 0;
-      if (!parse_decimal(text, d)) {
+      // Compared in single precision, as the panel holds and clamps the value.
+      float f = 0;
+      if (!parse_decimal(text, f)) {
         error = in_quotes(text) + " is not a number";
         return false;
       }
-      // Compared in single precision, as the panel holds and clamps the value.
-      float f = static_cast<float>(d);
       if (!(f >= o.low && f <= o.high)) {
         error = shown(text) + " is outside " + exact_text(o.low) + " to " + exact_text(o.high);
         return false;
@@ -217,13 +216,9 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
       value = v;
       return true;
     default: {
-      if (!parse_float_list(text, 4, "four numbers AXIS_X,AXIS_Y,AXIS_Z,DEGREES", v, error)) return false;
       float m[16];
-      if (!axis_angle_matrix(v[0], v[1], v[2], v[3], m)) {
-        error = "the axis of " + in_quotes(text) + " has no direction";
-        return false;
-      }
-      value = v;
+      if (!parse_rotation(text, m, error)) return false;
+      value.assign(m, m + 16);
       return true;
     }
   }
@@ -231,6 +226,7 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
 
 std::string scene_value_text(const SceneOption& o, const std::vector<float>& value) {
   if (o.kind == SceneOptionKind::CHECKBOX) return value[0] != 0 ? "1" : "0";
+  if (o.kind == SceneOptionKind::ROTATION) return rotation_text(value.data());
   return exact_list(value);
 }
 
@@ -242,11 +238,8 @@ void apply_scene_values(const std::vector<SceneOption>& options, const SceneValu
       case SceneOptionKind::CHECKBOX:
         *static_cast<int*>(o.live) = v[0] != 0 ? 1 : 0;
         break;
-      case SceneOptionKind::ROTATION:
-        axis_angle_matrix(v[0], v[1], v[2], v[3], static_cast<float*>(o.live));
-        break;
-      default:
-        for (int k = 0; k < o.count; ++k) static_cast<float*>(o.live)[k] = v[k];
+      default:  // a rotation's 16 floats of its matrix, a pad's or a spinner's numbers
+        std::copy(v.begin(), v.begin() + std::min(v.size(), o.start.size()), static_cast<float*>(o.live));
         break;
     }
   }
@@ -283,15 +276,9 @@ SceneValues live_scene_values(const std::vector<SceneOption>& options) {
       case SceneOptionKind::CHECKBOX:
         values.push_back({*static_cast<const int*>(o.live) != 0 ? 1.0f : 0.0f});
         break;
-      case SceneOptionKind::ROTATION: {
-        float axis[3], degrees;
-        matrix_axis_angle(static_cast<const float*>(o.live), axis, degrees);
-        values.push_back({axis[0], axis[1], axis[2], degrees});
-        break;
-      }
       default: {
         const float* v = static_cast<const float*>(o.live);
-        values.push_back(std::vector<float>(v, v + o.count));
+        values.push_back(std::vector<float>(v, v + o.start.size()));
         break;
       }
     }

@@ -21,15 +21,16 @@ struct SceneOption {
   std::string label;  // the control's label
   std::string group;  // the rollouts holding it, outermost first, joined by " > "
   SceneOptionKind kind;
-  int count;          // numbers in a value: 1; 2 for an XY pad (X,Y); 4 for a rotation
+  int count;          // numbers in a value's text: 1; 2 for an XY pad (X,Y); 4 for a rotation
   float low = 0, high = 0;  // a spinner's limits: values outside are refused, not clamped
   float speed = 0;          // a pad's change per pixel dragged, for --help
-  std::vector<float> start; // the value the panel starts with, in the option's terms
+  std::vector<float> start; // the value the panel starts with, as SceneValues hold it
   void* live;               // the bound scene variable
 };
 
-// One value per option, in the order of scene_options(): a rotation as axis x, y, z and
-// degrees, a checkbox as 0 or 1.
+// One value per option, in the order of scene_options(), as its scene variable holds it: a
+// checkbox as 0 or 1, a rotation as the 16 floats of its column-major matrix (written and read
+// as axis x, y, z and degrees, the matrix coming back bit for bit).
 using SceneValues = std::vector<std::vector<float>>;
 
 // The options of the panel given (built and laid out or not), in the panel's order.

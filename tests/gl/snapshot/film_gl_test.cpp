@@ -158,7 +158,9 @@ TEST_F(Snapshot, SavedSceneRendersAsItsOptions) {
 // --rotate gives view_rotate the matrix GL's own glRotatef makes.
 TEST_F(Snapshot, RotateIsGlRotate) {
   SceneValues values = start_values(scene_options());
-  values[find_scene_option(scene_options(), "rotate")] = {1, 2, 3, 40};
+  const int rotate = find_scene_option(scene_options(), "rotate");
+  std::string error;
+  ASSERT_TRUE(parse_scene_value(scene_options()[rotate], "1,2,3,40", values[rotate], error)) << error;
   apply_scene_values(scene_options(), values);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();

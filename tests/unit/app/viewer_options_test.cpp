@@ -211,12 +211,14 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   values[find_scene_option(table, "time")] = {17.25f};
   values[find_scene_option(table, "teapot-x")] = {-1.5f};
   values[find_scene_option(table, "wireframe")] = {1};
-  values[find_scene_option(table, "rotate")] = {0, 1, 0, 30};
+  const int rotate = find_scene_option(table, "rotate");
+  std::string error;
+  ASSERT_TRUE(parse_scene_value(table[rotate], "0,1,0,30", values[rotate], error)) << error;
   apply_scene_values(table, values);
 
   TempFolder dir;
   const std::time_t when = 1797430805;  // 2026-12-16 14:20:05 UTC
-  std::string first, second, error;
+  std::string first, second;
   ASSERT_TRUE(save_scene_now(dir.path, when, first, error)) << error;
   EXPECT_EQ(first, dir.path + "/teaparty-20261216-142005.scene");
   ASSERT_TRUE(save_scene_now(dir.path + "/", when, second, error)) << error;
@@ -224,13 +226,7 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
 
   SceneValues back = start_values(table);
   ASSERT_TRUE(read_scene_file(first, table, back, error)) << error;
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].kind == SceneOptionKind::ROTATION) {
-      for (int k = 0; k < 4; ++k) EXPECT_NEAR(back[i][k], values[i][k], 1e-4) << table[i].name;
-    } else {
-      EXPECT_EQ(back[i], values[i]) << table[i].name;
-    }
-  }
+  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(back[i], values[i]) << table[i].name;
 
   // A "folder" that is a file: the reason, and no file anywhere.
   const std::string not_a_folder = dir.write("plain", "x");

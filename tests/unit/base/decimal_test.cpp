@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "base/decimal.h"
@@ -43,9 +44,41 @@ TEST(Decimal, ExactTextReadsBackBitForBit) {
     unsigned bits = seed;
     std::memcpy(&v, &bits, sizeof v);
     if (!std::isfinite(v)) continue;
-    double back = 0;
+    float back = 0;
     ASSERT_TRUE(parse_decimal(exact_text(v), back)) << exact_text(v);
-    float f = static_cast<float>(back);
-    EXPECT_EQ(std::memcmp(&f, &v, sizeof v), 0) << exact_text(v);
+    EXPECT_EQ(std::memcmp(&back, &v, sizeof v), 0) << exact_text(v);
+  }
+}
+
+// Read to a float, a text is rounded once: through a double first, "7.038531e-26" (the exact
+// text of 7.0385306e-26) would land halfway between two floats and round to the other; far too
+// small is 0 with its sign and far too large infinite, as for a double. The grammar is the
+// double's.
+TEST(Decimal, ReadStraightToFloat) {
+  // text | float bits
+  const struct {
+    const char* text;
+    uint32_t bits;
+  } cases[] = {{"7.038531e-26", 0x15ae43fd}, {"-7.038531e-26", 0x95ae43fd}, {"+7.038531e-26", 0x15ae43fd},
+               {"1.00000005960464477539062501", 0x3f800001}, {"1e-50", 0}, {"-1e-50", 0x80000000},
+               {"0.00001e-45", 0}, {"1e39", 0x7f800000}, {"0.0001e43", 0x7f800000}, {"-12345678901234567890e30", 0xff800000},
+               {"100000e-5", 0x3f800000}, {"0e99999", 0}, {".5", 0x3f000000}, {"3.", 0x40400000}};
+  for (const auto& c : cases) {
+    float v = -99;
+    ASSERT_TRUE(parse_decimal(c.text, v)) << c.text;
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    EXPECT_EQ(bits, c.bits) << c.text << " read as " << v;
+  }
+  double big = 0, small = -1;
+  EXPECT_TRUE(parse_decimal("1e400", big) && parse_decimal("-1e-400", small));
+  EXPECT_EQ(big, HUGE_VAL);
+  EXPECT_TRUE(small == 0 && std::signbit(small)) << small;
+  for (const DecimalCase& c : kDecimalCases) {
+    float v = -99;
+    EXPECT_EQ(parse_decimal(c.text, v), c.ok) << "'" << c.text << "'";
+    if (c.ok) {
+      EXPECT_EQ(v, static_cast<float>(c.value)) << c.text;
+    }
   }
 }

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "glui/glui.h"
 #include "glui/value_math.h"
@@ -26,6 +28,11 @@ TEST(GluiValueMath, ParseFiniteFloatAcceptsWholeDecimalNumbersOnly) {
   for (const DecimalCase& c : typed_only) check(c);
   float out = 1;
   EXPECT_FALSE(parse_finite_float(nullptr, &out));
+  // Rounded once, straight to the float: by way of a double this is the next float up.
+  ASSERT_TRUE(parse_finite_float(" 7.038531e-26", &out));
+  uint32_t bits;
+  std::memcpy(&bits, &out, sizeof bits);
+  EXPECT_EQ(bits, 0x15ae43fdu) << out;
 }
 
 TEST(GluiValueMath, LimitsClampOnlyWhenClamping) {

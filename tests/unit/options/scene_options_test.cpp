@@ -161,20 +161,16 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
   EXPECT_EQ(GLUI_Master.panels().size(), panels);
   EXPECT_EQ(ImGui::GetCurrentContext(), context);
 
-  // option | start (a rotation's: no turn, about whichever axis)
+  // option | start (a rotation's: its matrix, no turn)
   const struct {
     const char* name;
     std::vector<float> start;
-  } starts[] = {{"teapot-x", {3.3f}}, {"leaves-width", {3}}, {"time", {6}},
-                {"wireframe", {0}},   {"pole-x", {1.5f}},    {"rotate", {}}};
+  } starts[] = {{"teapot-x", {3.3f}}, {"leaves-width", {3}}, {"time", {6}}, {"wireframe", {0}}, {"pole-x", {1.5f}},
+                {"rotate", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
   for (const auto& s : starts) {
     const int i = find_scene_option(table, s.name);
     ASSERT_GE(i, 0) << s.name;
-    if (table[i].kind == SceneOptionKind::ROTATION) {
-      EXPECT_EQ(table[i].start[3], 0) << "no turn";
-    } else {
-      EXPECT_EQ(table[i].start, s.start) << s.name;
-    }
+    EXPECT_EQ(table[i].start, s.start) << s.name;
   }
   EXPECT_EQ(table[find_scene_option(table, "teapot-x")].live, &teapot_x);
 }
