@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "glui/fling.h"
+
 struct ImGuiContext;
 struct ImGuiIO;
 class GLUI;
@@ -379,11 +381,8 @@ class GLUI_Rotation : public GLUI_Control {
   float damping_ = 0;
   float last_x_ = 0, last_y_ = 0;
   float grab_[3] = {0, 0, 1};  // the sphere point under the mouse
-  double last_motion_time_ = -1;
   float axis_[3] = {0, 0, 1};
-  float drag_rate_ = 0;         // radians per second of the latest motion
-  double recent_start_ = -1e9;  // start of the stretch of drag the rate is measured over
-  double recent_angle_ = 0;     // radians turned since then
+  FlingTracker fling_;  // the drag's pace: whether its release flings, and how fast
   bool spinning_ = false;
   float spin_rate_ = 0;
 };
