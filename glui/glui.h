@@ -347,8 +347,9 @@ class GLUI_Translation : public GLUI_Control {
 
 // An arcball editing a 4x4 column-major rotation matrix (16 floats), kept a proper rotation.
 // With set_spin(d) > 0, a ball released while moving keeps spinning through the toolkit's idle
-// work (d = 1: undamped); a click without a drag stops it, and so does the program writing the
-// live variable (a view reset).
+// work (d = 1: undamped); "while moving" is judged against the drag's own pace (glui/fling.h),
+// so that motion arriving in sparse steps, as over a remote display, flings too. A click without
+// a drag stops it, and so does the program writing the live variable (a view reset).
 class GLUI_Rotation : public GLUI_Control {
  public:
   GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id = -1,
