@@ -41,6 +41,8 @@
 #include <string>
 #include <vector>
 
+#include "glui/fling.h"
+
 struct ImGuiContext;
 struct ImGuiIO;
 class GLUI;
@@ -345,8 +347,9 @@ class GLUI_Translation : public GLUI_Control {
 
 // An arcball editing a 4x4 column-major rotation matrix (16 floats), kept a proper rotation.
 // With set_spin(d) > 0, a ball released while moving keeps spinning through the toolkit's idle
-// work (d = 1: undamped); a click without a drag stops it, and so does the program writing the
-// live variable (a view reset).
+// work (d = 1: undamped); "while moving" is judged against the drag's own pace (glui/fling.h),
+// so that motion arriving in sparse steps, as over a remote display, flings too. A click without
+// a drag stops it, and so does the program writing the live variable (a view reset).
 class GLUI_Rotation : public GLUI_Control {
  public:
   GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id = -1,
@@ -379,11 +382,8 @@ class GLUI_Rotation : public GLUI_Control {
   float damping_ = 0;
   float last_x_ = 0, last_y_ = 0;
   float grab_[3] = {0, 0, 1};  // the sphere point under the mouse
-  double last_motion_time_ = -1;
   float axis_[3] = {0, 0, 1};
-  float drag_rate_ = 0;         // radians per second of the latest motion
-  double recent_start_ = -1e9;  // start of the stretch of drag the rate is measured over
-  double recent_angle_ = 0;     // radians turned since then
+  FlingTracker fling_;  // the drag's pace: whether its release flings, and how fast
   bool spinning_ = false;
   float spin_rate_ = 0;
 };

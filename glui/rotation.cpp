@@ -18,8 +18,6 @@
 namespace {
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-// A release counts as "while moving" when the ball last turned at most this long before it.
-const double kMovingRelease = 0.1;
 // A damped spin stops below this rate (radians per second).
 const float kSpinStopRate = 1e-3f;
 
@@ -102,8 +100,7 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
   ImVec2 mouse = ImGui::GetIO().MousePos;
   if (ImGui::IsItemActivated()) {
     spinning_ = false;  // any press stops a spin; only a moving release starts one
-    last_motion_time_ = -1;
-    recent_start_ = -1e9;
+    fling_.press(frame.time);
     last_x_ = mouse.x;
     last_y_ = mouse.y;
     arcball_point(mouse.x - c.x, mouse.y - c.y, r, grab_);
@@ -115,25 +112,15 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
       write_live();
       changed_by_user(frame);
       std::memcpy(axis_, axis, sizeof axis_);
-      // The release speed is measured over the last moments of the drag, not one frame: mouse
-      // events and frames do not keep step, and a frame may hold several events' motion.
-      double frame_start = frame.time - ImGui::GetIO().DeltaTime;
-      if (frame_start - recent_start_ > kMovingRelease) {
-        recent_start_ = frame_start;
-        recent_angle_ = 0;
-      }
-      recent_angle_ += angle;
-      drag_rate_ = static_cast<float>(recent_angle_ / std::max(frame.time - recent_start_, 1e-4));
-      last_motion_time_ = frame.time;
+      fling_.turned(frame.time, angle);
     }
     std::memcpy(grab_, p, sizeof grab_);
     last_x_ = mouse.x;
     last_y_ = mouse.y;
   }
-  if (ImGui::IsItemDeactivated() && damping_ > 0 && last_motion_time_ >= 0 &&
-      frame.time - last_motion_time_ <= kMovingRelease) {
+  if (ImGui::IsItemDeactivated() && damping_ > 0 && fling_.moving_at(frame.time)) {
     spinning_ = true;
-    spin_rate_ = drag_rate_;
+    spin_rate_ = fling_.rate();
   }
   bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
   if (hot) frame.cursor = GLUT_CURSOR_CYCLE;

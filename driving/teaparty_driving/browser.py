@@ -1,6 +1,6 @@
 """A real browser on the page run.sh serves (noVNC): headless Chromium driven by Selenium
-through Debian's chromium-driver, used as a person uses the page: a link opened, clicks on the
-remote screen as the page shows it, the page's status line read, the canvas seen."""
+through Debian's chromium-driver, used as a person uses the page: a link opened, clicks and drags
+on the remote screen as the page shows it, the page's status line read, the canvas seen."""
 import io
 import os
 
@@ -116,6 +116,28 @@ class Browser:
         actions = ActionBuilder(self.driver)
         actions.pointer_action.move_to_location(*self._viewport_point(x, y)).pointer_down().pause(0.15).pointer_up()
         actions.perform()
+
+    def drag(self, x0, y0, x1, y1, steps=10, pause=0.02):
+        """A drag through the canvas from (x0, y0) to (x1, y1) of the remote screen in steps with
+        a pause after each, released at the last one, as a Selenium script drags. WebDriver makes
+        each move a jump at the end of its move's time (Selenium's default, 250 ms), so the
+        remote side sees steps a quarter second apart and the release as long after the last."""
+        actions = ActionBuilder(self.driver)
+        pointer = actions.pointer_action
+        pointer.move_to_location(*self._viewport_point(x0, y0)).pointer_down()
+        for i in range(1, steps + 1):
+            pointer.move_to_location(*self._viewport_point(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps))
+            pointer.pause(pause)
+        pointer.pointer_up()
+        actions.perform()
+
+    def screen_picture(self, box):
+        """The part (x, y, width, height) of the remote screen the canvas shows, as an RGB image
+        at the page's scale."""
+        fb_w, fb_h, _, _, css_w, css_h = self.state()["canvas"]
+        x, y, w, h = box
+        sx, sy = css_w / fb_w, css_h / fb_h
+        return self.canvas_picture().crop((round(x * sx), round(y * sy), round((x + w) * sx), round((y + h) * sy)))
 
     def canvas_picture(self):
         """The canvas as the page shows it (scaled to fit), as an RGB image."""

@@ -5,7 +5,8 @@ of the run is on loopback, and x11vnc has none at all; the password is on no com
 ps shows, and sits in a file only the user can read. A real browser (headless Chromium, driven
 by Selenium) opens the printed link, clears "Toggle Moving Sun" and clicks "Toggle Wireframe" on
 the panel as the page shows it: the panel shows the box set, the display's own views turn to
-outlines, and the page shows what the display shows; its screenshot is kept. A wrong password
+outlines, and the page shows what the display shows; its screenshot is kept. "Rotate" flung
+through the page keeps the Perspective view turning there until a click stops it. A wrong password
 is refused, and so is a link right only in the first 8 characters, all that classic VNC
 authentication compares. Ctrl-C while the browser is connected: the page says it is
 disconnected, and nothing of the run is left: no process, no socket, no password folder.
@@ -16,10 +17,11 @@ import re
 import signal
 import socket
 import subprocess
+import time
 from collections import namedtuple
 
 import pytest
-from PIL import Image
+from PIL import Image, ImageChops
 
 from teaparty_driving import paths
 from teaparty_driving.browser import Browser
@@ -40,6 +42,14 @@ OUTLINE_GAIN = 0.05
 COARSE = 8
 MATCH_TOLERANCE = 24
 MATCH_SHARE = 0.97
+# A fling of "Rotate": the drag's reach either side of the ball's centre; then the pauses between
+# looks at the Perspective view on the page, and how many looks must each find it turned. A look
+# finds the view still below STILL_SHARE of its pixels changed, turning from TURNING_SHARE.
+FLING_REACH = 20
+LOOK_PAUSE = 0.5
+SPIN_LOOKS = 4
+STILL_SHARE = 0.002
+TURNING_SHARE = 0.01
 
 Served = namedtuple("Served", "run link display port secret held")
 
@@ -226,6 +236,58 @@ def test_page_drives_the_viewer(served, page):
         panel.wait(lambda p: p.pointer()[0] == "-", "the panel still shows the pointer over a control")
     finally:
         page.save_screenshot(shot)
+
+
+def view_changed(before, after):
+    """The share of the view's pixels that differ between two pictures of it from the page."""
+    return share(ImageChops.difference(before, after), lambda c: max(c) > MATCH_TOLERANCE)
+
+
+def test_fling_through_the_page_keeps_spinning(served, page):
+    """"Rotate" dragged through the page as a Selenium script drags (steps a quarter second
+    apart, the release at the last one) and let go: the Perspective view goes on turning on the
+    page. The sun is held still first, so that the ball alone turns the view; a click on the ball
+    then stops it, and the page shows the view holding still again: the looks tell a still view
+    from a turning one."""
+    run = served.run
+    page.open(served.link)
+    page.wait_connected()
+    panel = Panel(run, limit=60)
+    if panel.shown("Toggle Moving Sun") != "0":
+        page.click(*panel.point("Toggle Moving Sun"))
+        panel.wait_shown("Toggle Moving Sun", "0")
+    for rollout in ("View Controls", "Perspective View Control"):
+        if panel.state(rollout) != "1":
+            page.click(*panel.point(rollout))
+            panel.wait(lambda p: p.state(rollout) == "1", f'"{rollout}" did not open')
+    box = geometry(wait_window("Perspective", run))
+    looks = []
+
+    def look():
+        looks.append(page.screen_picture(box))
+        return view_changed(looks[-2], looks[-1]) if len(looks) >= 2 else None
+
+    def holds_still():
+        changed = look()
+        return changed is not None and changed < STILL_SHARE
+    eventually(holds_still, 60, "the Perspective view does not hold still on the page with the sun stopped",
+               program=run)
+
+    x, y = panel.point("Rotate")
+    page.drag(x - FLING_REACH, y, x + FLING_REACH, y)
+    panel.wait(lambda p: p.state("Rotate") == "1", '"Rotate" does not spin after a fling through the page')
+    changes = []
+    for _ in range(SPIN_LOOKS):
+        time.sleep(LOOK_PAUSE)
+        changes.append(look())
+    assert all(c >= TURNING_SHARE for c in changes), \
+        f"the Perspective view does not keep turning on the page after the fling: shares changed {changes}"
+
+    page.click(x, y)
+    panel.wait(lambda p: p.state("Rotate") == "0", 'a click on "Rotate" did not stop the spin')
+    looks.clear()
+    eventually(holds_still, 60, "the Perspective view does not hold still on the page after the spin was stopped",
+               program=run)
 
 
 def wrong_link(served, kind):

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "glui/arcball.h"
 #include "glui/glui.h"
 #include "glui/layout_report.h"
 #include "glui/glui_testing.h"
@@ -499,6 +500,73 @@ TEST(GluiRotation, ReleasedWhileMovingItSpinsThroughTheIdleWorkUntilAClick) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   GLUI_Master.run_idle_work();
   for (int i = 0; i < 16; ++i) EXPECT_EQ(p.m[i], before[i]);
+}
+
+// Whether a release flings, judged by the pace the drag's motion reached the panel at. A desktop
+// mouse reports every frame; through a browser page (noVNC, x11vnc) and WebDriver each step of
+// a drag may come a quarter second after the last, and the release as long after the last step,
+// though the hand never stopped. A rest well beyond the drag's own pace is a stop, however the
+// motion came. Frames are 1/60 s.
+TEST(GluiRotation, AReleaseFlingsUnlessThePointerRestedLongerThanTheDragsPace) {
+  struct Case {
+    const char* what;
+    int frames_between_moves;  // frames with no motion between two steps of the drag
+    int rest_frames;           // frames with no motion between the last step and the release
+    bool spins;
+  } cases[] = {
+      {"a desktop fling: a move every frame, released at once", 0, 0, true},
+      {"a desktop stop: a move every frame, then a rest of 0.2 s", 0, 12, false},
+      {"through the page: a step every 0.25 s, released 0.27 s after the last", 15, 16, true},
+      {"through the page: a step every 0.1 s, released 0.13 s after the last", 6, 8, true},
+      {"through the page, then a stop: a rest of 1 s after the last step", 15, 60, false},
+  };
+  for (const Case& c : cases) {
+    BallPanel p;
+    const GLUI_Rect r = p.r->rect();
+    const float x = static_cast<float>(px(r.center_x())), y = static_cast<float>(px(r.center_y()));
+    move_to(p.g, x, y);
+    press(p.g, x, y);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+      wait_frames(p.g, c.frames_between_moves);
+      move_to(p.g, x + 3.0f * i, y);
+    }
+    wait_frames(p.g, c.rest_frames);
+    release(p.g, x + 3.0f * steps, y);
+    EXPECT_EQ(p.r->is_spinning(), c.spins) << c.what;
+    if (!c.spins || !p.r->is_spinning()) continue;
+    // The spin goes on at the drag's speed: what the ball turned over its last steps, over the
+    // time they took (not the time of the one frame that carried each step).
+    const float step_seconds = (c.frames_between_moves + 1) / 60.0f;
+    float a[3], b[3], axis[3], angle;
+    const float dx = x - r.center_x(), dy = y - r.center_y();
+    arcball_point(dx + 3.0f * (steps - 1), dy, r.width() * 0.5f, a);
+    arcball_point(dx + 3.0f * steps, dy, r.width() * 0.5f, b);
+    ASSERT_TRUE(arcball_rotation(a, b, axis, &angle));
+    EXPECT_NEAR(p.r->spin_rate(), angle / step_seconds, 0.25f * angle / step_seconds) << c.what;
+  }
+}
+
+// Press, move and release that reach the panel together (a quick flick arriving between two
+// frames, or in one burst over a remote display) fling at a speed the motion could have had in
+// a frame's time, not at the turn divided by the toolkit's inner step between queued events.
+TEST(GluiRotation, AFlickArrivingInOneBurstSpinsAtAFramesPace) {
+  BallPanel p;
+  const GLUI_Rect r = p.r->rect();
+  const float x = static_cast<float>(px(r.center_x())), y = static_cast<float>(px(r.center_y()));
+  move_to(p.g, x, y);
+  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(x), px(y));
+  p.g->motion(px(x + 6), px(y));
+  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(x + 6), px(y));
+  settle(p.g);
+  ASSERT_TRUE(p.r->is_spinning()) << "released while moving";
+  float a[3], b[3], axis[3], angle;
+  const float dx = x - r.center_x(), dy = y - r.center_y();
+  arcball_point(dx, dy, r.width() * 0.5f, a);
+  arcball_point(dx + 6, dy, r.width() * 0.5f, b);
+  ASSERT_TRUE(arcball_rotation(a, b, axis, &angle));
+  EXPECT_LE(p.r->spin_rate(), angle * 60.0f * 1.01f) << "at most the turn in one frame's time";
+  EXPECT_GT(p.r->spin_rate(), 0);
 }
 
 TEST(GluiRotation, NoSpinWithoutSetSpinAndDampedSpinsStop) {
