@@ -30,7 +30,13 @@ struct GLUI_FrameState {
   float inset_right = 0;    // how far a nested rollout stands in from its parent's right edge
   const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
   GLUI_Rect hovered_row;                  // ... and that row
-  GLUI_Rect editing;  // the field being typed into, with its note: a tooltip keeps clear of it
+  bool typing = false;  // a field is being typed into: no tooltip shows meanwhile
+  // Frame-clock seconds until something on the panel changes by itself (a tooltip shows, a note
+  // goes), with no input; -1: nothing will.
+  double wake_in = -1;
+  void wake_after(double seconds) {
+    if (wake_in < 0 || seconds < wake_in) wake_in = seconds;
+  }
   // The control the left button's press and release of this frame were both made on, each in
   // the layout on screen when it was made; a control that acts on a click (a button, a box, a
   // header) acts only when it is this one, so that a layout moving under the pointer between
