@@ -59,10 +59,11 @@ GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameSt
 // axis name ("x", "y") dimmed on the left. With frame true it draws the box itself too.
 void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame);
 
-// A note under a spinner's row while it is typed into (why the text was refused, that the field
-// is full): a row of its own in the labels column, wrapped to the row's width, so it is read
-// whole and hides nothing; returns where it was drawn.
-GLUI_Rect glui_field_note(const char* text, const GLUI_FrameState& frame);
+// A note under a spinner's row (why the text typed was refused, that the field is full, which
+// limit kept a typed number) on a ground of the given colour: a row of its own in the labels
+// column, wrapped to the row's width, so it is read whole and hides nothing; returns where it
+// was drawn.
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_FrameState& frame);
 
 // Where a box of size w x h goes beside a row (below it, else above it, its left edge near the
 // pointer's x), inside a window of width x height less margin, clear of the row and of avoid;

@@ -177,7 +177,12 @@ void GLUI::lay_out_note() {
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
   note_lines_ = wrap_note(note_, std::max(w - 2 * st.WindowPadding.x, font->FontSize), font);
   const float tall = note_lines_.size() * font->FontSize + 2 * st.FramePadding.y;
-  note_rect_ = GLUI_Rect{0, std::max(0.0f, h - tall), w, h};
+  // Up to the top of a row it would cut through, so that every row shows whole or not at all.
+  float top = h - tall;
+  for (const GLUI_Control* c : controls_)
+    for (const GLUI_Rect& r : {c->rect(), c->label_rect()})
+      if (!r.empty() && r.y0 < top && r.y1 > top) top = r.y0 - std::floor(st.ItemSpacing.y / 2);
+  note_rect_ = GLUI_Rect{0, std::max(0.0f, top), w, h};
   hide_pointer_under_note();
 }
 
@@ -212,7 +217,9 @@ void GLUI::draw_note() {
   dl->AddRectFilled(ImVec2(note_rect_.x0, note_rect_.y0), ImVec2(note_rect_.x1, note_rect_.y1),
                     ImGui::GetColorU32(glui_style::kNoteColour));
   const float line = ImGui::GetFontSize();
-  float y = note_rect_.y0 + st.FramePadding.y;
+  // The lines in the middle of the rectangle, or from its top when they are more than it holds.
+  const float text = line * static_cast<float>(note_lines_.size());
+  float y = note_rect_.y0 + std::max(st.FramePadding.y, std::floor((note_rect_.height() - text) / 2));
   for (const std::string& text : note_lines_) {
     dl->AddText(ImVec2(st.WindowPadding.x, y), IM_COL32_WHITE, text.c_str());
     y += line;

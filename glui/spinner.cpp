@@ -82,7 +82,10 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   if (pressed_this_frame() && noted == last_note_rect_.empty()) {
     keep_note_room(frame);  // the press brought the note or took it away
   } else if (noted) {
-    note_rect_ = glui_field_note(note(), frame);
+    // A typing refused or full is red; a number kept as the limits changed it is told as the
+    // panel's other news is.
+    note_rect_ = glui_field_note(note(), is_typing() ? glui_style::kRefusedNoteColour : glui_style::kNoteColour,
+                                 frame);
   }
   if (is_typing()) frame.typing = true;
   ImGui::PopID();
