@@ -483,7 +483,9 @@ class GLUI : public GLUI_Node {
   // is no such control.
   bool set_tooltip(const char* parent, const char* label, const char* text);
   // The tooltip the last frame showed, "" for none, and where: beside the row under the pointer,
-  // whole inside the window, clear of that row and of a field being typed into.
+  // whole inside the window, clear of that row and of the note. None while a field is typed
+  // into, nor after a press, a key or the wheel until a move takes the pointer to another
+  // control.
   const char* shown_tooltip() const { return shown_tooltip_.c_str(); }
   GLUI_Rect tooltip_rect() const { return tooltip_rect_; }
   // The control whose row the pointer was over in the last frame, or nullptr.
