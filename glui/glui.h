@@ -264,7 +264,6 @@ class GLUI_Spinner : public GLUI_Control {
   // is the most"); and where the last frame drew it (a row of its own under the spinner's, so
   // it hides nothing).
   const char* note() const;
-  static constexpr double kClampNoteSeconds = 3;
   GLUI_Rect note_rect() const { return note_rect_; }
   // Steps the value n arrow steps (up for n > 0), within the limits: the wheel over the value,
   // Up and Down (one) and Page Up and Page Down (ten) in the field. While typing, from the typed
@@ -316,6 +315,7 @@ class GLUI_Spinner : public GLUI_Control {
   // The note on a clamped typing, and when it goes: by the frame clock, or by the steady clock,
   // whichever comes first (frames run seconds apart on a still panel, each advancing the frame
   // clock by at most a second; headless frames run faster than the steady clock).
+  static constexpr double kClampNoteSeconds = 3;
   std::string clamped_;
   double clamped_until_frame_ = 0, clamped_until_clock_ = 0;
   int typing_count_ = 0;  // typings started: the current one's text box id

@@ -198,16 +198,16 @@ void GLUI::apply_event(const Event& e) {
       move_nowhere_ = true;
       break;
     case Event::BUTTON:
+      if (e.b && made_on_note(e)) {  // the press puts the note away, and reaches nothing else
+        note_.clear();
+        hidden_x_ = static_cast<float>(e.x);
+        hidden_y_ = static_cast<float>(e.y);
+        pointer_hidden_ = true;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        move_nowhere_ = true;
+      }
       if (e.a == 0) {
         const GLUI_Control* on = made_on(e);
-        if (e.b && made_on_note(e)) {  // the press puts the note away, and reaches nothing else
-          note_.clear();
-          hidden_x_ = static_cast<float>(e.x);
-          hidden_y_ = static_cast<float>(e.y);
-          pointer_hidden_ = true;
-          io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-          move_nowhere_ = true;
-        }
         if (e.b) {
           pressed_on_ = on;
         } else {

@@ -209,7 +209,7 @@ bool GLUI::pointer_on_note() const {
   return mouse_x_ >= 0 && note_rect_.contains(static_cast<float>(mouse_x_), static_cast<float>(mouse_y_));
 }
 
-// Its lines from the top: a note taller than the window loses its end, never its beginning.
+// A note taller than the window loses its end, never its beginning.
 void GLUI::draw_note() {
   if (note_rect_.empty()) return;
   const ImGuiStyle& st = ImGui::GetStyle();
@@ -218,8 +218,8 @@ void GLUI::draw_note() {
                     ImGui::GetColorU32(glui_style::kNoteColour));
   const float line = ImGui::GetFontSize();
   // The lines in the middle of the rectangle, or from its top when they are more than it holds.
-  const float text = line * static_cast<float>(note_lines_.size());
-  float y = note_rect_.y0 + std::max(st.FramePadding.y, std::floor((note_rect_.height() - text) / 2));
+  const float block = line * static_cast<float>(note_lines_.size());
+  float y = note_rect_.y0 + std::max(st.FramePadding.y, std::floor((note_rect_.height() - block) / 2));
   for (const std::string& text : note_lines_) {
     dl->AddText(ImVec2(st.WindowPadding.x, y), IM_COL32_WHITE, text.c_str());
     y += line;
