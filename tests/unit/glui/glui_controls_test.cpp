@@ -861,6 +861,34 @@ TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
   }
 }
 
+// A press on the box below that ends the typing of a number past the field's limit brings the
+// note that says so, and the rows under the field move down: the click, quick or slow, toggles
+// neither the box it was pressed on nor the box that comes under the release.
+TEST(GluiInput, APressThatBringsAClampNoteClicksNothingThatMoved) {
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick" : "slow");
+    QuitPanel p(QuitPanel::Below::QUIT);
+    type_into(p.g, p.field, "99");
+    const GLUI_Rect box = p.box_above->rect();
+    const int x = px(box.center_x()), y = px(box.center_y());
+    if (quick) {
+      click(p.g, x, y);
+    } else {
+      move_to(p.g, x, y);
+      press(p.g, x, y);
+      wait_frames(p.g, 10);
+      release(p.g, x, y);
+    }
+    EXPECT_FALSE(p.field->is_typing()) << "the press applies the typing";
+    EXPECT_FLOAT_EQ(p.time, 24);
+    EXPECT_STREQ(p.field->note(), "24 is the most");
+    EXPECT_GT(p.box_above->rect().y0, box.y0) << "the note moved the rows under it";
+    EXPECT_EQ(p.box, 0);
+    EXPECT_EQ(p.inner, 0);
+    EXPECT_EQ(calls, std::vector<int>{});
+  }
+}
+
 // However much arrives between two frames, what waits stays bounded; the releases of presses
 // taken still come, so no button is left held and the next click works.
 TEST(GluiInput, QueuedInputIsBoundedAndNoButtonStaysHeld) {
