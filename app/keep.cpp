@@ -25,6 +25,7 @@
 namespace {
 
 constexpr double kNoteSeconds = 6;  // long enough to read a path
+constexpr double kFailureNoteSeconds = 12;  // a path and why it could not be written
 
 GLUI* keep_panel = nullptr;
 std::string keep_dir;
@@ -96,9 +97,9 @@ std::string as_final(std::string error, const std::string& hidden, const std::st
   return error;
 }
 
-void note(const std::string& text) {
+void note(const std::string& text, double seconds = kNoteSeconds) {
   std::fprintf(stderr, "teaparty: %s\n", text.c_str());
-  if (keep_panel) keep_panel->show_note(text, kNoteSeconds);
+  if (keep_panel) keep_panel->show_note(text, seconds);
 }
 
 void on_shortcut(char letter) {
@@ -107,12 +108,12 @@ void on_shortcut(char letter) {
     if (save_scene_now(keep_dir, std::time(nullptr), where, error))
       note("Scene saved: " + where);
     else
-      note("Scene not saved: " + error);
+      note("Scene not saved: " + error, kFailureNoteSeconds);
   } else if (letter == 'P') {
     if (save_pictures_now(keep_dir, std::time(nullptr), where, error))
       note("Views saved: " + where + "/");
     else
-      note("Views not saved: " + error);
+      note("Views not saved: " + error, kFailureNoteSeconds);
   }
 }
 

@@ -38,7 +38,7 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
   dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
-GLUI_Rect glui_field_note(const char* text, const GLUI_FrameState& frame) {
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_FrameState& frame) {
   const ImGuiStyle& st = ImGui::GetStyle();
   ImGui::SetCursorPosX(frame.label_x);
   ImVec2 p = ImGui::GetCursorScreenPos();
@@ -46,7 +46,7 @@ GLUI_Rect glui_field_note(const char* text, const GLUI_FrameState& frame) {
   ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
   ImVec2 b(p.x + size.x + 2 * st.FramePadding.x, p.y + size.y + 2 * st.FramePadding.y);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRectFilled(p, b, ImGui::GetColorU32(glui_style::kRefusedNoteColour), st.FrameRounding);
+  dl->AddRectFilled(p, b, ImGui::GetColorU32(colour), st.FrameRounding);
   dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + st.FramePadding.x, p.y + st.FramePadding.y),
               IM_COL32_WHITE, text, nullptr, wrap);
   ImGui::Dummy(ImVec2(b.x - p.x, b.y - p.y));

@@ -87,6 +87,7 @@ struct GLUI_Rect {
   float center_y() const { return (y0 + y1) * 0.5f; }
   float width() const { return x1 - x0; }
   float height() const { return y1 - y0; }
+  bool contains(float x, float y) const { return !empty() && x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
 enum GLUI_Kind {
@@ -236,7 +237,8 @@ class GLUI_Rollout : public GLUI_Control, public GLUI_Node {
 };
 
 // A float spinner: label, value field (drag it, or click it, type and press Enter) and two step
-// arrows. Typed text that is not a finite number is rejected and the value kept.
+// arrows. Typed text that is not a finite number is rejected and the value kept; a typed number
+// the limits change is kept as they change it, and a note says so for a moment.
 class GLUI_Spinner : public GLUI_Control {
  public:
   GLUI_Spinner(GLUI_Node* parent, const char* name, float* live_var, int id = -1,
@@ -258,9 +260,11 @@ class GLUI_Spinner : public GLUI_Control {
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
-  // The note under the field while it is typed into, "" for none: why the text was refused, or
-  // that the field is full (it takes 63 characters); and where the last frame drew it (a row of
-  // its own under the spinner's, so it hides nothing).
+  // The note under the field, "" for none: while it is typed into, why the text was refused
+  // ("use a point: 1.5" for a comma in its place) or that the field is full (it takes 63
+  // characters); for a few seconds after a typed number was clamped, which limit kept it ("24
+  // is the most"); and where the last frame drew it (a row of its own under the spinner's, so
+  // it hides nothing).
   const char* note() const;
   GLUI_Rect note_rect() const { return note_rect_; }
   // Steps the value n arrow steps (up for n > 0), within the limits: the wheel over the value,
@@ -293,6 +297,7 @@ class GLUI_Spinner : public GLUI_Control {
   void end_typing(bool tab, GLUI_FrameState& frame);
   void draw_arrows(GLUI_FrameState& frame);
   void keep_note_room(const GLUI_FrameState& frame);
+  static std::string refusal_note(const char* typed);  // the note on refused text
   static bool pressed_this_frame();  // a mouse button went down in this frame
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
@@ -308,6 +313,13 @@ class GLUI_Spinner : public GLUI_Control {
   enum class Mode { SHOWING, ASKING_FOCUS, AWAITING_FOCUS, TYPING };
   Mode mode_ = Mode::SHOWING;
   bool refused_ = false;  // the text typed is no finite number: marked, the field kept open
+  std::string refusal_;   // ... and why, as its note says
+  // The note on a clamped typing, and when it goes: by the frame clock, or by the steady clock,
+  // whichever comes first (frames run seconds apart on a still panel, each advancing the frame
+  // clock by at most a second; headless frames run faster than the steady clock).
+  static constexpr double kClampNoteSeconds = 3;
+  std::string clamped_;
+  double clamped_until_frame_ = 0, clamped_until_clock_ = 0;
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
@@ -471,7 +483,9 @@ class GLUI : public GLUI_Node {
   // is no such control.
   bool set_tooltip(const char* parent, const char* label, const char* text);
   // The tooltip the last frame showed, "" for none, and where: beside the row under the pointer,
-  // whole inside the window, clear of that row and of a field being typed into.
+  // whole inside the window, clear of that row and of the note. None while a field is typed
+  // into, nor after a press, a key or the wheel until a move takes the pointer to another
+  // control.
   const char* shown_tooltip() const { return shown_tooltip_.c_str(); }
   GLUI_Rect tooltip_rect() const { return tooltip_rect_; }
   // The control whose row the pointer was over in the last frame, or nullptr.
@@ -484,12 +498,16 @@ class GLUI : public GLUI_Node {
   // with the letter ('S' for Ctrl+S), in order with the rest of the input: after the frame that
   // takes what came before them, so a click or a typed value before the key counts.
   void set_shortcut_handler(void (*f)(char letter)) { shortcut_handler_ = f; }
-  // A one-line note along the foot of the panel, over what lies there, for `seconds` (then it
-  // goes by itself); a new note replaces the one shown. A note too long for the panel shows its
-  // end, where a path's file name is.
+  // A note along the foot of the panel, over what lies there, for `seconds` and then for as long
+  // as the pointer rests on it; a new note replaces the one shown. It shows whole, its beginning
+  // first, wrapped to the panel's width (after a blank or a path's '/'), as many lines as it
+  // needs. Nothing under it can be reached through it: the pointer on it is on no control (no
+  // tooltip, no highlight), and a press on it puts it away and does nothing else.
   void show_note(const std::string& text, double seconds);
   const std::string& shown_note() const { return note_; }
   GLUI_Rect note_rect() const { return note_rect_; }  // where the last frame drew it
+  // The note's lines as the last frame drew them, top to bottom (none while no note shows).
+  const std::vector<std::string>& note_lines() const { return note_lines_; }
   // Adds an observer told of every frame shown from now on; the panel keeps it.
   void add_frame_observer(std::unique_ptr<GLUI_FrameObserver> observer);
 
@@ -548,12 +566,16 @@ class GLUI : public GLUI_Node {
   // one has them from its creation on.
   void open_imgui();
 
-  // Where each control's parts were in a frame: its rectangle, and a spinner's arrows.
+  // Where each control's parts were in a frame: its rectangle, and a spinner's arrows; and the
+  // note over them.
   struct PlacedControl {
     const GLUI_Control* control;
     GLUI_Rect parts[3];
   };
-  using Placement = std::vector<PlacedControl>;
+  struct Placement {
+    std::vector<PlacedControl> controls;
+    GLUI_Rect note;
+  };
   // One queued input event, with the placement on screen when it was made.
   struct Event {
     enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE, SHORTCUT } type;
@@ -570,11 +592,18 @@ class GLUI : public GLUI_Node {
   void note_placement();
   // Where a pointer event made at (x, y) while `seen` was shown acts now: on the same spot of the
   // control it was over, wherever that control is; nowhere (false) when that control is hidden,
-  // or when it was over no control and is over one now.
+  // when it was over the note, or when it was over no control and is over one now.
   bool place_pointer(const Placement& seen, float* x, float* y) const;
   // The control whose part covers (x, y) in the event's own layout (the one on screen when it was
-  // made; before anything was shown, the latest), or nullptr.
+  // made; before anything was shown, the latest), or nullptr; nullptr too where the note lay
+  // over it then.
   const GLUI_Control* made_on(const Event& e) const;
+  bool made_on_note(const Event& e) const;
+  // Lays the note out for the frame about to be built (its lines and rectangle), and takes a
+  // pointer resting on it off the controls under it.
+  void lay_out_note();
+  bool pointer_on_note() const;  // the latest pointer position lies on the note
+  void hide_pointer_under_note();
   void key_stroke(int index, int modifiers);  // modifiers: 1 Ctrl, 2 Shift
   void move(int x, int y, bool force);
   void feed_one_step();
@@ -585,7 +614,7 @@ class GLUI : public GLUI_Node {
   void post_redraw();
   void layout(GLUI_FrameState& frame) const;
   void build_frame(GLUI_FrameState& frame, bool shown = true);
-  void show_tooltip(const GLUI_FrameState& frame);
+  void show_tooltip(GLUI_FrameState& frame);
   void tab_to_next(GLUI_FrameState& frame);
   void draw_controls(GLUI_FrameState& frame);
   void draw_note();
@@ -629,7 +658,15 @@ class GLUI : public GLUI_Node {
   double last_frame_time_ = -1;  // glui_clock() at the last frame; -1 before the first
   const GLUI_Control* hovered_ = nullptr;  // the control whose row the pointer is over
   double hovered_since_ = 0;               // the frame clock when it got there
-  double tooltip_due_ = -1;                // glui_clock() when a waiting tooltip is due; -1: none
+  // glui_clock() when something shows or goes by itself (a tooltip, a spinner's note); -1: none
+  double wake_due_ = -1;
+  // After a press, a key or the wheel, no tooltip until a move brings the pointer onto another
+  // control: none over what a click just opened, nor while a value is worked on.
+  bool tooltip_quiet_ = false;
+  bool pointer_moved_ = false;  // a move was taken since the last frame
+  // Where the pointer rests, for Dear ImGui, while the note lies over it and it is on no control.
+  bool pointer_hidden_ = false;
+  float hidden_x_ = 0, hidden_y_ = 0;
   std::string shown_tooltip_;
   GLUI_Rect tooltip_rect_;
   std::vector<std::unique_ptr<GLUI_FrameObserver>> observers_;
@@ -639,6 +676,7 @@ class GLUI : public GLUI_Node {
   std::string note_;
   double note_until_ = 0;  // glui_clock() when the note goes
   GLUI_Rect note_rect_;
+  std::vector<std::string> note_lines_;
 };
 
 // ---------------------------------------------------------------------------------------------

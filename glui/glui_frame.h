@@ -30,7 +30,13 @@ struct GLUI_FrameState {
   float inset_right = 0;    // how far a nested rollout stands in from its parent's right edge
   const GLUI_Control* hovered = nullptr;  // the control whose row the pointer is over
   GLUI_Rect hovered_row;                  // ... and that row
-  GLUI_Rect editing;  // the field being typed into, with its note: a tooltip keeps clear of it
+  bool typing = false;  // a field is being typed into: no tooltip shows meanwhile
+  // Frame-clock seconds until something on the panel changes by itself (a tooltip shows, a note
+  // goes), with no input; -1: nothing will.
+  double wake_in = -1;
+  void wake_after(double seconds) {
+    if (wake_in < 0 || seconds < wake_in) wake_in = seconds;
+  }
   // The control the left button's press and release of this frame were both made on, each in
   // the layout on screen when it was made; a control that acts on a click (a button, a box, a
   // header) acts only when it is this one, so that a layout moving under the pointer between
@@ -53,10 +59,11 @@ GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameSt
 // axis name ("x", "y") dimmed on the left. With frame true it draws the box itself too.
 void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame);
 
-// A note under a spinner's row while it is typed into (why the text was refused, that the field
-// is full): a row of its own in the labels column, wrapped to the row's width, so it is read
-// whole and hides nothing; returns where it was drawn.
-GLUI_Rect glui_field_note(const char* text, const GLUI_FrameState& frame);
+// A note under a spinner's row (why the text typed was refused, that the field is full, which
+// limit kept a typed number) on a ground of the given colour: a row of its own in the labels
+// column, wrapped to the row's width, so it is read whole and hides nothing; returns where it
+// was drawn.
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_FrameState& frame);
 
 // Where a box of size w x h goes beside a row (below it, else above it, its left edge near the
 // pointer's x), inside a window of width x height less margin, clear of the row and of avoid;

@@ -31,10 +31,6 @@ enum KeyIndex {
   KEY_SPECIAL = 256,
 };
 
-bool contains(const GLUI_Rect& r, float x, float y) {
-  return !r.empty() && x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -174,8 +170,13 @@ void GLUI::special(int key) {
 // io.AddMousePosEvent, AddMouseButtonEvent, AddKeyEvent and AddMouseWheelEvent queue instead).
 void GLUI::apply_event(const Event& e) {
   ImGuiIO& io = ImGui::GetIO();
+  if (e.type == Event::MOVE || e.type == Event::LEAVE)
+    pointer_moved_ = true;
+  else
+    tooltip_quiet_ = true;
   switch (e.type) {
     case Event::MOVE: {
+      pointer_hidden_ = false;  // a new place, hidden again if the note lies there
       float x = static_cast<float>(e.a), y = static_cast<float>(e.b);
       if (io.MouseDown[0] || io.MouseDown[1] || io.MouseDown[2]) {
         // A drag stays with what its press took, placed as the press was.
@@ -192,10 +193,19 @@ void GLUI::apply_event(const Event& e) {
       break;
     }
     case Event::LEAVE:
+      pointer_hidden_ = false;
       io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
       move_nowhere_ = true;
       break;
     case Event::BUTTON:
+      if (e.b && made_on_note(e)) {  // the press puts the note away, and reaches nothing else
+        note_.clear();
+        hidden_x_ = static_cast<float>(e.x);
+        hidden_y_ = static_cast<float>(e.y);
+        pointer_hidden_ = true;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        move_nowhere_ = true;
+      }
       if (e.a == 0) {
         const GLUI_Control* on = made_on(e);
         if (e.b) {
@@ -263,10 +273,11 @@ void GLUI::feed_one_step() {
 // ---------------------------------------------------------------------------------------------
 
 bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
-  for (const PlacedControl& was : seen) {
+  if (seen.note.contains(*x, *y)) return false;
+  for (const PlacedControl& was : seen.controls) {
     for (int i = 0; i < 3; ++i) {
-      if (!contains(was.parts[i], *x, *y)) continue;
-      for (const PlacedControl& now : *placement_) {
+      if (!was.parts[i].contains(*x, *y)) continue;
+      for (const PlacedControl& now : placement_->controls) {
         if (now.control != was.control) continue;
         if (now.parts[i].empty()) return false;
         *x += now.parts[i].x0 - was.parts[i].x0;
@@ -276,25 +287,30 @@ bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
       return false;
     }
   }
-  for (const PlacedControl& now : *placement_)
+  for (const PlacedControl& now : placement_->controls)
     for (const GLUI_Rect& r : now.parts)
-      if (contains(r, *x, *y)) return false;
+      if (r.contains(*x, *y)) return false;
   return true;
 }
 
 const GLUI_Control* GLUI::made_on(const Event& e) const {
   const Placement* seen = e.seen ? e.seen.get() : placement_.get();
-  if (!seen) return nullptr;
-  for (const PlacedControl& p : *seen)
+  if (!seen || made_on_note(e)) return nullptr;
+  for (const PlacedControl& p : seen->controls)
     for (const GLUI_Rect& r : p.parts)
-      if (contains(r, static_cast<float>(e.x), static_cast<float>(e.y))) return p.control;
+      if (r.contains(static_cast<float>(e.x), static_cast<float>(e.y))) return p.control;
   return nullptr;
+}
+
+bool GLUI::made_on_note(const Event& e) const {
+  const Placement* seen = e.seen ? e.seen.get() : placement_.get();
+  return seen && seen->note.contains(static_cast<float>(e.x), static_cast<float>(e.y));
 }
 
 GLUI_Spinner* GLUI::spinner_at(float x, float y) const {
   if (!placement_) return nullptr;
-  for (const PlacedControl& p : *placement_)
-    if (p.control->kind() == GLUI_KIND_SPINNER && contains(p.parts[0], x, y))
+  for (const PlacedControl& p : placement_->controls)
+    if (p.control->kind() == GLUI_KIND_SPINNER && p.parts[0].contains(x, y))
       return static_cast<GLUI_Spinner*>(const_cast<GLUI_Control*>(p.control));
   return nullptr;
 }
@@ -303,22 +319,24 @@ GLUI_Spinner* GLUI::spinner_at(float x, float y) const {
 // events made while it was on screen can tell whether it still holds.
 void GLUI::note_placement() {
   auto now = std::make_shared<Placement>();
-  now->reserve(controls_.size());
+  now->note = note_rect_;
+  now->controls.reserve(controls_.size());
   for (const GLUI_Control* c : controls_) {
     PlacedControl p{c, {c->rect(), GLUI_Rect(), GLUI_Rect()}};
     if (c->kind() == GLUI_KIND_SPINNER) {
       p.parts[1] = static_cast<const GLUI_Spinner*>(c)->step_down_rect();
       p.parts[2] = static_cast<const GLUI_Spinner*>(c)->step_up_rect();
     }
-    now->push_back(p);
+    now->controls.push_back(p);
   }
   auto same = [](const GLUI_Rect& a, const GLUI_Rect& b) {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
   };
-  if (placement_ && placement_->size() == now->size()) {
-    bool moved = false;
-    for (size_t i = 0; i < now->size() && !moved; ++i)
-      for (int k = 0; k < 3; ++k) moved = moved || !same((*now)[i].parts[k], (*placement_)[i].parts[k]);
+  if (placement_ && placement_->controls.size() == now->controls.size()) {
+    bool moved = !same(now->note, placement_->note);
+    for (size_t i = 0; i < now->controls.size() && !moved; ++i)
+      for (int k = 0; k < 3; ++k)
+        moved = moved || !same(now->controls[i].parts[k], placement_->controls[i].parts[k]);
     if (!moved) return;
   }
   placement_ = now;

@@ -86,7 +86,7 @@ std::string glui_layout_text(const GLUI& glui) {
     text += "tooltip|" + full_name(hovered) + "||" + rect_text(glui.tooltip_rect()) + '|' +
             one_line(glui.shown_tooltip()) + "|-|-|-|-\n";
   if (!glui.shown_note().empty())
-    text += "note|||" + rect_text(glui.note_rect()) + '|' + glui.shown_note() + "|-|-|-|-\n";
+    text += "note|||" + rect_text(glui.note_rect()) + '|' + one_line(glui.shown_note().c_str()) + "|-|-|-|-\n";
   return text;
 }
 

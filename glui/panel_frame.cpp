@@ -175,23 +175,26 @@ void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
 }
 
 // A tooltip appears once the pointer has rested on a row for a moment with no button down, and
-// goes with the pointer or a press. Waiting for it needs no frames: the idle work posts one
-// redraw when it is due. It is drawn here rather than as a Dear ImGui tooltip window, which
-// stays hidden for the frame it (re)appears in to measure itself: with nothing else moving no
-// frame would follow to show it.
-void GLUI::show_tooltip(const GLUI_FrameState& frame) {
+// goes with the pointer or a press. It keeps out of the way of work: none while a field is typed
+// into, and after a press, a key or the wheel none until a move takes the pointer to another
+// control (a click on a header would otherwise have its tooltip lie over the rows it opened).
+// Waiting for it needs no frames: the idle work posts one redraw when it is due. It is drawn
+// here rather than as a Dear ImGui tooltip window, which stays hidden for the frame it
+// (re)appears in to measure itself: with nothing else moving no frame would follow to show it.
+void GLUI::show_tooltip(GLUI_FrameState& frame) {
   shown_tooltip_.clear();
   tooltip_rect_ = GLUI_Rect();
   bool pressed = ImGui::IsAnyMouseDown();
   if (frame.hovered != hovered_ || pressed) {
+    if (frame.hovered != hovered_ && pointer_moved_ && !pressed) tooltip_quiet_ = false;
     hovered_ = frame.hovered;
     hovered_since_ = frame.time;
   }
-  tooltip_due_ = -1;
-  if (!hovered_ || pressed || !hovered_->tooltip()[0]) return;
+  pointer_moved_ = false;
+  if (!hovered_ || pressed || tooltip_quiet_ || frame.typing || !hovered_->tooltip()[0]) return;
   double waited = frame.time - hovered_since_;
   if (waited < kTooltipDelay) {
-    tooltip_due_ = glui_clock() + (kTooltipDelay - waited);
+    frame.wake_after(kTooltipDelay - waited);
     return;
   }
   const ImGuiStyle& st = ImGui::GetStyle();
@@ -202,7 +205,7 @@ void GLUI::show_tooltip(const GLUI_FrameState& frame) {
                         ImGui::GetFontSize());
   ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
   GLUI_Rect r = glui_place_beside(size.x + 2 * pad.x, size.y + 2 * pad.y, frame.hovered_row,
-                                  frame.editing, ImGui::GetIO().MousePos.x, w, h, margin, margin);
+                                  note_rect_, ImGui::GetIO().MousePos.x, w, h, margin, margin);
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   ImVec2 a(r.x0, r.y0), b(r.x1, r.y1);
   dl->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_PopupBg), st.PopupRounding);
@@ -250,6 +253,7 @@ void GLUI::toolkit_frame(float dt, bool shown) {
     io.DeltaTime = dt;
     io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
     feed_one_step();
+    lay_out_note();
     build_frame(frame, shown);
     if (frame.user_changed && shown) {
       // A control drawn before the one that changed (a spinner's field before its arrows) still
@@ -264,6 +268,7 @@ void GLUI::toolkit_frame(float dt, bool shown) {
       frame.awaiting_focus = frame.awaiting_focus || again.awaiting_focus;
       frame.focus_arrived = frame.focus_arrived || again.focus_arrived;
       frame.cursor = again.cursor;
+      if (again.wake_in >= 0) frame.wake_after(again.wake_in);
       frame.callbacks.insert(frame.callbacks.end(), again.callbacks.begin(), again.callbacks.end());
     }
     if (shown) {
@@ -281,6 +286,7 @@ void GLUI::toolkit_frame(float dt, bool shown) {
     awaiting_focus_frames_ = 0;
   }
   follow_up_ = frame.follow_up || !frame.callbacks.empty();
+  wake_due_ = frame.wake_in >= 0 ? glui_clock() + frame.wake_in : -1;
   if (shown) {
     ++frame_count_;
     shown_ = placement_;

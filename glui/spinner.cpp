@@ -3,6 +3,7 @@
 // held).
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "base/decimal.h"
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
 #include "glui/style.h"
@@ -69,16 +71,23 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   else
     draw_value(frame);
   draw_arrows(frame);
+  if (!clamped_.empty()) {
+    const double left = std::min(clamped_until_frame_ - frame.time, clamped_until_clock_ - glui_clock());
+    if (left <= 0)
+      clamped_.clear();
+    else
+      frame.wake_after(left);
+  }
   const bool noted = note()[0] != '\0';
   if (pressed_this_frame() && noted == last_note_rect_.empty()) {
     keep_note_room(frame);  // the press brought the note or took it away
   } else if (noted) {
-    note_rect_ = glui_field_note(note(), frame);
+    // A typing refused or full is red; a number kept as the limits changed it is told as the
+    // panel's other news is.
+    note_rect_ = glui_field_note(note(), is_typing() ? glui_style::kRefusedNoteColour : glui_style::kNoteColour,
+                                 frame);
   }
-  if (is_typing()) {
-    frame.editing = rect();
-    if (!note_rect_.empty()) frame.editing.y1 = note_rect_.y1;
-  }
+  if (is_typing()) frame.typing = true;
   ImGui::PopID();
 }
 
@@ -190,6 +199,12 @@ int GLUI_Spinner::stepping_keys(bool active, const GLUI_FrameState& frame) const
 void GLUI_Spinner::end_typing(bool tab, GLUI_FrameState& frame) {
   float v;
   if (parse_finite_float(text_, &v)) {
+    const float kept = apply_float_limits(v, low_, high_, limit_type_);
+    if (kept != v) {  // kept, changed: say so rather than change a typed value without a word
+      clamped_ = exact_text(kept) + (kept > v ? " is the least" : " is the most");
+      clamped_until_frame_ = frame.time + kClampNoteSeconds;
+      clamped_until_clock_ = glui_clock() + kClampNoteSeconds;
+    }
     if (apply(v)) changed_by_user(frame);
     mode_ = Mode::SHOWING;
     refused_ = false;
@@ -199,6 +214,7 @@ void GLUI_Spinner::end_typing(bool tab, GLUI_FrameState& frame) {
     }
   } else {
     refused_ = true;
+    refusal_ = refusal_note(text_);
     mode_ = Mode::ASKING_FOCUS;
     frame.awaiting_focus = true;
   }
@@ -233,10 +249,24 @@ void GLUI_Spinner::draw_arrows(GLUI_FrameState& frame) {
 
 // The text box takes at most sizeof text_ - 1 characters; past that, keys would vanish unseen.
 const char* GLUI_Spinner::note() const {
-  if (!is_typing()) return "";
-  if (refused_) return "not a number; Esc cancels";
+  if (!is_typing()) return clamped_.c_str();
+  if (refused_) return refusal_.c_str();
   if (std::strlen(text_) >= sizeof text_ - 1) return "the field is full: 63 characters at most";
   return "";
+}
+
+// Why typed text is no number. A decimal comma is the likeliest slip: the note shows the number
+// with a point, to be typed as it shows.
+std::string GLUI_Spinner::refusal_note(const char* typed) {
+  std::string dotted = typed;
+  size_t first = dotted.find_first_not_of(" \t"), last = dotted.find_last_not_of(" \t");
+  dotted = first == std::string::npos ? "" : dotted.substr(first, last - first + 1);
+  bool comma = false;
+  for (char& c : dotted)
+    if (c == ',') c = '.', comma = true;
+  float v;
+  if (comma && parse_finite_float(dotted.c_str(), &v)) return "use a point: " + dotted;
+  return "not a number; Esc cancels";
 }
 
 void GLUI_Spinner::step_by(int n, GLUI_FrameState& frame) {
@@ -251,6 +281,7 @@ void GLUI_Spinner::step_by(int n, GLUI_FrameState& frame) {
 void GLUI_Spinner::begin_typing(GLUI_FrameState& frame) {
   mode_ = Mode::ASKING_FOCUS;
   refused_ = false;
+  clamped_.clear();
   ++typing_count_;
   std::snprintf(text_, sizeof text_, "%g", value_);
   frame.awaiting_focus = true;  // keys typed from now on are for the text box

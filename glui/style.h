@@ -49,7 +49,8 @@ float contrast_ratio(const ImVec4& a, const ImVec4& b);
 inline const ImVec4 kRefusedFieldColour = ImVec4(0.45f, 0.10f, 0.10f, 1);
 inline const ImVec4 kRefusedBorderColour = ImVec4(0.95f, 0.30f, 0.30f, 1);
 inline const ImVec4 kRefusedNoteColour = ImVec4(0.62f, 0.12f, 0.12f, 1);
-// The panel's own note at its foot (what was saved, or why not): white text on a dark slate.
+// The panel's own note at its foot (what was saved, or why not), and the note under a spinner
+// whose typed number the limits changed: white text on a dark slate.
 inline const ImVec4 kNoteColour = ImVec4(0.16f, 0.22f, 0.32f, 1);
 // The selection in a field being typed into: opaque, so white text on it keeps a contrast of
 // about 5:1 whatever lies behind.

@@ -109,6 +109,17 @@ class Panel:
                 return line.shown
         return None
 
+    def field_note(self, name):
+        """The note under spinner name's field (why typed text was refused, which limit kept a
+        typed number) while one shows, else None."""
+        parent, label = split_name(name)
+        for line in self.lines():
+            if line.kind == "note" and line.parent:
+                owner_parent, owner = split_name(line.parent)
+                if owner == label and (not parent or owner_parent == parent):
+                    return line.shown
+        return None
+
     def rollouts(self):
         """[(PARENT>LABEL, "1" or "0")] of the rollouts on screen, top to bottom."""
         return [(f"{l.parent}>{l.label}", l.state) for l in self.lines() if l.kind == "rollout"]

@@ -18,7 +18,7 @@ from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import compare_golden, window_picture
 from teaparty_driving.program import Teaparty
 from teaparty_driving.waiting import Failure
-from teaparty_driving.windows import VIEW_TITLES, wait_all_windows, wait_window
+from teaparty_driving.windows import VIEW_TITLES, geometry, wait_all_windows, wait_window
 
 # Rendering the kept scene's three views offscreen takes long on a busy machine.
 SNAPSHOT_LIMIT = 300
@@ -290,6 +290,41 @@ def test_read_only_folder_gets_the_note_and_no_file(start_teaparty, read_only):
         f"Ctrl+S into a read-only folder said '{said}'"
     said = refused_save(panel, "p", "Views not saved: ", read_only)
     assert said.endswith("Permission denied"), f"Ctrl+P into a read-only folder said '{said}'"
+    program.expect_running()
+
+
+def test_a_long_note_shows_whole_at_the_foot_and_a_click_on_it_only_puts_it_away(start_teaparty, work):
+    folder = work / "a-folder-with-a-long-name" / "where-a-newcomer-keeps-the-saves"
+    folder.mkdir(parents=True)
+    program = start_teaparty("--moving-sun=0", "--save-dir", folder)
+    panel = Panel(program)
+    said = key_over_panel(panel, "s", "Scene saved: ")
+    assert str(folder) in said, f"the note names no folder: {said}"
+    note = next(line for line in panel.lines() if line.kind == "note" and not line.parent)
+    quit_button = panel.control("Quit")
+    place = geometry(panel.window)
+    x0, y0, x1, y1 = note.rect
+    assert (x0, x1, y1) == (0, place.width, place.height), \
+        f"the note at {note.rect} is not across the foot of the {place.width} x {place.height} panel"
+    assert y1 - y0 > quit_button.rect[3] - quit_button.rect[1], f"a note this long on one line: {said}"
+    picture = window_picture(panel.window)
+    picture.save(work / "panel-with-a-long-note.png")
+    slate = (41, 56, 82)  # the note's ground
+    inside = picture.crop(note.rect)
+    share = sum(1 for p in inside.getdata() if tuple(p[:3]) == slate) / (inside.width * inside.height)
+    assert share > 0.5, f"the note's place shows its ground in {share:.0%} of its pixels (work/panel-with-a-long-note.png)"
+
+    # "Quit" lies under the note: resting there shows nothing of it, and a press on the note
+    # puts the note away and ends nothing.
+    x, y = panel.point("Quit")
+    assert y0 <= y - place.y < y1, f"Quit at {quit_button.rect} is not under the note at {note.rect}"
+    user_input.move(x, y)
+    program.run_for(1.5)
+    assert panel.pointer()[0] == "-", f"the pointer on the note is on {panel.pointer()[0]}"
+    assert panel.tooltip() is None, f"a tooltip of what lies under the note: {panel.tooltip()!r}"
+    user_input.press(x, y)
+    wait_note(panel, lambda note: not note, "a click on the note left it there")
+    program.run_for(1.0)
     program.expect_running()
 
 

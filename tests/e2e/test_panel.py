@@ -225,6 +225,36 @@ def test_typing_into_time_and_leaving_with_tab_keeps_the_typing(still):
                program=still.program)
 
 
+def test_a_typed_value_past_its_limit_or_with_a_comma_says_so(still):
+    panel = still.panel
+    panel.type_into("Time", "99", "Return")
+    panel.wait_shown("Time", "24.000")
+    panel.wait(lambda p: p.field_note("Time") == "24 is the most",
+               f'99 typed into "Time" became 24 with the note {panel.field_note("Time")!r}')
+    # The panel is still: the note goes by itself, with no input to bring a frame.
+    panel.wait(lambda p: p.field_note("Time") is None, 'the note under "Time" did not go', limit=30)
+    panel.type_into("Time", "1,5", "Return")
+    panel.wait(lambda p: p.field_note("Time") == "use a point: 1.5",
+               f'"1,5" typed into "Time" got the note {panel.field_note("Time")!r}')
+    user_input.keys("Escape")
+    panel.wait(lambda p: p.field_note("Time") is None, 'Escape left the note under "Time"')
+    assert panel.shown("Time") == "24.000"
+
+
+def test_no_tooltip_over_what_a_click_opened_nor_while_typing(still):
+    program, panel = still.program, still.panel
+    panel.press("View Controls")  # the pointer stays on the header
+    panel.wait(lambda p: p.state("View Controls") == "1", '"View Controls" did not open')
+    program.run_for(1.5)
+    assert panel.tooltip() is None, f"after the click a tooltip lies over the rollouts it opened: {panel.tooltip()!r}"
+    panel.click("View Controls")
+    panel.wait(lambda p: p.state("View Controls") == "0", '"View Controls" did not close')
+    panel.type_into("Time", "7")
+    program.run_for(1.5)
+    assert panel.tooltip() is None, f'while "Time" is typed into a tooltip shows: {panel.tooltip()!r}'
+    user_input.keys("Escape")
+
+
 def test_the_wheel_over_a_header_scrolls_the_panel_and_steps_nothing(still):
     panel = still.panel
     height0 = panel_height(still)

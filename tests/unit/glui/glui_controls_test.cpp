@@ -83,6 +83,57 @@ TEST(GluiSpinner, TypedValuesAreClampedAndNonNumbersRejected) {
   }
 }
 
+// A typed value that the limits change says so for a moment under the field ("24 is the most"),
+// and the note goes by itself; a comma where the point goes is refused with the number it
+// meant to be. What the limits keep as typed, and other refused text, say what they always did.
+TEST(GluiSpinner, AClampedOrCommaTypedValueSaysSo) {
+  struct Case {
+    const char* typed;
+    float low, high;
+    float expected;
+    const char* note;  // under the field once the typing is applied (or refused)
+    bool refused;
+  } cases[] = {
+      {"99\r", 0, 24, 24, "24 is the most", false},
+      {"-3\r", 0, 24, 0, "0 is the least", false},
+      {"1e39\r", 0, 24, 24, "24 is the most", false},
+      {"0\r", 0.001f, 0.5f, 0.001f, "0.001 is the least", false},
+      {"0.75\r", 0.05f, 0.7f, 0.7f, "0.7 is the most", false},
+      {"24\r", 0, 24, 24, "", false},
+      {"12.5\r", 0, 24, 12.5f, "", false},
+      {"1,5\r", 0, 24, 5, "use a point: 1.5", true},
+      {"-0,25\r", -5, 5, 5, "use a point: -0.25", true},
+      {"1,5,2\r", 0, 24, 5, "not a number; Esc cancels", true},
+      {"abc\r", 0, 24, 5, "not a number; Esc cancels", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SpinnerPanel p(c.low, c.high);
+    type_into(p.g, p.s, c.typed);
+    EXPECT_FLOAT_EQ(p.live, c.expected);
+    EXPECT_EQ(p.s->is_typing(), c.refused);
+    EXPECT_STREQ(p.s->note(), c.note);
+    EXPECT_EQ(p.s->note_rect().empty(), !c.note[0]) << "the note is drawn";
+    if (c.refused) {
+      type(p.g, "\x1b");
+      continue;
+    }
+    if (!c.note[0]) continue;
+    EXPECT_GE(p.s->note_rect().y0, p.s->rect().y1) << "under the field";
+    wait_frames(p.g, 60);
+    EXPECT_STREQ(p.s->note(), c.note) << "gone within a second";
+    wait_frames(p.g, 300);
+    EXPECT_STREQ(p.s->note(), "") << "still there after five seconds";
+    EXPECT_TRUE(p.s->note_rect().empty());
+    // Typing anew takes an earlier note away at once.
+    type_into(p.g, p.s, c.typed);
+    ASSERT_STREQ(p.s->note(), c.note);
+    type_into(p.g, p.s, "3");
+    EXPECT_STREQ(p.s->note(), "");
+    type(p.g, "\r");
+  }
+}
+
 // Enter, Tab, Shift-Tab and a click elsewhere keep what was typed; Escape alone drops it. Tab
 // and Shift-Tab go on to the next and previous spinner's field, its text selected.
 TEST(GluiSpinner, LeavingTheFieldAppliesTheTypingAndTabMovesOn) {
@@ -878,6 +929,34 @@ TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
   }
 }
 
+// A press on the box below that ends the typing of a number past the field's limit brings the
+// note that says so, and the rows under the field move down: the click, quick or slow, toggles
+// neither the box it was pressed on nor the box that comes under the release.
+TEST(GluiInput, APressThatBringsAClampNoteClicksNothingThatMoved) {
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick" : "slow");
+    QuitPanel p(QuitPanel::Below::QUIT);
+    type_into(p.g, p.field, "99");
+    const GLUI_Rect box = p.box_above->rect();
+    const int x = px(box.center_x()), y = px(box.center_y());
+    if (quick) {
+      click(p.g, x, y);
+    } else {
+      move_to(p.g, x, y);
+      press(p.g, x, y);
+      wait_frames(p.g, 10);
+      release(p.g, x, y);
+    }
+    EXPECT_FALSE(p.field->is_typing()) << "the press applies the typing";
+    EXPECT_FLOAT_EQ(p.time, 24);
+    EXPECT_STREQ(p.field->note(), "24 is the most");
+    EXPECT_GT(p.box_above->rect().y0, box.y0) << "the note moved the rows under it";
+    EXPECT_EQ(p.box, 0);
+    EXPECT_EQ(p.inner, 0);
+    EXPECT_EQ(calls, std::vector<int>{});
+  }
+}
+
 // However much arrives between two frames, what waits stays bounded; the releases of presses
 // taken still come, so no button is left held and the next click works.
 TEST(GluiInput, QueuedInputIsBoundedAndNoButtonStaysHeld) {
@@ -940,6 +1019,63 @@ TEST(GluiTooltip, ShowsAfterThePointerRestsOnARowAndGoesWithAPressOrTheMove) {
   g->mouse_left();
   wait_frames(g, 40);
   EXPECT_STREQ(g->shown_tooltip(), "") << "the pointer left the window";
+}
+
+// No tooltip covers what is being worked on: none while a field is typed into, wherever the
+// pointer rests, and none after a click (on a header that opens its group, a box, a field) until
+// the pointer goes on to another control, where one shows as ever.
+TEST(GluiTooltip, NoneWhileTypingAndNoneAfterAClickUntilThePointerMovesOn) {
+  GLUI* g = new_panel();
+  GLUI_Rollout* group = new GLUI_Rollout(g, "View Controls", 0);
+  float zoom = 0, time = 5;
+  int wire = 0;
+  GLUI_Spinner* inner = new GLUI_Spinner(group, "Zoom", &zoom);
+  GLUI_Spinner* t = new GLUI_Spinner(g, "Time", &time);
+  GLUI_Checkbox* box = new GLUI_Checkbox(g, "Toggle Wireframe", &wire);
+  GLUI_Button* quit = new GLUI_Button(g, "Quit");
+  for (GLUI_Control* c : g->controls()) c->set_tooltip((std::string(c->get_name()) + ": help").c_str());
+  settle(g);
+  auto rest_on = [&](const GLUI_Rect& r) {
+    move_to(g, -1, -1);
+    move_to(g, r.center_x(), r.center_y());
+    wait_frames(g, 60);
+  };
+
+  // Typing into "Time": resting on its own row, on a row below, on a header.
+  type_into(g, t, "7");
+  for (const GLUI_Control* c : {static_cast<const GLUI_Control*>(t), static_cast<const GLUI_Control*>(box),
+                                static_cast<const GLUI_Control*>(quit), static_cast<const GLUI_Control*>(group)}) {
+    rest_on(c->rect());
+    EXPECT_STREQ(g->shown_tooltip(), "") << "a tooltip of " << c->get_name() << " while typing";
+  }
+  type(g, "\r");
+  ASSERT_FLOAT_EQ(time, 7);
+  EXPECT_STREQ(g->shown_tooltip(), "") << "a tooltip right after Enter";
+
+  struct Case {
+    const char* what;
+    GLUI_Control* clicked;
+    GLUI_Control* next;  // the control the pointer goes on to
+  } cases[] = {
+      {"the header, which opens the group", group, inner},
+      {"the box", box, quit},
+      {"the header, which closes the group", group, t},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rest_on(c.clicked->rect());
+    ASSERT_STREQ(g->shown_tooltip(), c.clicked->tooltip()) << "resting shows it";
+    click(g, c.clicked->rect());
+    wait_frames(g, 60);
+    EXPECT_STREQ(g->shown_tooltip(), "") << "a tooltip after the click";
+    move_to(g, c.clicked->rect().center_x() + 3, c.clicked->rect().center_y());
+    wait_frames(g, 60);
+    EXPECT_STREQ(g->shown_tooltip(), "") << "a move on the same control brings it back";
+    rest_on(c.next->rect());
+    EXPECT_STREQ(g->shown_tooltip(), c.next->tooltip()) << "on to another control";
+  }
+  move_to(g, -1, -1);
+  settle(g);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1223,7 +1359,8 @@ TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
 
 // Notes under a field and tooltips beside the row under the pointer, at every edge of the panel
 // and on a screen of twice the density: each is whole inside the window, a note hides no
-// control, and a tooltip hides neither the row under the pointer nor a field being typed into.
+// control, and a tooltip hides neither the row under the pointer nor the panel's note at its
+// foot.
 TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
   enum What { REFUSED, FULL, TOOLTIP };
   struct Case {
@@ -1232,19 +1369,19 @@ TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
     What what;
     const char* control;   // where the note is, or the pointer rests
     bool right_end;        // the pointer on the row's right end (its up arrow)
-    const char* typing;    // a field typed into meanwhile (tooltips), or nullptr
+    bool foot_note;        // the panel's note shows at its foot meanwhile (tooltips)
   } cases[] = {
-      {"refused, first row", 1, REFUSED, "First", false, nullptr},
-      {"refused, last spinner", 1, REFUSED, "Last", false, nullptr},
-      {"refused at 192 dpi", 2, REFUSED, "Last", false, nullptr},
-      {"full field", 1, FULL, "First", false, nullptr},
-      {"full field at 192 dpi", 2, FULL, "Last", false, nullptr},
-      {"tooltip, first row", 1, TOOLTIP, "First", false, nullptr},
-      {"tooltip, right end of the first row", 1, TOOLTIP, "First", true, nullptr},
-      {"tooltip, the bottom row", 1, TOOLTIP, "Quit", false, nullptr},
-      {"tooltip at 192 dpi, right end", 2, TOOLTIP, "Last", true, nullptr},
-      {"tooltip below a refused field", 1, TOOLTIP, "Middle", false, "First"},
-      {"tooltip above a refused field below", 1, TOOLTIP, "Sixth", true, "Last"},
+      {"refused, first row", 1, REFUSED, "First", false, false},
+      {"refused, last spinner", 1, REFUSED, "Last", false, false},
+      {"refused at 192 dpi", 2, REFUSED, "Last", false, false},
+      {"full field", 1, FULL, "First", false, false},
+      {"full field at 192 dpi", 2, FULL, "Last", false, false},
+      {"tooltip, first row", 1, TOOLTIP, "First", false, false},
+      {"tooltip, right end of the first row", 1, TOOLTIP, "First", true, false},
+      {"tooltip, the bottom row", 1, TOOLTIP, "Quit", false, false},
+      {"tooltip at 192 dpi, right end", 2, TOOLTIP, "Last", true, false},
+      {"tooltip above the panel's note", 1, TOOLTIP, "Sixth", false, true},
+      {"tooltip above the panel's note at 192 dpi", 2, TOOLTIP, "Sixth", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1271,9 +1408,12 @@ TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
     } else if (c.what == FULL) {
       typed = target_spinner;
       type_into(g, typed, std::string(70, '1').c_str());
-    } else if (c.typing) {
-      typed = static_cast<GLUI_Spinner*>(find_control(g, c.typing, ""));
-      type_into(g, typed, "abc\r");
+    }
+    if (c.foot_note) {
+      g->show_note("Scene saved: teaparty-20270102-030644.scene", 60);
+      settle(g);
+      ASSERT_FALSE(g->note_rect().contains(target->rect().center_x(), target->rect().center_y()))
+          << "the note lies over the row";
     }
     ASSERT_TRUE(typed == nullptr || typed->note()[0]) << "a note shows";
 
@@ -1293,10 +1433,7 @@ TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
         keep.push_back(target_spinner->step_down_rect());
         keep.push_back(target_spinner->step_up_rect());
       }
-      if (typed) {
-        keep.push_back(typed->rect());
-        keep.push_back(typed->note_rect());
-      }
+      keep.push_back(g->note_rect());
     } else {
       EXPECT_STREQ(typed->note(), c.what == REFUSED ? "not a number; Esc cancels"
                                                     : "the field is full: 63 characters at most");
@@ -1318,6 +1455,7 @@ TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
                            << " covers " << k.x0 << " " << k.y0 << " " << k.x1 << " " << k.y1;
     }
     g->keyboard('\x1b');
+    g->show_note("", 0);
     move_to(g, -1, -1);
     settle(g);
   }

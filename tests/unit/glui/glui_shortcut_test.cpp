@@ -120,3 +120,167 @@ TEST(GluiNote, ShowsAtTheFootThenGoes) {
   EXPECT_EQ(g->shown_note(), "");
   EXPECT_EQ(glui_layout_text(*g).find("note|"), std::string::npos);
 }
+
+namespace {
+
+std::vector<int> quits;  // ids the buttons' callback was called with
+void record_quit(int id) { quits.push_back(id); }
+
+// The foot of the "Control" panel: "Time", two boxes, a separator and "Quit", each with a
+// tooltip; the panel as wide as its rows, at the given density.
+struct FootPanel {
+  GLUI* g;
+  float time = 12;
+  int moving = 1, wire = 0;
+  GLUI_Spinner* s;
+  GLUI_Checkbox* sun;
+  GLUI_Checkbox* wireframe;
+  GLUI_Button* quit;
+  explicit FootPanel(float scale = 1) {
+    g = GLUI_Master.create_headless_glui("foot", 300, 200, scale);
+    s = new GLUI_Spinner(g, "Time", &time);
+    s->set_float_limits(0, 24);
+    sun = new GLUI_Checkbox(g, "Toggle Moving Sun", &moving);
+    wireframe = new GLUI_Checkbox(g, "Toggle Wireframe", &wire);
+    new GLUI_Separator(g);
+    quit = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_quit));
+    for (GLUI_Control* c : g->controls())
+      if (c->get_name()[0]) c->set_tooltip((std::string(c->get_name()) + ": what it does").c_str());
+    settle(g);
+    quits.clear();
+  }
+  ~FootPanel() {
+    move_to(g, -1, -1);
+    g->show_note("", 0);
+    settle(g);
+  }
+};
+
+bool inside(const GLUI_Rect& r, float x, float y) { return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1; }
+
+const char* const kLongNotes[] = {
+    "Scene saved: teaparty-20270102-030644.scene",
+    "Views saved: /home/newcomer/saves/teaparty-20270102-030644-2/",
+    "Scene not saved: cannot write '/home/newcomer/read-only/teaparty-20270102-030644.scene': "
+    "Permission denied",
+};
+
+}  // namespace
+
+// A note shows whole, its beginning first: wrapped into lines across the panel's foot (after a
+// blank or a path's '/'), never cut, at either density; the longer the note, the more lines.
+TEST(GluiNote, ShowsWholeWrappedToThePanelBeginningFirst) {
+  for (float scale : {1.0f, 2.0f}) {
+    FootPanel p(scale);
+    size_t lines_before = 0;
+    for (const char* text : kLongNotes) {
+      SCOPED_TRACE(std::string(text) + " at scale " + std::to_string(scale));
+      p.g->show_note(text, 60);
+      settle(p.g);
+      std::string joined;
+      for (const std::string& line : p.g->note_lines()) joined += line;
+      EXPECT_EQ(joined, text) << "the note is not shown whole";
+      const GLUI_Rect r = p.g->note_rect();
+      EXPECT_EQ(r.x0, 0);
+      EXPECT_EQ(r.x1, p.g->width());
+      EXPECT_EQ(r.y1, p.g->height()) << "at the panel's foot";
+      EXPECT_GE(r.y0, 0);
+      EXPECT_GE(r.height(), p.g->note_lines().size() * 12.0f * scale) << "room for every line";
+      EXPECT_GE(p.g->note_lines().size(), lines_before);
+      lines_before = p.g->note_lines().size();
+    }
+    EXPECT_GE(lines_before, 2u) << "the failure's note has lines enough for its path";
+  }
+}
+
+// The note lies over the panel's foot, and nothing under it can be reached through it: a click
+// on it, quick or slow, anywhere on it, puts it away and does nothing else; resting on it shows
+// no tooltip and no control under the pointer. A click on "Quit" once it has gone ends as ever.
+TEST(GluiNote, AClickOnItPutsItAwayAndReachesNothingUnderIt) {
+  enum Spot { ON_QUIT, ON_THE_BOX, LOWEST, TOP };
+  struct Case {
+    const char* name;
+    bool quick;
+    Spot spot;  // where on the note
+  } cases[] = {
+      {"a quick click over Quit", true, ON_QUIT},
+      {"a slow click over Quit", false, ON_QUIT},
+      {"a quick click over the box", true, ON_THE_BOX},
+      {"a slow click on its lowest pixels", false, LOWEST},
+      {"a quick click on its top", true, TOP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FootPanel p;
+    p.g->show_note(kLongNotes[2], 60);
+    settle(p.g);
+    const GLUI_Rect note = p.g->note_rect(), q = p.quit->rect(), b = p.wireframe->rect();
+    ASSERT_TRUE(inside(note, q.center_x(), q.center_y())) << "the note lies over Quit";
+    ASSERT_TRUE(inside(note, b.center_x(), b.center_y())) << "the note lies over the box";
+    const float x = c.spot == ON_THE_BOX ? b.center_x() : q.center_x();
+    const float y = c.spot == ON_QUIT ? q.center_y() : c.spot == ON_THE_BOX ? b.center_y()
+                  : c.spot == LOWEST ? note.y1 - 1 : note.y0 + 1;
+    move_to(p.g, x, y);
+    wait_frames(p.g, 60);
+    EXPECT_STREQ(p.g->shown_tooltip(), "") << "a tooltip of what lies under the note";
+    EXPECT_EQ(p.g->hovered(), nullptr) << "the pointer reaches " << p.g->hovered()->get_name();
+    EXPECT_EQ(p.g->cursor(), GLUT_CURSOR_LEFT_ARROW);
+    if (c.quick) {
+      click(p.g, x, y);
+    } else {
+      press(p.g, x, y);
+      EXPECT_EQ(p.g->shown_note(), "") << "the press puts the note away";
+      wait_frames(p.g, 20);
+      release(p.g, x, y);
+    }
+    EXPECT_EQ(p.g->shown_note(), "");
+    EXPECT_TRUE(p.g->note_rect().empty());
+    EXPECT_EQ(quits, std::vector<int>{}) << "the click reached Quit";
+    EXPECT_EQ(p.wire, 0) << "the click reached the box";
+    EXPECT_FLOAT_EQ(p.time, 12);
+    wait_frames(p.g, 60);
+    EXPECT_STREQ(p.g->shown_tooltip(), "") << "a tooltip right after the click";
+    click(p.g, p.quit->rect());
+    EXPECT_EQ(quits, std::vector<int>{9}) << "Quit, once the note has gone";
+  }
+}
+
+// A note that comes while the pointer rests on "Quit" takes the pointer off it: its tooltip goes
+// and a click there reaches the note, not "Quit". A press made on "Quit" before the note came
+// and released on the note clicks nothing either.
+TEST(GluiNote, ANoteComingUnderThePointerTakesItOffWhatLiesUnder) {
+  FootPanel p;
+  const GLUI_Rect q = p.quit->rect();
+  move_to(p.g, q.center_x(), q.center_y());
+  wait_frames(p.g, 60);
+  ASSERT_STREQ(p.g->shown_tooltip(), p.quit->tooltip());
+  p.g->show_note(kLongNotes[0], 60);
+  p.g->run_frame();
+  EXPECT_STREQ(p.g->shown_tooltip(), "") << "Quit's tooltip over the note";
+  click(p.g, q.center_x(), q.center_y());
+  EXPECT_EQ(quits, std::vector<int>{});
+  EXPECT_EQ(p.g->shown_note(), "");
+
+  press(p.g, q.center_x(), q.center_y());
+  p.g->show_note(kLongNotes[0], 60);
+  settle(p.g);
+  release(p.g, q.center_x(), q.center_y());
+  EXPECT_EQ(quits, std::vector<int>{}) << "pressed on Quit, released on the note";
+}
+
+// A note whose time is up stays while the pointer rests on it, being read, and goes once the
+// pointer leaves it.
+TEST(GluiNote, StaysWhileThePointerRestsOnIt) {
+  FootPanel p;
+  p.g->show_note(kLongNotes[1], 0);
+  settle(p.g);
+  const GLUI_Rect note = p.g->note_rect();
+  move_to(p.g, note.center_x(), note.center_y());
+  p.g->idle_work(0);
+  settle(p.g);
+  EXPECT_EQ(p.g->shown_note(), kLongNotes[1]) << "gone while the pointer was on it";
+  move_to(p.g, p.s->rect().center_x(), p.s->rect().center_y());
+  p.g->idle_work(0);
+  settle(p.g);
+  EXPECT_EQ(p.g->shown_note(), "");
+}

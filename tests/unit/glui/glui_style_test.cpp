@@ -49,6 +49,7 @@ TEST(GluiStyle, EveryTextOnThePanelHasAContrastOfAtLeast4p5) {
       {"selected text being typed", text, col[ImGuiCol_TextSelectedBg], col[ImGuiCol_FrameBgActive]},
       {"refused text", text, glui_style::kRefusedFieldColour, col[ImGuiCol_WindowBg]},
       {"the refusal's note", grey(1), glui_style::kRefusedNoteColour, col[ImGuiCol_WindowBg]},
+      {"the panel's note, a clamped number's note", grey(1), glui_style::kNoteColour, col[ImGuiCol_WindowBg]},
       {"a pad's x and y", glui_style::kPadAxisColour, col[ImGuiCol_FrameBg], col[ImGuiCol_WindowBg]},
       {"a top-level header", text, glui_style::header_colour(header, 0), col[ImGuiCol_WindowBg]},
       {"a nested header", text, glui_style::header_colour(header, 1), col[ImGuiCol_WindowBg]},
