@@ -57,8 +57,9 @@ class KeepTest : public testing::Test {
     fs::remove_all(dir_);
   }
 
-  // What tests/rename_faults.cpp is to do from the next call on.
-  void faults(const std::string& words) const { std::ofstream(control_) << words; }
+  // What tests/rename_faults.cpp is to do from the next call on (words of their own each time,
+  // so that its count starts again even when they say the same).
+  void faults(const std::string& words) { std::ofstream(control_) << words << "\n# " << ++said_; }
 
   // Everything in the save folder, hidden names included, with what each file holds.
   std::map<std::string, std::string> contents() const {
@@ -69,6 +70,7 @@ class KeepTest : public testing::Test {
   }
 
   std::string dir_, saves_, control_;
+  int said_ = 0;
 };
 
 // Runs save(writer, i) for i = 1..count in each of two processes at once; each line of the
@@ -160,15 +162,20 @@ TEST_F(KeepTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
       const std::vector<std::string> said = race(200, k.save);
       ASSERT_EQ(said.size(), 400u) << "[" << mode << "] " << k.kind;
       messages += said.size();
+      std::vector<std::string> wrong;  // what each save that lied said, and what its name holds
       for (const std::string& line : said) {
         const size_t tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << "[" << mode << "] " << k.kind << ": " << line;
+        if (tab == std::string::npos) {
+          wrong.push_back(line);
+          continue;
+        }
         const std::string path = line.substr(0, tab), what = line.substr(tab + 1);
         const std::string held = text_of(path);
-        EXPECT_TRUE(held == what || line_like(held, what) == what)
-            << "[" << mode << "] " << k.kind << " said it wrote '" << what << "' at " << path << ", which holds '"
-            << line_like(held, what) << "'";
+        if (held != what && line_like(held, what) != what)
+          wrong.push_back("'" + what + "' at " + path + ", which holds '" + line_like(held, what) + "'");
       }
+      EXPECT_TRUE(wrong.empty()) << "[" << mode << "] " << k.kind << ": " << wrong.size() << " of " << said.size()
+                                 << " saves wrote elsewhere than they said, the first: " << (wrong.empty() ? "" : wrong[0]);
     }
     size_t saved = 0;
     for (const auto& e : fs::directory_iterator(saves_)) {
@@ -341,21 +348,28 @@ TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
 TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
   const std::string hostile = saves_ + "/\x1b]0;owned\x07\x1b[31mred\nline";
   const std::string shown = saves_ + "/\\x1b]0;owned\\x07\\x1b[31mred\\nline";
-  // save | the folder | what its error must hold
+  // save | whether the folder is there | which rename fails (0: none) | what its error must hold
   const struct {
     const char* save;
-    bool make_folder;
+    bool folder;
+    int failing;
     std::string error;
   } cases[] = {
-      {"Ctrl+S", false, "could not write '" + shown + "/teaparty-20261216-142005.scene': No such file or directory"},
-      {"Ctrl+P", false, "could not make a folder in '" + shown + "': No such file or directory"},
+      {"Ctrl+S", false, 0, "could not write '" + shown + "/teaparty-20261216-142005.scene': No such file or directory"},
+      {"Ctrl+P", false, 0, "could not make a folder in '" + shown + "': No such file or directory"},
+      {"Ctrl+S", true, 1, "could not write '" + shown + "/teaparty-20261216-142005.scene': Input/output error"},
+      {"Ctrl+P", true, 1, "could not write '" + shown + "/teaparty-20261216-142005/front.png': Input/output error"},
+      {"Ctrl+P", true, 2, "could not write '" + shown + "/teaparty-20261216-142005': Input/output error"},
   };
   for (const auto& c : cases) {
+    fs::remove_all(hostile);
+    if (c.folder) fs::create_directory(hostile);
+    faults(c.failing ? "fail " + std::to_string(c.failing) : "");
     std::string path, error;
     const bool saved = std::string(c.save) == "Ctrl+S"
                            ? save_scene_now(hostile, kWhen, path, error)
                            : save_folder_now(hostile, kWhen, {{"front.png", bytes("NEW")}}, path, error);
     EXPECT_FALSE(saved) << c.save;
-    EXPECT_EQ(error, c.error) << c.save;
+    EXPECT_EQ(error, c.error) << c.save << " at rename " << c.failing;
   }
 }
