@@ -329,3 +329,38 @@ def test_viewer_killed_in_a_save_leaves_no_file_under_a_final_name(start_teapart
     assert status != 0, "the viewer killed by the size limit ended with status 0"
     left = entries(killed, hidden=False)
     assert not left, f"a save cut short left under a final name: {left}"
+
+
+# ---- A held key -------------------------------------------------------------------------------
+
+def hold(keys, seconds):
+    """keys (xdotool names, e.g. ctrl+p) held down for seconds, as a hand holds them; the X
+    server repeats them meanwhile."""
+    x11.run(["xdotool", "keydown", keys, "sleep", seconds, "keyup", keys], limit=seconds + 30,
+            what=f"holding {keys}")
+
+
+def test_a_held_save_key_saves_once(start_teaparty, work):
+    """Ctrl+S and Ctrl+P held for two seconds each save once; a key held in a field still
+    repeats there (Backspace empties what was typed)."""
+    held = work / "held"
+    held.mkdir()
+    program = start_teaparty("--moving-sun=0", "--save-dir", held)
+    panel = Panel(program)
+    panel.type_into("Time", "12345678")
+    panel.wait_shown("Time", "12345678")
+    hold("BackSpace", 2)
+    shown = panel.wait(lambda p: [p.shown("Time")] if p.shown("Time") != "12345678" else None,
+                       "a held Backspace changed nothing in the field")[0]
+    user_input.keys("Escape")
+    assert len(shown) < 7, f"a held Backspace in a field did not repeat: it shows '{shown}'"
+    panel.park()
+    for letter, want in (("s", "Scene saved: "), ("p", "Views saved: ")):
+        x, y = panel.point("Toggle Wireframe")
+        user_input.move(x + 40, y)
+        hold(f"ctrl+{letter}", 2)
+        wait_note(panel, lambda note: note.startswith(want), f"a held Ctrl+{letter.upper()} gave no note '{want}...'")
+        panel.park()  # the pointer's moves come after every key the hold sent, and are seen after them
+    saved = entries(held)
+    assert len(saved) == 2, f"a held Ctrl+S and a held Ctrl+P saved {len(saved)} times: {saved[:6]}"
+    program.expect_running()
