@@ -8,7 +8,9 @@
 //   signal N S    the N-th rename from then on is made after the process sent itself signal S;
 //   no-renameat2  renameat2 with flags fails (EINVAL), as on a file system without them;
 //   no-link       link fails (EPERM), as on a file system without hard links.
-// RENAME_FAULTS_LOG names a file that gets the target of every rename, one a line.
+// RENAME_FAULTS_LOG names a file that gets the target of every rename, one a line. With
+// RENAME_FAULTS_UNDER set, only renames to a path that starts with it count at all (a program's
+// other files, such as the panel layout a test reads, are renamed as always).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -76,6 +78,8 @@ F real(const char* name) {
 
 // A rename's fault, if it has one: -1 with errno set, else 0.
 int rename_fault(const char* to) {
+  const char* under = std::getenv("RENAME_FAULTS_UNDER");
+  if (under && std::strncmp(to, under, std::strlen(under)) != 0) return 0;
   log_rename(to);
   const Control c = control(true);
   if (c.signal_now) kill(getpid(), c.signal_now);

@@ -20,10 +20,13 @@ class RenameFaults:
         assert built.returncode == 0, f"could not build tests/rename_faults.cpp: {built.stderr}"
         self.say("")
 
-    def env(self, base=None):
+    def env(self, under=None, base=None):
         """The environment of a program run with the faults (after any preload already asked for,
-        e.g. the sanitizer pass's, which then need not come first)."""
+        e.g. the sanitizer pass's, which then need not come first); with under, only renames
+        into that folder count."""
         env = dict(os.environ if base is None else base)
+        if under is not None:
+            env["RENAME_FAULTS_UNDER"] = f"{under}/"
         env["LD_PRELOAD"] = " ".join(filter(None, [env.get("LD_PRELOAD", ""), str(self.library)]))
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
         env["RENAME_FAULTS"] = str(self.control)
