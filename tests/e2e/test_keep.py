@@ -402,20 +402,25 @@ def snapshot_of(folder):
     return {str(p.relative_to(folder)): (p.read_bytes() if p.is_file() else None) for p in folder.rglob("*")}
 
 
-@pytest.mark.parametrize("sig", ["SIGTERM", "SIGINT", "SIGHUP"])
-def test_a_stop_signal_during_ctrl_p_leaves_nothing(start_teaparty, work, rename_faults, sig):
-    """The signal comes while Ctrl+P puts its second picture into place (sent by the preloaded
-    tests/rename_faults.cpp): the viewer ends by it and the save folder holds nothing, not even
-    the hidden folder the save was filling."""
-    saves = work / "saves"
-    saves.mkdir()
+def signalled_in_ctrl_p(start_teaparty, saves, rename_faults, sig):
+    """A viewer saving into saves whose Ctrl+P is sent sig as it puts its second picture into
+    place (by the preloaded tests/rename_faults.cpp); returns the viewer and how it ended."""
     program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
-    rename_faults.say(f"signal 2 {int(getattr(signal, sig))}")
+    rename_faults.say(f"signal 2 {int(sig)}")
     x, y = panel.point("Toggle Wireframe")
     user_input.move(x + 40, y)
     user_input.keys("ctrl+p")
-    status = program.wait_exit(30)
+    return program, program.wait_exit(30)
+
+
+@pytest.mark.parametrize("sig", ["SIGTERM", "SIGINT", "SIGHUP"])
+def test_a_stop_signal_during_ctrl_p_leaves_nothing(start_teaparty, work, rename_faults, sig):
+    """The viewer ends by the signal, and the save folder holds nothing, not even the hidden
+    folder the save was filling."""
+    saves = work / "saves"
+    saves.mkdir()
+    _, status = signalled_in_ctrl_p(start_teaparty, saves, rename_faults, getattr(signal, sig))
     assert status == -getattr(signal, sig), f"{sig} during Ctrl+P: status {status}"
     assert entries(saves) == [], f"{sig} during Ctrl+P left: {entries(saves)}"
 
@@ -426,14 +431,8 @@ def test_a_later_save_removes_what_a_killed_one_left(start_teaparty, work, renam
     saves = work / "saves"
     saves.mkdir()
     (saves / ".teaparty-notes").write_text("the user's\n")
-    program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
-    panel = Panel(program)
-    rename_faults.say(f"signal 2 {int(signal.SIGKILL)}")
-    x, y = panel.point("Toggle Wireframe")
-    user_input.move(x + 40, y)
-    user_input.keys("ctrl+p")
-    program.wait_exit(30)
-    left = [n for n in entries(saves) if n.endswith(f".partial-{program.process.pid}")]
+    program, _ = signalled_in_ctrl_p(start_teaparty, saves, rename_faults, signal.SIGKILL)
+    left = [n for n in entries(saves) if n.endswith(f".partial-{program.pid}")]
     assert left, f"SIGKILL during Ctrl+P left no partial folder to take away: {entries(saves)}"
     hour_ago = time.time() - 3600
     os.utime(saves / left[0], (hour_ago, hour_ago))
