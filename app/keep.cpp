@@ -5,7 +5,7 @@
 
 #include <GL/glut.h>
 #include <dirent.h>
-#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -2,7 +2,8 @@
 // into place only when everything is written, so a failure, a full disk or an interruption
 // never leaves a truncated file, or a film without its frames, under a final name. Only a
 // regular file is ever replaced, and it keeps its permissions; until the commit is kept, every
-// file it replaced can be put back.
+// file it replaced can be put back. A new output (the viewer's saves) replaces nothing at all:
+// it takes the first of its names that is free at the moment it is renamed into place.
 #pragma once
 
 #include <sys/types.h>
