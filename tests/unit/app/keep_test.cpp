@@ -254,7 +254,20 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   if (gone == 0) _exit(0);
   ASSERT_GT(gone, 0);
   waitpid(gone, nullptr, 0);
-  const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+  const pid_t living = fork();  // another viewer, saving
+  if (living == 0) {
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(living, 0);
+  struct Ended {
+    pid_t pid;
+    ~Ended() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } ended{living};
+  const std::string dead = std::to_string(gone), alive = std::to_string(living);
   // name | a folder (else a file) | lain untouched for an hour | taken away
   const struct {
     std::string name;
