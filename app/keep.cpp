@@ -4,15 +4,20 @@
 #include "app/keep.h"
 
 #include <GL/glut.h>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "base/paths.h"
+#include "base/quoted.h"
 #include "export/scene_export.h"
 #include "files/pending_files.h"
 #include "files/png_file.h"
@@ -44,16 +49,11 @@ std::string saved_in(const std::string& dir, const std::string& name) {
   return in_folder(dir == "." ? "" : dir, name);
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-// dir/base + ending, or dir/base-2 + ending, ... : the first name not taken.
-std::string free_name(const std::string& dir, const std::string& base, const std::string& ending) {
-  std::string path = saved_in(dir, base + ending);
-  for (int n = 2; exists(path); ++n) path = saved_in(dir, base + "-" + std::to_string(n) + ending);
-  return path;
+// dir/base + ending, then dir/base-2 + ending, ...: the names a save takes the first free one of.
+NewNames dated_names(const std::string& dir, const std::string& base, const std::string& ending) {
+  return [dir, base, ending](int n) {
+    return saved_in(dir, n == 1 ? base + ending : base + "-" + std::to_string(n) + ending);
+  };
 }
 
 // The scene file of what the scene's variables, and so the panel's controls, hold now.
@@ -90,11 +90,101 @@ void remove_folder(const std::string& dir, const std::vector<std::string>& names
   rmdir(dir.c_str());
 }
 
-// A message about a file in the hidden folder, told in the name the user would have seen.
+// A message about a file in the hidden folder, told in the name the user would have seen (as
+// messages show names: escaped).
 std::string as_final(std::string error, const std::string& hidden, const std::string& final_folder) {
-  for (size_t at = error.find(hidden); at != std::string::npos; at = error.find(hidden, at + final_folder.size()))
-    error.replace(at, hidden.size(), final_folder);
+  const std::string from = shown(hidden, SHOWN_PATH_MAX), to = shown(final_folder, SHOWN_PATH_MAX);
+  for (size_t at = error.find(from); at != std::string::npos; at = error.find(from, at + to.size()))
+    error.replace(at, from.size(), to);
   return error;
+}
+
+// While a save writes, the signals that stop the viewer (SIGTERM, as run.sh stops it; SIGINT and
+// SIGHUP from a terminal) only ask the save to stop: it takes away what it wrote, and then the
+// signal does what it would have done. One the program ignores stays ignored.
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop_signal(int sig) { stop_signal = sig; }
+
+class StopSignalsDeferred {
+ public:
+  StopSignalsDeferred() {
+    stop_signal = 0;
+    struct sigaction ask{};
+    ask.sa_handler = on_stop_signal;
+    sigemptyset(&ask.sa_mask);
+    for (size_t i = 0; i < kCount; ++i) {
+      sigaction(kStopSignals[i], nullptr, &before_[i]);
+      if (before_[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &ask, nullptr);
+    }
+  }
+  ~StopSignalsDeferred() {
+    for (size_t i = 0; i < kCount; ++i) sigaction(kStopSignals[i], &before_[i], nullptr);
+    if (stop_signal) std::raise(stop_signal);
+  }
+  StopSignalsDeferred(const StopSignalsDeferred&) = delete;
+  StopSignalsDeferred& operator=(const StopSignalsDeferred&) = delete;
+
+ private:
+  static constexpr size_t kCount = sizeof kStopSignals / sizeof kStopSignals[0];
+  struct sigaction before_[kCount];
+};
+
+// A process's partial folder, ".teaparty-YYYYMMDD-HHMMSS.partial-PID": the pid, or 0 for any
+// other name.
+pid_t partial_folder_pid(const std::string& name) {
+  static const std::string head = ".teaparty-", middle = ".partial-";
+  const std::string stamp = "dddddddd-dddddd";
+  if (name.compare(0, head.size(), head) != 0 || name.size() <= head.size() + stamp.size() + middle.size())
+    return 0;
+  for (size_t i = 0; i < stamp.size(); ++i) {
+    const char c = name[head.size() + i];
+    if (stamp[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != stamp[i]) return 0;
+  }
+  if (name.compare(head.size() + stamp.size(), middle.size(), middle) != 0) return 0;
+  const std::string digits = name.substr(head.size() + stamp.size() + middle.size());
+  if (digits.size() > 9 || digits[0] == '0') return 0;
+  for (char c : digits)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+// A save cut short by SIGKILL (or a crash) leaves its hidden partial folder behind: a later
+// save takes away those of processes that are gone. Only folders of that name, directly in
+// save_dir, only the files in them, and only when the process is gone and the folder has not
+// changed for a while (a viewer on another machine saving into a shared folder has a pid that
+// means nothing here).
+void remove_stale_partial_folders(const std::string& save_dir) {
+  constexpr std::time_t kStaleSeconds = 60;
+  const std::string dir = save_dir.empty() ? "." : save_dir;
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return;
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> stale;
+  while (const dirent* e = readdir(listing)) {
+    const std::string name = e->d_name;
+    const pid_t pid = partial_folder_pid(name);
+    struct stat st;
+    if (pid <= 0 || pid == getpid() || lstat(in_folder(dir, name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      continue;
+    if (now - st.st_mtime < kStaleSeconds || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    stale.push_back(in_folder(dir, name));
+  }
+  closedir(listing);
+  for (const std::string& folder : stale) {
+    DIR* inside = opendir(folder.c_str());
+    if (!inside) continue;
+    std::vector<std::string> files;
+    while (const dirent* e = readdir(inside)) {
+      const std::string name = e->d_name;
+      struct stat st;
+      if (lstat(in_folder(folder, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) files.push_back(name);
+    }
+    closedir(inside);
+    for (const std::string& name : files) unlink(in_folder(folder, name).c_str());
+    rmdir(folder.c_str());
+  }
 }
 
 void note(const std::string& text, double seconds = kNoteSeconds) {
@@ -106,12 +196,12 @@ void on_shortcut(char letter) {
   std::string where, error;
   if (letter == 'S') {
     if (save_scene_now(keep_dir, std::time(nullptr), where, error))
-      note("Scene saved: " + where);
+      note("Scene saved: " + shown(where, SHOWN_PATH_MAX));
     else
       note("Scene not saved: " + error, kFailureNoteSeconds);
   } else if (letter == 'P') {
     if (save_pictures_now(keep_dir, std::time(nullptr), where, error))
-      note("Views saved: " + where + "/");
+      note("Views saved: " + shown(where + "/", SHOWN_PATH_MAX));
     else
       note("Views not saved: " + error, kFailureNoteSeconds);
   }
@@ -126,8 +216,10 @@ void keep_from_panel(GLUI* panel, const std::string& save_dir) {
 }
 
 bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& path, std::string& error) {
-  path = free_name(save_dir, dated_name(when), ".scene");
-  return write_file_whole(path, scene_bytes(), error);
+  const std::vector<unsigned char> bytes = scene_bytes();
+  StopSignalsDeferred deferred;
+  remove_stale_partial_folders(save_dir);
+  return write_new_file(dated_names(save_dir, dated_name(when), ".scene"), bytes, path, error);
 }
 
 bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error) {
@@ -141,35 +233,42 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
   const std::vector<unsigned char> gltf =
       scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
   if (previous) glutSetWindow(previous);
+  const char* const names[] = {"front.png", "side.png", "perspective.png"};
+  std::vector<KeptFile> files;
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v)
+    files.push_back({names[v], png_bytes(views[v].width, views[v].height, views[v].rgb)});
+  files.push_back({"teaparty.scene", scene});
+  files.push_back({"teaparty.glb", gltf});
+  return save_folder_now(save_dir, when, files, folder, error);
+}
 
+bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<KeptFile>& files,
+                     std::string& folder, std::string& error) {
+  StopSignalsDeferred deferred;
+  remove_stale_partial_folders(save_dir);
   const std::string base = dated_name(when);
   const std::string hidden = saved_in(save_dir, "." + base + ".partial-" + std::to_string(getpid()));
   if (mkdir(hidden.c_str(), 0755) != 0) {
-    error = "could not make a folder in '" + save_dir + "': " + std::strerror(errno);
+    error = "could not make a folder in " + in_quotes(save_dir, SHOWN_PATH_MAX) + ": " + std::strerror(errno);
     return false;
   }
-  // Each file into the hidden folder; on a failure the folder is taken away again.
+  // Each file into the hidden folder; on a failure, or a stop signal, the folder is taken away
+  // again.
   std::vector<std::string> written;
-  auto put = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
-    if (!write_file_whole(saved_in(hidden, name), bytes, error)) {
-      error = as_final(error, hidden, saved_in(save_dir, base));
-      remove_folder(hidden, written);
-      return false;
-    }
-    written.push_back(name);
-    return true;
-  };
-  const char* const names[] = {"front.png", "side.png", "perspective.png"};
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
-    const ViewPicture& p = views[v];
-    if (!put(names[v], png_bytes(p.width, p.height, p.rgb))) return false;
-  }
-  if (!put("teaparty.scene", scene) || !put("teaparty.glb", gltf)) return false;
-  folder = free_name(save_dir, base, "");
-  if (std::rename(hidden.c_str(), folder.c_str()) != 0) {
-    error = "could not write '" + folder + "': " + std::strerror(errno);
+  auto given_up = [&](const std::string& why) {
+    error = why;
     remove_folder(hidden, written);
     return false;
+  };
+  for (const KeptFile& f : files) {
+    if (stop_signal) return given_up("interrupted");
+    if (!write_file_whole(saved_in(hidden, f.name), f.bytes, error))
+      return given_up(as_final(error, hidden, saved_in(save_dir, base)));
+    written.push_back(f.name);
   }
+  if (stop_signal) return given_up("interrupted");
+  std::string reason;
+  if (!rename_to_new_name(hidden, dated_names(save_dir, base, ""), folder, reason))
+    return given_up("could not write " + in_quotes(folder, SHOWN_PATH_MAX) + ": " + reason);
   return true;
 }

@@ -2,6 +2,7 @@
 #include "files/pending_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2, RENAME_NOREPLACE
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +50,70 @@ bool write_all(int fd, const std::vector<unsigned char>& bytes, std::string& rea
   return true;
 }
 
+// rename that never replaces: EEXIST when anything stands at to. Where renameat2's
+// RENAME_NOREPLACE is refused (a file system or kernel without it, or a sandbox that blocks the
+// call), a file gets its new name as a second link and then loses the old one; where there are
+// no hard links either, and for a folder, the name is first claimed by making an empty file or
+// folder there (which fails if anything stands there) and the rename replaces only that.
+int rename_no_replace(const char* from, const char* to) {
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP) return -1;
+  struct stat st;
+  if (lstat(from, &st) != 0) return -1;
+  const bool folder = S_ISDIR(st.st_mode);
+  if (!folder) {
+    if (link(from, to) == 0) {
+      unlink(from);
+      return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != EXDEV) return -1;
+    const int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    close(fd);
+  } else if (mkdir(to, 0700) != 0) {
+    return -1;
+  }
+  if (std::rename(from, to) == 0) return 0;
+  const int error = errno;
+  if (folder)
+    rmdir(to);
+  else
+    unlink(to);
+  errno = error;
+  return -1;
+}
+
 }  // namespace
+
+bool rename_to_new_name(const std::string& from, const NewNames& name, std::string& path, std::string& reason) {
+  // A bound only so that a folder that takes no name at all (every one refused as taken) ends.
+  constexpr int kMostTries = 1000000;
+  for (int n = 1; n <= kMostTries; ++n) {
+    path = name(n);
+    if (rename_no_replace(from.c_str(), path.c_str()) == 0) return true;
+    if (errno != EEXIST && errno != ENOTEMPTY) break;
+  }
+  reason = std::strerror(errno);
+  return false;
+}
+
+bool write_new_file(const NewNames& name, const std::vector<unsigned char>& bytes, std::string& path,
+                    std::string& error) {
+  std::string temp, reason;
+  path = name(1);
+  int fd = create_beside(path, 0666, temp);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+  } else if (!write_all(fd, bytes, reason) || !rename_to_new_name(temp, name, path, reason)) {
+    unlink(temp.c_str());
+    fd = -1;
+  }
+  if (fd < 0) {
+    error = "could not write " + shown_path(path) + ": " + reason;
+    return false;
+  }
+  return true;
+}
 
 bool check_final_name(const std::string& path, std::string& error) {
   struct stat st;

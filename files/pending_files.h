@@ -2,11 +2,13 @@
 // into place only when everything is written, so a failure, a full disk or an interruption
 // never leaves a truncated file, or a film without its frames, under a final name. Only a
 // regular file is ever replaced, and it keeps its permissions; until the commit is kept, every
-// file it replaced can be put back.
+// file it replaced can be put back. A new output (the viewer's saves) replaces nothing at all:
+// it takes the first of its names that is free at the moment it is renamed into place.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,3 +52,16 @@ class PendingFiles {
 
 // Writes bytes to path through a temporary name and a rename: the whole file or none.
 bool write_file_whole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+
+// Names name(1), name(2), ...: the candidates for a new output, first choice first.
+using NewNames = std::function<std::string(int)>;
+
+// Renames from (a file or a folder) to the first of name(1), name(2), ... at which nothing
+// stands at the moment of the rename, never over anything: two programs saving into one
+// folder at once each get names of their own. Sets path; false with strerror's reason.
+bool rename_to_new_name(const std::string& from, const NewNames& name, std::string& path, std::string& reason);
+
+// Writes bytes as a new file at the first free one of name(1), name(2), ... (as
+// rename_to_new_name), whole or not at all. Sets path, or error with why nothing was written.
+bool write_new_file(const NewNames& name, const std::vector<unsigned char>& bytes, std::string& path,
+                    std::string& error);

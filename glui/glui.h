@@ -523,7 +523,8 @@ class GLUI : public GLUI_Node {
   // modifiers: GLUT_ACTIVE_SHIFT makes a wheel notch over a spinner's value ten steps.
   void mouse(int button, int state, int x, int y, int modifiers = 0);
   void motion(int x, int y);
-  void keyboard(unsigned char key, int modifiers = 0);
+  // True when the key was a shortcut handed to the program (set_shortcut_handler).
+  bool keyboard(unsigned char key, int modifiers = 0);
   void special(int key);
   void mouse_left();  // the pointer left the window
   int pending_input() const { return static_cast<int>(queue_.size()); }

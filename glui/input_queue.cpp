@@ -124,33 +124,35 @@ void GLUI::key_stroke(int index, int modifiers) {
 }
 
 // Queues a typed key: editing keys and Ctrl+letter as a press and a release, others as text.
-void GLUI::keyboard(unsigned char key, int modifiers) {
+bool GLUI::keyboard(unsigned char key, int modifiers) {
   bool ctrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
   switch (key) {
     case '\r':
     case '\n':
       key_stroke(KEY_ENTER, ctrl);
-      return;
+      return false;
     case KEY_TAB:  // Shift-Tab goes back
       key_stroke(key, ctrl | ((modifiers & GLUT_ACTIVE_SHIFT) ? 2 : 0));
-      return;
+      return false;
     case KEY_BACKSPACE:
     case KEY_ESCAPE:
     case KEY_DELETE:
       key_stroke(key, ctrl);
-      return;
+      return false;
     default:
       break;
   }
   if (ctrl && key >= 1 && key <= 26) {  // GLUT hands Ctrl+letter over as a control character
     char letter = static_cast<char>('A' + key - 1);
-    if (shortcut_handler_ && letter != 'A' && letter != 'Z' && letter != 'Y')
+    if (shortcut_handler_ && letter != 'A' && letter != 'Z' && letter != 'Y') {
       enqueue(Event::SHORTCUT, letter);
-    else
-      key_stroke(letter, true);
+      return true;
+    }
+    key_stroke(letter, true);
   } else if (key >= 32) {
     enqueue(Event::CHAR, key);
   }
+  return false;
 }
 
 // Queues GLUT's arrow, page, Home, End, Insert and Delete keys as a press and a release.

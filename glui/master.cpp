@@ -41,9 +41,15 @@ void on_mouse(int button, int state, int x, int y) {
 void on_motion(int x, int y) {
   if (GLUI* g = current_panel()) g->motion(x, y);
 }
+// A shortcut acts once a press (a held Ctrl+S saves once): while its key is held, the panel's
+// window ignores the X server's repeats, which freeglut then tells from presses and drops; the
+// first key to come up on the panel lets repeats through again, so a key held in a field, or
+// an arrow held on a spinner, still repeats.
 void on_keyboard(unsigned char key, int, int) {
-  if (GLUI* g = current_panel()) g->keyboard(key, glutGetModifiers());
+  GLUI* g = current_panel();
+  if (g && g->keyboard(key, glutGetModifiers())) glutIgnoreKeyRepeat(1);
 }
+void on_keyboard_up(unsigned char, int, int) { glutIgnoreKeyRepeat(0); }
 void on_special(int key, int, int) {
   if (GLUI* g = current_panel()) g->special(key);
 }
@@ -83,6 +89,7 @@ void install_callbacks() {
   glutMotionFunc(on_motion);
   glutPassiveMotionFunc(on_motion);
   glutKeyboardFunc(on_keyboard);
+  glutKeyboardUpFunc(on_keyboard_up);
   glutSpecialFunc(on_special);
   glutEntryFunc(on_entry);
 }

@@ -30,6 +30,10 @@ constexpr int EXIT_FAILED = 1;
 
 // The folders this run made for its outputs: taken away again when it ends with nothing in them.
 OutputFolders folders;
+// The --save-scene file, in place before any rendering so that it is kept when a render fails,
+// and taken back, the file it replaced put back, when a signal stops the run: then nothing is
+// written, as the message says. Kept once the run ends any other way.
+PendingFiles scene_file;
 
 const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t stop_signal = 0;
@@ -52,7 +56,23 @@ void hold_stop_signals(bool hold) {
   sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
+void print_paths(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) std::printf("%s\n", p.c_str());
+  std::fflush(stdout);
+}
+
+// The scene file for good: its path printed, as every file written is.
+void keep_scene_file() {
+  const std::vector<std::string> paths = scene_file.paths();
+  scene_file.keep();
+  print_paths(paths);
+}
+
 int fail(int status, const std::string& message) {
+  if (stop_signal)
+    scene_file.undo();
+  else
+    keep_scene_file();
   if (status == EXIT_BAD_INPUT)
     refuse("teaparty-snapshot", message);
   else
@@ -66,11 +86,6 @@ int stopped(const std::string& message) {
   const int status = fail(EXIT_FAILED, message);
   if (stop_signal) std::raise(stop_signal);
   return status;
-}
-
-void print_paths(const std::vector<std::string>& paths) {
-  for (const std::string& p : paths) std::printf("%s\n", p.c_str());
-  std::fflush(stdout);
 }
 
 // The scene as it stands, as glTF, into files under the --gltf name. Read in the offscreen
@@ -128,18 +143,23 @@ int main(int argc, char** argv) {
     if (!check_final_name(name.path, error)) return fail(EXIT_BAD_INPUT, name.option + ": " + error);
   if (stop_signal) return stopped("interrupted; nothing written");
 
-  // 3. The scene file, before any rendering, so that a scene is kept even if a render fails.
+  // 3. The scene file, before any rendering, so that a scene is kept even if a render fails
+  //    (its path is printed once the run ends; a stop signal takes it back).
   if (scene_to_stdout) {
     const std::string text = scene_file_text(scene, options.scene);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       return fail(EXIT_FAILED, std::string("could not write the scene to standard output: ") + std::strerror(errno));
   } else if (!options.save_scene.empty()) {
     const std::string text = scene_file_text(scene, options.scene);
-    if (!write_file_whole(options.save_scene, std::vector<unsigned char>(text.begin(), text.end()), error))
+    if (!scene_file.write(options.save_scene, std::vector<unsigned char>(text.begin(), text.end()), error) ||
+        !scene_file.commit(error))
       return fail(EXIT_FAILED, error);
-    print_paths({options.save_scene});
+    if (stop_signal) return stopped("interrupted; nothing written");
   }
-  if (!options.render && options.gltf.empty()) return 0;
+  if (!options.render && options.gltf.empty()) {
+    keep_scene_file();
+    return 0;
+  }
 
   // 4. The viewer's start-up without windows: quadrics, the offscreen context, the scene graph,
   //    the views' GL state and the panel's start values (with no panel).
@@ -150,7 +170,7 @@ int main(int argc, char** argv) {
   const bool started = start_up_offscreen(error);
   hold_stop_signals(false);
   if (!started) return fail(EXIT_FAILED, error);
-  if (stop_signal) return stopped("interrupted; no picture written");
+  if (stop_signal) return stopped("interrupted; nothing written");
 
   // 5. The options' values over the start values, then every frame drawn and encoded.
   //    Nothing appears under a final name until all of it is written.
@@ -168,7 +188,7 @@ int main(int argc, char** argv) {
   }
   if (stop_signal) {
     files.discard();
-    return stopped("interrupted after the last frame; no picture written");
+    return stopped("interrupted after the last frame; nothing written");
   }
 
   // 6. Everything into place at once, the stop signals held meanwhile: a signal that came
@@ -180,10 +200,11 @@ int main(int argc, char** argv) {
   if (!committed) return fail(EXIT_FAILED, error);
   if (stop_signal) {
     files.undo();
-    return stopped("interrupted while the files were put into place; no picture written");
+    return stopped("interrupted while the files were put into place; nothing written");
   }
   hold_stop_signals(true);
   files.keep();
+  keep_scene_file();
   for (int sig : kStopSignals) std::signal(sig, SIG_DFL);
   hold_stop_signals(false);
   print_paths(paths);

@@ -9,6 +9,7 @@ from pathlib import Path
 import pytest
 
 from .display import Display
+from .faults import RenameFaults
 from .program import Program, Teaparty
 
 
@@ -69,3 +70,9 @@ def start_program(work, programs):
         programs.append(program)
         return program
     return start
+
+
+@pytest.fixture(scope="module")
+def rename_faults(tmp_path_factory):
+    """Faults at the programs' renames (driving/teaparty_driving/faults.py), for the test file."""
+    return RenameFaults(tmp_path_factory.mktemp("rename-faults"))

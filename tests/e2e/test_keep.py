@@ -6,7 +6,9 @@ windows read from the screen. A folder that cannot be written to gets the note a
 save cut short leaves no file under a final name."""
 import os
 import re
+import signal
 import subprocess
+import time
 from types import SimpleNamespace
 
 import pytest
@@ -364,3 +366,147 @@ def test_viewer_killed_in_a_save_leaves_no_file_under_a_final_name(start_teapart
     assert status != 0, "the viewer killed by the size limit ended with status 0"
     left = entries(killed, hidden=False)
     assert not left, f"a save cut short left under a final name: {left}"
+
+
+# ---- Names that are not plain text: every message shows them escaped, on one line -----------
+
+HOSTILE = "\x1b]0;owned\x07\x1b[31mred\nline"
+HOSTILE_SHOWN = r"\x1b]0;owned\x07\x1b[31mred\nline"
+
+
+def test_a_hostile_folder_name_is_shown_escaped(start_teaparty, work):
+    """A save folder named with a terminal title sequence, a colour and a newline: the notes
+    (and the lines on stderr) show it escaped, each on one line, for a save made and a save
+    refused (as root, the viewer runs without the capabilities that write anywhere)."""
+    folder = work / HOSTILE
+    folder.mkdir()
+    runner = []
+    if os.getuid() == 0:
+        runner = ["setpriv", "--inh-caps=-dac_override,-dac_read_search",
+                  "--bounding-set=-dac_override,-dac_read_search", "--"]
+    program = start_wrapped(start_teaparty, runner, "--moving-sun=0", "--save-dir", folder)
+    panel = Panel(program)
+    shown = f"{work}/{HOSTILE_SHOWN}"
+    said = key_over_panel(panel, "s", "Scene saved: ")
+    assert re.fullmatch(re.escape(f"Scene saved: {shown}/") + STAMP + r"\.scene", said), f"Ctrl+S said '{said}'"
+    said = key_over_panel(panel, "p", "Views saved: ")
+    assert re.fullmatch(re.escape(f"Views saved: {shown}/") + STAMP + "/", said), f"Ctrl+P said '{said}'"
+    folder.chmod(0o555)
+    try:
+        said = key_over_panel(panel, "p", "Views not saved: ")
+    finally:
+        folder.chmod(0o755)
+    assert said == f"Views not saved: could not make a folder in '{shown}': Permission denied", \
+        f"Ctrl+P into a read-only folder said '{said}'"
+    lines = [l for l in program.output().splitlines() if l.startswith("teaparty: ")]
+    assert len(lines) == 3, f"the notes on stderr are not three lines: {lines}"
+    for line in lines:
+        assert not re.search(r"[\x00-\x1f\x7f]", line), f"control characters on stderr: {line!r}"
+    program.expect_running()
+
+
+# ---- Saves that fail at any rename, or are stopped -----------------------------------------------
+
+def test_ctrl_p_failing_at_each_rename_leaves_the_folder_as_it_was(start_teaparty, work, rename_faults):
+    """Each rename of Ctrl+P (a file into the hidden folder, five times, then the folder into
+    place) fails in turn (tests/rename_faults.cpp preloaded): each time the note says so, and the
+    save folder holds what it held (an earlier save, a file of the user's), nothing new, not
+    even hidden."""
+    saves = work / "saves"
+    saves.mkdir()
+    program = start_teaparty("--moving-sun=0", "--time", "13", "--save-dir", saves, env=rename_faults.env(saves))
+    panel = Panel(program)
+    rename_faults.say("")
+    key_over_panel(panel, "p", "Views saved: ")
+    (saves / "mine.scene").write_text("time = 3\n")
+    count = len(rename_faults.renames())
+    assert count >= 6, f"a rename a file and one for the folder: {rename_faults.renames()}"
+    before = snapshot_of(saves)
+    for k in range(1, count + 1):
+        wait_note(panel, lambda note: not note, "the note stays")
+        rename_faults.say(f"fail {k}")
+        said = key_over_panel(panel, "p", "Views not saved: ")
+        assert said.endswith("Input/output error") and ".partial-" not in said, \
+            f"Ctrl+P with rename {k} of {count} failing said '{said}'"
+        assert snapshot_of(saves) == before, f"Ctrl+P with rename {k} of {count} failing left: {entries(saves)}"
+    program.expect_running()
+
+
+def snapshot_of(folder):
+    """Every name under folder, hidden ones included, with each file's bytes."""
+    return {str(p.relative_to(folder)): (p.read_bytes() if p.is_file() else None) for p in folder.rglob("*")}
+
+
+def signalled_in_ctrl_p(start_teaparty, saves, rename_faults, sig):
+    """A viewer saving into saves whose Ctrl+P is sent sig as it puts its second picture into
+    place (by the preloaded tests/rename_faults.cpp); returns the viewer and how it ended."""
+    program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
+    panel = Panel(program)
+    rename_faults.say(f"signal 2 {int(sig)}")
+    x, y = panel.point("Toggle Wireframe")
+    user_input.move(x + 40, y)
+    user_input.keys("ctrl+p")
+    return program, program.wait_exit(30)
+
+
+@pytest.mark.parametrize("sig", ["SIGTERM", "SIGINT", "SIGHUP"])
+def test_a_stop_signal_during_ctrl_p_leaves_nothing(start_teaparty, work, rename_faults, sig):
+    """The viewer ends by the signal, and the save folder holds nothing, not even the hidden
+    folder the save was filling."""
+    saves = work / "saves"
+    saves.mkdir()
+    _, status = signalled_in_ctrl_p(start_teaparty, saves, rename_faults, getattr(signal, sig))
+    assert status == -getattr(signal, sig), f"{sig} during Ctrl+P: status {status}"
+    assert entries(saves) == [], f"{sig} during Ctrl+P left: {entries(saves)}"
+
+
+def test_a_later_save_removes_what_a_killed_one_left(start_teaparty, work, rename_faults):
+    """SIGKILL during Ctrl+P (nothing can clean up) leaves the hidden partial folder; once it has
+    lain a while, the next viewer's save takes it away, and nothing else of the folder's."""
+    saves = work / "saves"
+    saves.mkdir()
+    (saves / ".teaparty-notes").write_text("the user's\n")
+    program, _ = signalled_in_ctrl_p(start_teaparty, saves, rename_faults, signal.SIGKILL)
+    left = [n for n in entries(saves) if n.endswith(f".partial-{program.pid}")]
+    assert left, f"SIGKILL during Ctrl+P left no partial folder to take away: {entries(saves)}"
+    hour_ago = time.time() - 3600
+    os.utime(saves / left[0], (hour_ago, hour_ago))
+    program = start_teaparty("--moving-sun=0", "--save-dir", saves)
+    said = key_over_panel(Panel(program), "s", "Scene saved: ")
+    assert entries(saves) == [".teaparty-notes", os.path.basename(said.removeprefix("Scene saved: "))], \
+        f"after a later save: {entries(saves)}"
+
+
+# ---- A held key -------------------------------------------------------------------------------
+
+def hold(keys, seconds):
+    """keys (xdotool names, e.g. ctrl+p) held down for seconds, as a hand holds them; the X
+    server repeats them meanwhile."""
+    x11.run(["xdotool", "keydown", keys, "sleep", seconds, "keyup", keys], limit=seconds + 30,
+            what=f"holding {keys}")
+
+
+def test_a_held_save_key_saves_once(start_teaparty, work):
+    """Ctrl+S and Ctrl+P held for two seconds each save once; a key held in a field still
+    repeats there (Backspace empties what was typed)."""
+    held = work / "held"
+    held.mkdir()
+    program = start_teaparty("--moving-sun=0", "--save-dir", held)
+    panel = Panel(program)
+    panel.type_into("Time", "12345678")
+    panel.wait_shown("Time", "12345678")
+    hold("BackSpace", 2)
+    shown = panel.wait(lambda p: [p.shown("Time")] if p.shown("Time") != "12345678" else None,
+                       "a held Backspace changed nothing in the field")[0]
+    user_input.keys("Escape")
+    assert len(shown) < 7, f"a held Backspace in a field did not repeat: it shows '{shown}'"
+    panel.park()
+    for letter, want in (("s", "Scene saved: "), ("p", "Views saved: ")):
+        x, y = panel.point("Toggle Wireframe")
+        user_input.move(x + 40, y)
+        hold(f"ctrl+{letter}", 2)
+        wait_note(panel, lambda note: note.startswith(want), f"a held Ctrl+{letter.upper()} gave no note '{want}...'")
+        panel.park()  # the pointer's moves come after every key the hold sent, and are seen after them
+    saved = entries(held)
+    assert len(saved) == 2, f"a held Ctrl+S and a held Ctrl+P saved {len(saved)} times: {saved[:6]}"
+    program.expect_running()

@@ -188,3 +188,37 @@ def test_a_signal_after_the_last_frame(work, hold_library, start_program):
     assert status == 143, f"a signal after the last frame: exit status {status}, expected 143{tool.output_tail()}"
     left = sorted(str(p) for p in out.rglob("*")) if out.exists() else []
     assert not out.exists(), f"a signal after the last frame left: {out} {left[:10]}"
+
+
+# ---- Every rename of a multi-file write fails in turn (tests/rename_faults.cpp preloaded): each
+# time the run says why (status 1), every file that stood at the final names is back as it was,
+# its mode included, and nothing new is left, not even hidden.
+
+def test_every_failed_rename_leaves_every_file_as_it_was(work, rename_faults):
+    folder = work / "d"
+    args = ["--view", "all", "--size", 16, "--out", folder, "--gltf", folder / "s.glb"]
+
+    def stand():
+        if folder.exists():
+            subprocess.run(["rm", "-rf", folder], check=True)
+        folder.mkdir()
+        for name, mode in (("front.png", 0o600), ("perspective.png", 0o644), ("other.txt", 0o644)):
+            (folder / name).write_text(f"OLD {name}\n")
+            (folder / name).chmod(mode)
+        return describe(folder)
+
+    stand()
+    rename_faults.say("")
+    run = run_snapshot(*args, env=rename_faults.env())
+    assert run.status == 0, f"with every rename made: {said(run)}"
+    count = len(rename_faults.renames())
+    assert count >= 4, f"a rename an output expected: {rename_faults.renames()}"
+    for k in range(1, count + 1):
+        before = stand()
+        rename_faults.say(f"fail {k}")
+        run = run_snapshot(*args, env=rename_faults.env())
+        label = f"[rename {k} of {count} failed]"
+        assert run.status == 1, f"{label} {said(run)}"
+        assert "Input/output error" in run.err, f"{label} said: {run.err!r}"
+        assert describe(folder) == before, f"{label} before: {before}; after: {describe(folder)}"
+        assert run.out == "", f"{label} printed: {run.out!r}"

@@ -248,24 +248,39 @@ def test_film_that_fails_to_write_in_its_middle(work):
         f"a failed film left files: {entries(film)} {entries(frames)}"
 
 
-def start_long_film(start_program, frames, film):
+def start_long_film(start_program, frames, film, *more):
     return start_program([paths.snapshot_bin(), "--size", 64, "--from", 0, "--to", 24, "--frames", 3000,
-                          "--frames-dir", frames, "--out", film], name="teaparty-snapshot")
+                          "--frames-dir", frames, "--out", film, *more], name="teaparty-snapshot")
 
 
-def test_film_stopped_by_a_signal(work, start_program):
-    # SIGTERM, as a service manager or a closing terminal sends it, once the first frame has
-    # been written under its temporary name: nothing under a final name, no temporary file left,
-    # the folders the run made removed, and the program ends by the signal.
+@pytest.mark.parametrize("scene", ["", "made", "replaced"])
+def test_film_stopped_by_a_signal(work, start_program, scene):
+    """SIGTERM, as a service manager or a closing terminal sends it, once the first frame has
+    been written under its temporary name: nothing under a final name, no temporary file left,
+    the folders the run made removed, and the program ends by the signal. A --save-scene file,
+    written before the frames, is taken back as well ("made": in a folder the run made, which
+    goes too; "replaced": over a file of the user's, which is back as it was), for the message
+    says nothing was written."""
     stopped = work / "stopped"
-    tool = start_long_film(start_program, stopped / "frames", stopped / "film")
+    more = []
+    if scene == "made":
+        more = ["--save-scene", stopped / "scene" / "s.scene"]
+    elif scene == "replaced":
+        (work / "mine").mkdir()
+        (work / "mine" / "s.scene").write_text("time = 3\n")
+        more = ["--save-scene", work / "mine" / "s.scene"]
+    tool = start_long_film(start_program, stopped / "frames", stopped / "film", *more)
     eventually(lambda: entries(stopped / "frames"), 60, "the film wrote no frame", program=tool)
     tool.signal(signal.SIGTERM)
     status = shell_status(tool.wait_exit(60))
     assert status == 143, f"stopped film: exit status {status}, expected 143 (SIGTERM){tool.output_tail()}"
-    assert "interrupted at frame" in tool.output(), f"stopped film said: {tool.output()!r}"
+    assert "interrupted at frame" in tool.output() and "nothing written" in tool.output(), \
+        f"stopped film said: {tool.output()!r}"
     left = sorted(str(p) for p in stopped.rglob("*")) if stopped.exists() else []
     assert not stopped.exists(), f"a stopped film left: {stopped} {left[:10]}"
+    if scene == "replaced":
+        assert entries(work / "mine") == ["s.scene"], f"beside the user's scene: {entries(work / 'mine')}"
+        assert (work / "mine" / "s.scene").read_text() == "time = 3\n", "the user's scene file was not put back"
 
 
 def test_film_killed_outright_leaves_no_final_name(work, start_program):

@@ -163,3 +163,73 @@ TEST_F(PendingFilesTest, TheLongestNameIsWritten) {
   EXPECT_EQ(text_of(path(name)), "time = 5\n");
   EXPECT_EQ(names(), std::vector<std::string>{name});
 }
+
+// Every rename of a commit of several files fails in turn (tests/rename_faults.cpp), old files
+// at some of the final names: each time the commit says why, every file that stood there is
+// back as it was, with its permissions, and nothing new is left, not even hidden.
+TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {
+  const std::string control = path("../" + fs::path(dir_).filename().string() + ".faults");
+  const std::string log = control + ".log";
+  setenv("RENAME_FAULTS", control.c_str(), 1);
+  // final name | what stands there before (nullptr: nothing) | its mode
+  const struct {
+    const char* name;
+    const char* old;
+    mode_t mode;
+  } outputs[] = {{"front.png", "OLD front", 0640}, {"side.png", nullptr, 0}, {"perspective.png", "OLD perspective", 0600},
+                 {"s.scene", nullptr, 0}};
+  auto stand = [&] {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    std::ofstream(path("other.txt")) << "other";
+    for (const auto& o : outputs) {
+      if (!o.old) continue;
+      std::ofstream(path(o.name)) << o.old;
+      chmod(path(o.name).c_str(), o.mode);
+    }
+  };
+  auto state = [&] {
+    std::vector<std::string> out;
+    for (const std::string& name : names()) {
+      struct stat st;
+      lstat(path(name).c_str(), &st);
+      out.push_back(name + " " + std::to_string(st.st_mode & 07777) + " " + text_of(path(name)));
+    }
+    return out;
+  };
+  auto commit = [&](std::string& error) {
+    PendingFiles files;
+    for (const auto& o : outputs)
+      if (!files.write(path(o.name), bytes(std::string("NEW ") + o.name), error)) return false;
+    if (!files.commit(error)) return false;
+    files.keep();
+    return true;
+  };
+  // Where hard links are not possible, an old file is set aside by a rename of its own, which
+  // can fail too.
+  for (const std::string mode : {"", "no-link "}) {
+    // How many renames a whole commit makes, counted as it makes them.
+    stand();
+    fs::remove(log);
+    std::ofstream(control) << mode;
+    setenv("RENAME_FAULTS_LOG", log.c_str(), 1);
+    std::string error;
+    ASSERT_TRUE(commit(error)) << mode << error;
+    unsetenv("RENAME_FAULTS_LOG");
+    const std::string renames = text_of(log);
+    const long count = std::count(renames.begin(), renames.end(), '\n');
+    ASSERT_GE(count, mode.empty() ? 4 : 6) << mode << renames;
+    for (long k = 1; k <= count; ++k) {
+      stand();
+      const std::vector<std::string> before = state();
+      std::ofstream(control) << mode << "fail " << k;
+      const std::string label = "[" + mode + "rename " + std::to_string(k) + " of " + std::to_string(count) + "]";
+      EXPECT_FALSE(commit(error)) << label << " failed, and the commit said it was made";
+      EXPECT_NE(error.find("Input/output error"), std::string::npos) << label << ": " << error;
+      EXPECT_EQ(state(), before) << label << " failed";
+    }
+  }
+  unsetenv("RENAME_FAULTS");
+  fs::remove(control);
+  fs::remove(log);
+}
