@@ -49,6 +49,18 @@ def key_over_panel(panel, letter, want):
                      f"Ctrl+{letter.upper()} over the panel gave no note '{want}...'")
 
 
+def dismiss_note(panel):
+    """Puts the panel's note away, if one shows, with a click on it (a note stays while the
+    pointer rests on it, and key_over_panel's pointer may be under a long one)."""
+    note = next((line for line in panel.lines() if line.kind == "note" and not line.parent), None)
+    if note is None:
+        return
+    place = geometry(panel.window)
+    x0, y0, x1, y1 = note.rect
+    user_input.press(place.x + (x0 + x1) // 2, place.y + (y0 + y1) // 2)
+    wait_note(panel, lambda shown: not shown, "a click on the note left it there")
+
+
 def wait_note(panel, condition, message):
     """Waits until condition(the panel's note, "" for none) holds; returns the note. A failure
     says what the note was then."""
@@ -423,7 +435,7 @@ def test_ctrl_p_failing_at_each_rename_leaves_the_folder_as_it_was(start_teapart
     assert count >= 6, f"a rename a file and one for the folder: {rename_faults.renames()}"
     before = snapshot_of(saves)
     for k in range(1, count + 1):
-        wait_note(panel, lambda note: not note, "the note stays")
+        dismiss_note(panel)
         rename_faults.say(f"fail {k}")
         said = key_over_panel(panel, "p", "Views not saved: ")
         assert said.endswith("Input/output error") and ".partial-" not in said, \
