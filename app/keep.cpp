@@ -70,11 +70,14 @@ struct ViewPicture {
   std::vector<unsigned char> rgb;  // rows top to bottom
 };
 
-ViewPicture read_view(int view) {
-  ViewPicture p;
+// False, with why in error, for a window too large for a picture: asked before its pixels are
+// read, which would take gigabytes for nothing.
+bool read_view(int view, ViewPicture& p, std::string& error) {
   glutSetWindow(window[view]);
   p.width = glutGet(GLUT_WINDOW_WIDTH);
   p.height = glutGet(GLUT_WINDOW_HEIGHT);
+  error = png_size_refusal(p.width, p.height);
+  if (!error.empty()) return false;
   render_view_frame(view, draw_scene_graph);
   std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
   glReadBuffer(GL_BACK);
@@ -82,7 +85,7 @@ ViewPicture read_view(int view) {
   glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
   glutSwapBuffers();  // and shown, as display would show it
   rgb_top_down(rows.data(), p.width, p.height, 3, p.rgb);
-  return p;
+  return true;
 }
 
 void remove_folder(const std::string& dir, const std::vector<std::string>& names) {
@@ -226,17 +229,23 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
   // The scene and the pictures of the same moment: nothing runs between them.
   const std::vector<unsigned char> scene = scene_bytes();
   const int previous = glutGetWindow();
-  ViewPicture views[3];
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) views[v] = read_view(v);
+  const char* const names[] = {"front.png", "side.png", "perspective.png"};
+  std::vector<unsigned char> pngs[3];
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
+    ViewPicture p;
+    if (!read_view(v, p, error) || !png_bytes(p.width, p.height, p.rgb, pngs[v], error)) {
+      error = std::string(names[v]) + ": " + error;
+      if (previous) glutSetWindow(previous);
+      return false;
+    }
+  }
   // Read in the last view's context, with the view windows' GL state.
   const std::vector<SceneOption>& options = scene_options();
   const std::vector<unsigned char> gltf =
       scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
   if (previous) glutSetWindow(previous);
-  const char* const names[] = {"front.png", "side.png", "perspective.png"};
   std::vector<KeptFile> files;
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v)
-    files.push_back({names[v], png_bytes(views[v].width, views[v].height, views[v].rgb)});
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
   files.push_back({"teaparty.scene", scene});
   files.push_back({"teaparty.glb", gltf});
   return save_folder_now(save_dir, when, files, folder, error);

@@ -5,8 +5,41 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
+
+// stb's encoder (Debian's libstb carries it compiled) counts its buffers in int. It filters the
+// rows into one block of (3 width + 1) x height bytes, and deflates that into a buffer that
+// grows from 2 bytes to 2 n + 1, so the largest it can reach is the last such n an int holds;
+// its fixed-code deflate writes up to 9 bits a byte (it falls back to stored blocks only after),
+// with a few bytes of header, block end and checksum. Past either limit it writes an empty
+// file or overruns its buffer, so a picture is refused before it gets there.
+constexpr long long kIntMax = 2147483647;
+constexpr long long kDeflateOverhead = 16;
+
+constexpr long long largest_deflate_buffer() {
+  long long n = 2;
+  while (2 * n + 1 <= kIntMax) n = 2 * n + 1;
+  return n;
+}
+
+bool encodable(int width, int height) {
+  const long long row = 3LL * width + 1;  // a filter byte, then the pixels
+  if (height > kIntMax / row) return false;
+  const long long filtered = row * height;
+  return (9 * filtered + 7) / 8 + kDeflateOverhead < largest_deflate_buffer();
+}
+
+// The largest square the encoder takes, for the message.
+int largest_square() {
+  int low = 1, high = 65536;  // low fits, high does not
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (encodable(middle, middle) ? low : high) = middle;
+  }
+  return low;
+}
 
 void append(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<unsigned char>*>(context);
@@ -16,10 +49,32 @@ void append(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<unsigned char> png_bytes(int width, int height, const std::vector<unsigned char>& rgb) {
-  std::vector<unsigned char> out;
-  stbi_write_png_to_func(append, &out, width, height, 3, rgb.data(), width * 3);
-  return out;
+std::string png_size_refusal(int width, int height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width < 1 || height < 1) return "a " + size + " picture has no pixels";
+  if (encodable(width, height)) return "";
+  const int square = largest_square();
+  return size + " pixels is too large to encode as PNG (at most about " +
+         std::to_string(1LL * square * square / 1000000) + " million pixels, e.g. " + std::to_string(square) +
+         " x " + std::to_string(square) + ")";
+}
+
+bool png_bytes(int width, int height, const std::vector<unsigned char>& rgb, std::vector<unsigned char>& png,
+               std::string& error) {
+  png.clear();
+  error = png_size_refusal(width, height);
+  if (!error.empty()) return false;
+  if (rgb.size() != static_cast<size_t>(width) * height * 3) {
+    error = "the pixels do not fill a " + std::to_string(width) + " x " + std::to_string(height) + " picture";
+    return false;
+  }
+  if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3) || png.empty()) {
+    png.clear();
+    error = "the PNG encoder failed on a " + std::to_string(width) + " x " + std::to_string(height) +
+            " picture (out of memory?)";
+    return false;
+  }
+  return true;
 }
 
 void rgb_top_down(const unsigned char* gl_rows, int width, int height, int channels,

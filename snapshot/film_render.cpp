@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "base/paths.h"
+#include "base/quoted.h"
 #include "files/png_file.h"
 #include "snapshot/bitmap_text.h"
 #include "snapshot/film.h"
@@ -170,16 +171,16 @@ bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
 
     Clock::time_point encode_start = Clock::now();
     for (size_t j = 0; j < outputs.size(); ++j) {
-      if (options.film) {
-        if (!films[j]->add(outputs[j], error)) return false;
-        if (!options.frames_dir.empty() &&
-            !files.write(in_folder(options.frames_dir, frame_file_name(bases[j], k, count)),
-                         png_bytes(width, height, outputs[j]), error))
-          return false;
-      } else if (!files.write(in_folder(options.out, bases[j] + ".png"), png_bytes(width, height, outputs[j]),
-                              error)) {
+      if (options.film && !films[j]->add(outputs[j], error)) return false;
+      if (options.film && options.frames_dir.empty()) continue;
+      const std::string path = options.film ? in_folder(options.frames_dir, frame_file_name(bases[j], k, count))
+                                            : in_folder(options.out, bases[j] + ".png");
+      std::vector<unsigned char> png;
+      if (!png_bytes(width, height, outputs[j], png, error)) {
+        error = "could not write " + in_quotes(path, SHOWN_PATH_MAX) + ": " + error;
         return false;
       }
+      if (!files.write(path, png, error)) return false;
     }
     times.encode_ms += ms_since(encode_start);
     ++times.frames;

@@ -150,9 +150,17 @@ bool changed_rectangle(const std::vector<unsigned char>& a, const std::vector<un
 
 }  // namespace
 
+std::vector<int> webp_frame_durations(long long ms) {
+  const long long count = (ms + WEBP_MAX_FRAME_MS - 1) / WEBP_MAX_FRAME_MS;
+  std::vector<int> pieces;
+  for (long long i = 0; i < count; ++i) pieces.push_back(static_cast<int>(ms / count + (i < ms % count ? 1 : 0)));
+  return pieces;
+}
+
 // A frame's place and time on the canvas, and its bytes once a worker has encoded them.
 struct EncodedFrame {
-  int x = 0, y = 0, duration = 0;
+  int x = 0, y = 0;
+  long long duration = 0;  // equal frames add up: a night of a film can outlast a WebP frame
   std::vector<unsigned char> bytes;
 };
 
@@ -244,18 +252,22 @@ bool WebpFilm::finish(std::vector<unsigned char>& bytes, std::string& error) {
   params.loop_count = 0;
   bool ok = mux && WebPMuxSetCanvasSize(mux, width_, height_) == WEBP_MUX_OK &&
             WebPMuxSetAnimationParams(mux, &params) == WEBP_MUX_OK;
+  // A frame too long for the file is its picture shown again: drawn over itself, unblended,
+  // it changes nothing on the canvas.
   for (size_t i = 0; ok && i < list.size(); ++i) {
-    WebPMuxFrameInfo frame;
-    std::memset(&frame, 0, sizeof frame);
-    frame.bitstream.bytes = list[i].bytes.data();
-    frame.bitstream.size = list[i].bytes.size();
-    frame.x_offset = list[i].x;
-    frame.y_offset = list[i].y;
-    frame.duration = list[i].duration;
-    frame.id = WEBP_CHUNK_ANMF;
-    frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
-    frame.blend_method = WEBP_MUX_NO_BLEND;
-    ok = WebPMuxPushFrame(mux, &frame, 0) == WEBP_MUX_OK;
+    for (int duration : webp_frame_durations(list[i].duration)) {
+      WebPMuxFrameInfo frame;
+      std::memset(&frame, 0, sizeof frame);
+      frame.bitstream.bytes = list[i].bytes.data();
+      frame.bitstream.size = list[i].bytes.size();
+      frame.x_offset = list[i].x;
+      frame.y_offset = list[i].y;
+      frame.duration = duration;
+      frame.id = WEBP_CHUNK_ANMF;
+      frame.dispose_method = WEBP_MUX_DISPOSE_NONE;
+      frame.blend_method = WEBP_MUX_NO_BLEND;
+      ok = ok && WebPMuxPushFrame(mux, &frame, 0) == WEBP_MUX_OK;
+    }
   }
   WebPData data;
   WebPDataInit(&data);

@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+// The longest a WebP frame can show: its duration field has 24 bits.
+constexpr long long WEBP_MAX_FRAME_MS = (1 << 24) - 1;
+
+// How a frame lasting ms milliseconds (1 or more) is written: as one frame, or, past
+// WEBP_MAX_FRAME_MS, as the fewest frames of the same picture that fit, their durations as
+// even as whole milliseconds allow and adding up to ms.
+std::vector<int> webp_frame_durations(long long ms);
+
 struct FilmFrames;  // the frames, shared with the workers (webp_film.cpp)
 
 class WebpFilm {
@@ -19,7 +27,8 @@ class WebpFilm {
 
   // Takes one frame of RGB pixels, rows top to bottom, and returns as soon as a worker can
   // have it (at once, unless the workers are a few frames behind). Only the part that changed
-  // since the previous frame is encoded; a frame equal to the previous one lengthens it. False
+  // since the previous frame is encoded; a frame equal to the previous one lengthens it (and
+  // one lengthened past what a WebP frame can last is written as several). False
   // with a message in error if an earlier frame failed to encode.
   bool add(const std::vector<unsigned char>& rgb, std::string& error);
   // Waits for the workers and returns the finished file's bytes; no frames may be added after.

@@ -3,7 +3,8 @@ ones refused before any window, with the snapshot tool's message and status 2), 
 changed through the panel (typed, an arrow, a pad, the ball), Ctrl+S and Ctrl+P over the panel,
 and the kept scene rendered by teaparty-snapshot against the kept pictures and against the
 windows read from the screen. A folder that cannot be written to gets the note and no file; a
-save cut short leaves no file under a final name."""
+save cut short leaves no file under a final name; a view too large for a picture gets the note
+and no file, and the viewer saves again once it is smaller."""
 import os
 import re
 import signal
@@ -19,7 +20,7 @@ from teaparty_driving.gltf import read_gltf, scene_file_values
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import compare_golden, window_picture
 from teaparty_driving.program import Teaparty
-from teaparty_driving.waiting import Failure
+from teaparty_driving.waiting import Failure, eventually
 from teaparty_driving.windows import VIEW_TITLES, geometry, wait_all_windows, wait_window
 
 # Rendering the kept scene's three views offscreen takes long on a busy machine.
@@ -522,3 +523,30 @@ def test_a_held_save_key_saves_once(start_teaparty, work):
     saved = entries(held)
     assert len(saved) == 2, f"a held Ctrl+S and a held Ctrl+P saved {len(saved)} times: {saved[:6]}"
     program.expect_running()
+
+
+def test_view_too_large_for_a_picture_gets_the_note_and_no_file(start_teaparty, work):
+    """A Front window made 27000 x 27000 from outside is past what the PNG encoder takes: the
+    note says so and nothing is written (the size is asked before the pixels are read, so the
+    viewer never holds them). Made small again, the views are saved."""
+    huge = work / "huge"
+    huge.mkdir()
+    program = start_teaparty("--moving-sun=0", "--time", "13", "--save-dir", huge)
+    panel = Panel(program)
+    front = wait_window("Front", program)
+
+    def resized(width, height):
+        x11.run(["xdotool", "windowsize", front, width, height], what=f"Front made {width} x {height}")
+        eventually(lambda: geometry(front)[2:] == (width, height), 20,
+                   f"the Front window did not become {width} x {height}", program=program)
+
+    resized(27000, 27000)
+    said = refused_save(panel, "p", "Views not saved: ", huge)
+    assert said == ("Views not saved: front.png: 27000 x 27000 pixels is too large to encode as PNG "
+                    "(at most about 477 million pixels, e.g. 21845 x 21845)"), f"Ctrl+P said '{said}'"
+    program.expect_running()
+    resized(400, 400)
+    said = key_over_panel(panel, "p", "Views saved: ")
+    kept = said.removeprefix("Views saved: ").rstrip("/")
+    with Image.open(os.path.join(kept, "front.png")) as picture:
+        assert picture.size == (400, 400), f"front.png after the refusal is {picture.size}"

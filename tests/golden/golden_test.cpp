@@ -231,7 +231,9 @@ TEST_P(Golden, ViewsMatchTheirReferences) {
                     c.largest == 0 ? "unchanged" : "within the noise, kept");
         continue;
       }
-      ASSERT_TRUE(write_file_whole(ref, png_bytes(size, size, got), error)) << error;
+      std::vector<unsigned char> png;
+      ASSERT_TRUE(png_bytes(size, size, got, png, error)) << error;
+      ASSERT_TRUE(write_file_whole(ref, png, error)) << error;
       if (have)
         std::printf("golden: %-36s CHANGED: %d pixels beyond %d levels, largest difference %d\n",
                     name.c_str(), c.differing, golden::kChannelTolerance, c.largest);
@@ -249,8 +251,9 @@ TEST_P(Golden, ViewsMatchTheirReferences) {
     const std::string stem = (out / (std::string(scene.name) + "-" + kViewNames[view])).string();
     const std::string actual = stem + ".actual.png", diff = stem + ".diff.png";
     std::string e1, e2;
-    write_file_whole(actual, png_bytes(size, size, got), e1);
-    write_file_whole(diff, png_bytes(size, size, c.diff), e2);
+    std::vector<unsigned char> actual_png, diff_png;
+    if (png_bytes(size, size, got, actual_png, e1)) write_file_whole(actual, actual_png, e1);
+    if (png_bytes(size, size, c.diff, diff_png, e2)) write_file_whole(diff, diff_png, e2);
     ADD_FAILURE() << golden::describe(c, ref, size, size) << "\n  actual: " << actual
                   << "\n  diff (red = differs): " << diff << e1 << e2;
   }

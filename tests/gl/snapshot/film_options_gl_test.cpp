@@ -1,17 +1,21 @@
 // film_options_gl_test.cpp - every option of teaparty-snapshot's films, read back from the files
 // it writes: a lossy film (--quality) decoded frame by frame is close to the stills at its times,
 // not equal to them, and smaller than the lossless film of the same stretch, the lower quality
-// the smaller; each frame of the file lasts --frame-ms; --frames-dir holds exactly the film's
-// frames as numbered PNGs.
+// the smaller; each frame of the file lasts --frame-ms, and a night of long frames that merge
+// past what a WebP frame can last is still a film of the right length; --frames-dir holds
+// exactly the film's frames as numbered PNGs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "snapshot/options.h"
+#include "snapshot/webp_film.h"
 #include "tests/gl/snapshot/snapshot_run.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +130,34 @@ TEST_F(FilmOptions, EveryFrameLastsTheFrameMsGiven) {
     const Film film = read_film_of_size(out + "/side.webp");
     EXPECT_EQ(film.frames.size(), 4u);
     EXPECT_EQ(film.durations_ms, std::vector<int>(4, c.want));
+  }
+}
+
+// Night frames are all alike and merge into one: at a minute a frame, 500 frames from midnight
+// to 08:00 make a night longer than a WebP frame can last. The film is still written, no frame
+// in it too long, and at the middle of each minute it shows that minute's frame (as
+// --frames-dir wrote it), up to the end at 500 minutes.
+TEST_F(FilmOptions, ANightLongerThanAWebpFrameIsStillAFilm) {
+  const std::string out = dir_ + "/night", frames_dir = dir_ + "/night-frames";
+  constexpr int kFrames = 500, kMinute = 60000;
+  run_snapshot({"--view", "front", "--size", "32", "--from", "0", "--to", "8", "--frames", std::to_string(kFrames),
+                "--frame-ms", std::to_string(kMinute), "--out", out, "--frames-dir", frames_dir});
+  const Film film = read_film(out + "/front.webp");
+  ASSERT_FALSE(film.frames.empty());
+  ASSERT_EQ(film.durations_ms.size(), film.frames.size());
+  EXPECT_EQ(film.end_ms.back(), kFrames * kMinute);
+  int longest = 0;
+  for (int d : film.durations_ms) longest = std::max(longest, d);
+  EXPECT_GT(longest, kMinute) << "no frames were merged: the case does not reach the limit";
+  EXPECT_LE(longest, WEBP_MAX_FRAME_MS);
+  size_t shown = 0;
+  for (int k = 0; k < kFrames; ++k) {
+    const int middle = k * kMinute + kMinute / 2;
+    while (shown + 1 < film.frames.size() && film.end_ms[shown] <= middle) ++shown;
+    char name[32];
+    std::snprintf(name, sizeof name, "front-%04d.png", k + 1);
+    const Picture frame = png_picture(frames_dir + "/" + name);
+    ASSERT_TRUE(frame.rgb == film.frames[shown]) << "minute " << k << " shows another frame than " << name;
   }
 }
 

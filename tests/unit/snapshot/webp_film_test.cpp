@@ -1,11 +1,14 @@
 // webp_film_test.cpp - films encoded on worker threads decode to exactly the frames given, in
 // order and with their times: frames that change only a small patch (at odd coordinates, at the
 // edges), frames equal to the one before (which lengthen it), many frames in flight at once,
-// and several films filling at the same time. Lossy films keep their frame count and times.
+// and several films filling at the same time. Lossy films keep their frame count and times. A
+// frame lengthened past what a WebP frame can last is written as several, adding up to it.
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <utility>
@@ -153,6 +156,61 @@ TEST(WebpFilm, OneFrameIsAStillAndNoFrameIsRefused) {
   std::vector<unsigned char> bytes;
   EXPECT_FALSE(empty.finish(bytes, error));
   EXPECT_NE(error.find("at least one frame"), std::string::npos) << error;
+}
+
+// The pieces a frame's time is written in: one up to the limit, then the fewest that fit, as
+// even as whole milliseconds allow, adding up to the time.
+TEST(WebpFilm, LongFramesSplitIntoTheFewestEvenPieces) {
+  constexpr long long kMax = WEBP_MAX_FRAME_MS;
+  static_assert(kMax == 16777215, "WebP's duration field has 24 bits");
+  const struct {
+    long long ms;
+    size_t pieces;
+  } cases[] = {{1, 1},           {40, 1},           {kMax - 1, 1},      {kMax, 1},
+               {kMax + 1, 2},    {2 * kMax, 2},     {2 * kMax + 1, 3},  {281 * 60000LL, 2},
+               {500 * 60000LL, 2}, {10000 * 60000LL, 36}, {3 * kMax + 2, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ms) + " ms");
+    const std::vector<int> d = webp_frame_durations(c.ms);
+    ASSERT_EQ(d.size(), c.pieces);
+    EXPECT_EQ(std::accumulate(d.begin(), d.end(), 0LL), c.ms);
+    const auto [shortest, longest] = std::minmax_element(d.begin(), d.end());
+    EXPECT_LE(*longest, kMax);
+    EXPECT_GE(*shortest, 1);
+    EXPECT_LE(*longest - *shortest, 1);
+  }
+}
+
+// Equal frames merged past a WebP frame's limit (a night of minute-long frames): the film is
+// written, every frame in it within the limit, and it shows each picture for as long as it was
+// given, the longest stretch too.
+TEST(WebpFilm, EqualFramesPastTheLimitStillMakeAFilm) {
+  constexpr int kMinute = 60000;
+  const Pixels night = noise(kW, kH, 4), dawn = with_patch(night, kW, 2, 2, 6, 6, 120);
+  const struct {
+    const char* name;
+    int nights;  // equal frames before the change
+  } cases[] = {{"just under the limit", 279}, {"just past it", 280}, {"past it twice over", 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebpFilm film(kW, kH, kMinute, -1);
+    std::string error;
+    for (int k = 0; k < c.nights; ++k) ASSERT_TRUE(film.add(night, error)) << error;
+    ASSERT_TRUE(film.add(dawn, error)) << error;
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(film.finish(bytes, error)) << error;
+    const Decoded d = decode(bytes);
+    ASSERT_GE(d.frames.size(), 2u);
+    int start = 0;
+    for (size_t f = 0; f < d.frames.size(); ++f) {
+      EXPECT_LE(d.frames[f].second - start, WEBP_MAX_FRAME_MS) << "frame " << f;
+      const bool last = f + 1 == d.frames.size();
+      EXPECT_TRUE(d.frames[f].first == (last ? dawn : night)) << "frame " << f << " shows the wrong picture";
+      start = d.frames[f].second;
+    }
+    EXPECT_EQ(d.frames[d.frames.size() - 2].second, c.nights * kMinute) << "the night ends at the wrong time";
+    EXPECT_EQ(d.frames.back().second, (c.nights + 1) * kMinute);
+  }
 }
 
 }  // namespace
