@@ -20,6 +20,7 @@ a scene named there is read, and Ctrl+S saves there. It runs the viewer named by
 from ./build's). run.sh's TMPDIR is a folder of the test's, so that whatever it leaves there is
 seen.
 """
+import glob
 import os
 import re
 import signal
@@ -34,7 +35,7 @@ from PIL import Image
 from teaparty_driving import paths, user_input, x11
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import differing_pixels
-from teaparty_driving.run_sh import RunSh, describe, listening, mode_and_owner, process_args, process_name, viewer_wrapper
+from teaparty_driving.run_sh import RunSh, describe, listening, mode_and_owner, viewer_wrapper
 from teaparty_driving.waiting import Failure, eventually
 from teaparty_driving.windows import geometry, wait_window
 
@@ -310,7 +311,7 @@ def test_screenshots_are_taken_under_names_of_the_runs_own(viewer, tools_env, wo
                 pass
             return len(taken) >= 12 * runs
         eventually(enough, 60 * runs, lambda: f"only {len(taken)} screenshots were taken", every=0.2)
-        assert target.read_text() == "another user's file\n", f"the planted link's target {target} was written"
+        assert target.read_bytes() == b"another user's file\n", f"the planted link's target {target} was written"
         for run in runs_:
             os.kill(run.pid, signal.SIGTERM)
         for run in runs_:
@@ -323,31 +324,30 @@ def test_screenshots_are_taken_under_names_of_the_runs_own(viewer, tools_env, wo
         assert picture.size == (1400, 1000), f"the screenshot is not the whole screen: {picture.size}"
 
 
-def seen(run, what):
-    """Whether a process of the run is named what, or runs a program or script of that name."""
-    return any(process_name(pid) == what or any(a.endswith(f"/{what}") for a in process_args(pid)[:2])
-               for pid in run.pids())
-
-
-# The moments of the start at which run.sh gets SIGKILL: the first sight of a process of the
-# run, then so much longer. The watchdog is first; the servers for the browser come last.
-KILL_MOMENTS = [("watchdog.sh", 0), ("watchdog.sh", 0.01), ("watchdog.sh", 0.03), ("Xvfb", 0), ("Xvfb", 0.05),
-                ("openbox", 0), ("teaparty", 0), ("teaparty", 0.1), ("x11vnc", 0), ("websockify", 0),
-                ("websockify", 0.2)]
+# The moments of the start at which run.sh gets SIGKILL: the first sight of a file the run
+# makes in its TMPDIR (each just before or after a process starts), then so much longer. The
+# private folder is first; the servers for the browser come last.
+KILL_MOMENTS = [("teaparty-run.*", 0), ("teaparty-run.*", 0.01), ("teaparty-run.*/xauthority", 0),
+                ("teaparty-run.*/display-number", 0), ("teaparty-run.*/display-number", 0.002),
+                ("teaparty-run.*/openbox.log", 0), ("teaparty-run.*/openbox.log", 0.1),
+                ("teaparty-run.*/teaparty-web.*", 0), ("teaparty-run.*/teaparty-web.*/vnc.sock", 0),
+                ("teaparty-run.*/teaparty-web.*/websockify.log", 0),
+                ("teaparty-run.*/teaparty-web.*/websockify.log", 0.002)]
 
 
 def test_sigkill_while_starting_leaves_nothing(viewer, tools_env, work):
     """SIGKILL runs no trap: the watchdog alone ends what was started and removes the folders.
-    Whatever is left, at any of the moments, is counted and listed."""
+    Whatever is left, at any of the moments, is counted and listed. The files are looked for
+    in a tight loop, so that the kill comes as close after them as it can."""
     wrapper, _ = viewer
     left = []
-    for i, (what, after) in enumerate(KILL_MOMENTS):
+    for i, (pattern, after) in enumerate(KILL_MOMENTS):
         folder = work / f"kill-{i}"
         shot = folder / "screen.png"
-        moment = f"SIGKILL {after:g} s after {what} appeared"
+        moment = f"SIGKILL {after:g} s after {pattern} appeared"
         with RunSh(folder, (), env=run_env(wrapper, folder, shot)) as run:
-            eventually(lambda: seen(run, what) or not run.running(), 120, f"run.sh started no {what}",
-                       program=run, every=0.002)
+            eventually(lambda: glob.glob(str(folder / "tmp" / pattern)) or not run.running(), 120,
+                       f"run.sh made no {pattern}", program=run, every=0.0002)
             time.sleep(after)
             os.kill(run.pid, signal.SIGKILL)
             run.wait_exit(20)
