@@ -15,7 +15,8 @@ Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the view
   --port N       first port to try for the browser page (default 6080; the next free one is
                  used when it is taken)
 The viewer runs in the folder run.sh is started in: paths after -- and what
-Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything starts.
+Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything
+starts.
 Environment:
   TEAPARTY_BIN         run this viewer as it is: nothing is installed or built
   TEAPARTY_SCREENSHOT  where the screenshot goes (default out/screen.png in the
