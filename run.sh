@@ -168,8 +168,9 @@ XVFB_DIR=$private start_xvfb
 # folder, not the user's cache.
 (XDG_CACHE_HOME=$private child_exec openbox --sm-disable) </dev/null >"$private/openbox.log" 2>&1 &
 wm=$!
+# (timeout --foreground -k: as in scripts/xvfb.sh, a Ctrl-C reaches the client too.)
 for _ in $(seq 1 100); do
-  timeout --foreground 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  timeout --foreground -k 5 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
 done

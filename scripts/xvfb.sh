@@ -44,8 +44,11 @@ start_xvfb() {
       n=$(tr -dc '0-9' <"$XVFB_NUMFILE")
       if [ -n "$n" ]; then
         # Trust the number only once a client gets through to our server on it: a display
-        # left behind by a killed run can still hold that name for connections.
-        if kill -0 "$XVFB_PID" 2>/dev/null && timeout --foreground 10 xdpyinfo -display ":$n" >/dev/null 2>&1 &&
+        # left behind by a killed run can still hold that name for connections. --foreground:
+        # timeout otherwise puts the client in a process group of its own, out of reach of a
+        # Ctrl-C, and the caller's trap waits for it to its limit (seen: 8 s with a client slow
+        # to get its answer); -k: a client that shrugs off SIGTERM is killed.
+        if kill -0 "$XVFB_PID" 2>/dev/null && timeout --foreground -k 5 10 xdpyinfo -display ":$n" >/dev/null 2>&1 &&
           kill -0 "$XVFB_PID" 2>/dev/null; then
           rm -f "$XVFB_NUMFILE"
           XVFB_NUMFILE=

@@ -56,10 +56,14 @@ CASES = [
     ("INT", "group", "ready", None, ("--no-web",)),
     ("INT", "group", "starting", None, ("--no-web",)),
     ("INT", "group", "shooting", None, ("--no-web",)),
+    ("INT", "group", "stuck-client", None, ("--no-web",)),
 ]
 # The process whose start marks each early moment: the virtual display's server just started;
-# a screenshot being taken.
-MOMENT_PROCESS = {"starting": "Xvfb", "shooting": "import"}
+# a screenshot being taken; the display's first client, which hangs (see STUCK_CLIENT).
+MOMENT_PROCESS = {"starting": "Xvfb", "shooting": "import", "stuck-client": "xdpyinfo"}
+# An xdpyinfo that never gets its answer, as on a machine under load, and shrugs off SIGTERM:
+# Ctrl-C must reach it as it reaches run.sh, or run.sh waits for it for good.
+STUCK_CLIENT = "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n"
 # What the viewer says when its display goes from under it: for a real loss only, never for a
 # stop the user asked for.
 LOST = "the connection to the X display was lost"
@@ -223,8 +227,14 @@ def test_stopped_run_leaves_nothing(viewer, tools_env, work, how, target, moment
     shot = work / "screen.png"
     run_tmp = work / "tmp"
     run_tmp.mkdir()
-    with RunSh(work, options, env={"TMPDIR": str(run_tmp), "TEAPARTY_BIN": str(wrapper),
-                                   "TEAPARTY_SCREENSHOT": str(shot)}) as run:
+    env = {"TMPDIR": str(run_tmp), "TEAPARTY_BIN": str(wrapper), "TEAPARTY_SCREENSHOT": str(shot)}
+    if moment == "stuck-client":
+        tools = work / "tools"
+        tools.mkdir()
+        (tools / "xdpyinfo").write_text(STUCK_CLIENT)
+        (tools / "xdpyinfo").chmod(0o755)
+        env["PATH"] = f"{tools}:{os.environ['PATH']}"
+    with RunSh(work, options, env=env) as run:
         folder = port = None
         if moment == "ready":
             folder, port = expect_ready(run, shot, real_viewer, work, options, tools_env)
