@@ -14,9 +14,13 @@ Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the view
                  machines, unencrypted: prefer an ssh tunnel)
   --port N       first port to try for the browser page (default 6080; the next free one is
                  used when it is taken)
+The viewer runs in the folder run.sh is started in: paths after -- and what
+Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything
+starts.
 Environment:
   TEAPARTY_BIN         run this viewer as it is: nothing is installed or built
-  TEAPARTY_SCREENSHOT  where the screenshot goes (default out/screen.png, readable by you alone)
+  TEAPARTY_SCREENSHOT  where the screenshot goes (default out/screen.png in the
+                       clone, readable by you alone)
 USAGE
 }
 set -euo pipefail
@@ -42,10 +46,15 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ -n "$listen" ] || { echo "run.sh: --listen needs an address" >&2; exit 2; }
-if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ "$first_port" -lt 1 ] || [ "$first_port" -gt 65515 ]; then
+# Decimal whatever the zeros in front ("07100" is 7100, not octal); the digits counted before
+# any arithmetic, which would wrap a number too long for it.
+port_digits=${first_port#"${first_port%%[!0]*}"}
+if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ ${#port_digits} -gt 5 ] || [ "$((10#0$port_digits))" -lt 1 ] ||
+  [ "$((10#0$port_digits))" -gt 65515 ]; then
   echo "run.sh: --port needs a number from 1 to 65515, not '$first_port'" >&2
   exit 2
 fi
+first_port=$((10#$port_digits))
 
 if [ -n "${TEAPARTY_BIN:-}" ]; then
   # A viewer built elsewhere (a sanitized one, for the tests): run as it is, ./build untouched.
@@ -62,30 +71,46 @@ else
   bin="$PWD/build/teaparty"
 fi
 
+# The viewer runs in the caller's folder: a relative path after -- and the folder Ctrl+S and
+# Ctrl+P save to are where the user started run.sh, not the clone.
 if [ -n "${DISPLAY:-}" ]; then
+  cd "$caller_dir"
   exec "$bin" "$@"
+fi
+
+# The viewer's command line, checked before anything is started for it: a refusal (or --help)
+# is then all that is printed, with the viewer's own status.
+check_status=0
+checked=$(cd "$caller_dir" && "$bin" --check "$@") || check_status=$?
+if [ "$check_status" -ne 0 ] || [ -n "$checked" ]; then
+  [ -z "$checked" ] || printf '%s\n' "$checked"
+  exit "$check_status"
 fi
 
 shot="${TEAPARTY_SCREENSHOT:-$PWD/out/screen.png}"
 [[ "$shot" == /* ]] || shot="$caller_dir/$shot"
 mkdir -p "$(dirname "$shot")"
-shot_tmp="$shot.tmp.png"
+# shellcheck source=scripts/watchdog.sh
+. ./scripts/watchdog.sh
 # shellcheck source=scripts/xvfb.sh
 . ./scripts/xvfb.sh
 # shellcheck source=web/web.sh
 . ./web/web.sh
 
 private=  # the run's private folder: the display's cookie, the servers' files, the watchdog's list
+shot_tmp= # a folder of the run's own beside the screenshot, where each one is taken
 viewer=
 wm=
-# Each process started for the run goes on the watchdog's list, with its start time.
-started_child() {
-  local pid=$1 stat
-  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 0
-  stat=${stat##*) }
-  # shellcheck disable=SC2086 # the fields are words
-  set -- $stat
-  [ -z "$private" ] || echo "pid $pid ${20}" >>"$private/children"
+# Every child of the run (the display, the window manager, the viewer, the servers) runs its
+# program through this, in the child itself: its own pid goes on the watchdog's list before the
+# program runs, so that however early run.sh is killed, nothing it started runs unknown. When the
+# list is closed already (run.sh is gone or stopping) the child ends instead. Each runs in a
+# session of its own: the terminal's Ctrl-C and hang-up reach run.sh, which ends the viewer
+# first and then the servers, and not the servers at once (the viewer, its display gone under
+# it, would report a lost connection).
+child_exec() {
+  watchdog_known "$private/children" || exit 1
+  exec setsid "$@"
 }
 stop() {
   trap '' INT TERM HUP
@@ -101,9 +126,9 @@ stop() {
     wm=
   fi
   stop_xvfb
-  rm -f "$shot_tmp"
-  # The watchdog's list goes with the folder: it then has nothing left to do.
-  [ -z "$private" ] || rm -rf "$private"
+  # Whatever is still on the list (a child started in the moment the signal came), the
+  # screenshot's folder and the private one; the watchdog then finds nothing left to do.
+  [ -z "$private" ] || watchdog_sweep "$private/children"
   private=
 }
 trap 'stop; exit 130' INT
@@ -114,23 +139,38 @@ trap 'stop; exit 143' TERM
 trap 'stop; exit 129' HUP
 trap stop EXIT
 
-private=$(mktemp -d "${TMPDIR:-/tmp}/teaparty-run.XXXXXX")
-chmod 700 "$private"
-printf 'path %s\npath %s\n' "$shot_tmp" "$private" >"$private/children"
 # A SIGKILL or the out-of-memory killer runs no trap: the watchdog, in a session of its own so
-# that Ctrl-C and a hang-up pass it by, ends what is on the list once run.sh is gone.
-setsid ./scripts/watchdog.sh "$$" "$private/children" </dev/null >/dev/null 2>&1 &
+# that Ctrl-C and a hang-up pass it by, ends what is on the list once run.sh is gone. It starts
+# before anything else and makes the private folder itself, so that the folder too is known to
+# it from the moment it exists.
+exec {from_watchdog}< <(exec setsid ./scripts/watchdog.sh "$$" "${TMPDIR:-/tmp}" </dev/null)
+read -r private <&"$from_watchdog" || true
+exec {from_watchdog}<&-
+if [ -z "$private" ] || ! [ -d "$private" ]; then
+  echo "run.sh: could not make a private folder in ${TMPDIR:-/tmp}" >&2
+  private=
+  exit 1
+fi
+# Each screenshot is taken in a folder of the run's own beside the picture, then renamed over
+# it: two runs never share the name, and nobody can plant a link at it beforehand. Its name is
+# on the list before the folder exists.
+shot_tmp=$(mktemp -u "$(dirname "$shot")/.$(basename "$shot").XXXXXXXXXX")
+echo "path $shot_tmp" >>"$private/children"
+if ! mkdir -m 700 "$shot_tmp"; then
+  echo "run.sh: could not make a folder for the screenshots beside $shot" >&2
+  exit 1
+fi
 
 XVFB_DIR=$private start_xvfb
 # A window manager: title bars to move the windows by, and the keyboard where the last click
 # was, not wherever the pointer strays (an Escape meant for a panel field would end the viewer
 # from a view). Windows keep the places the viewer gives them. Its log goes to the private
 # folder, not the user's cache.
-XDG_CACHE_HOME=$private openbox --sm-disable </dev/null >"$private/openbox.log" 2>&1 &
+(XDG_CACHE_HOME=$private child_exec openbox --sm-disable) </dev/null >"$private/openbox.log" 2>&1 &
 wm=$!
-started_child "$wm"
+# (timeout --foreground -k: as in scripts/xvfb.sh, a Ctrl-C reaches the client too.)
 for _ in $(seq 1 100); do
-  timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  timeout --foreground -k 5 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
 done
@@ -138,9 +178,8 @@ if ! kill -0 "$wm" 2>/dev/null; then
   echo "run.sh: the window manager (openbox) did not start; the windows have no title bars" >&2
   wm=
 fi
-"$bin" "$@" &
+(cd "$caller_dir" && child_exec "$bin" "$@") &
 viewer=$!
-started_child "$viewer"
 echo "run.sh: the viewer runs on the virtual display $DISPLAY"
 echo "run.sh: screenshot of the whole screen, every 3 s: $shot"
 
@@ -157,16 +196,18 @@ if [ "$web" -eq 1 ]; then
   # run's private folder.
   echo "run.sh: open $WEB_URL"
   if web_is_loopback "$listen"; then
-    echo "run.sh: from another machine, first: ssh -N -L $WEB_PORT:127.0.0.1:$WEB_PORT ${USER:-$(id -un)}@$(hostname)"
+    echo "run.sh: from another machine, first: ssh -N -L $WEB_PORT:$WEB_HOST:$WEB_PORT ${USER:-$(id -un)}@$(hostname)"
   fi
 fi
 
 while kill -0 "$viewer" 2>/dev/null; do
   sleep 3
   # Readable by the user alone, like the screen it shows. Should run.sh be killed outright,
-  # import ends with it (parent-death signal) and the watchdog removes what it wrote.
-  (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp") 2>/dev/null &&
-    mv -f "$shot_tmp" "$shot"
+  # import ends with it (parent-death signal) and the watchdog removes what it wrote. A
+  # screenshot that fails is skipped: the next one may work, and the viewer goes on.
+  if (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp/screen.png") 2>/dev/null; then
+    mv -fT "$shot_tmp/screen.png" "$shot" 2>/dev/null || rm -f "$shot_tmp/screen.png"
+  fi
 done
 status=0
 wait "$viewer" || status=$?

@@ -64,6 +64,13 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 options.save_dir = folder;
                 return true;
               }));
+  line.option("check", OptionTakes::NOTHING,
+              "  --check           check the command line and its scene files, then exit (0: all\n"
+              "                    good) without opening a window or needing a display\n",
+              [&options](const std::string&, std::string&) {
+                options.check = true;
+                return true;
+              });
   line.text("  -h, --help        show this help and exit\n"
             "\n"
             "Over the \"Control\" panel, Ctrl+S saves the scene as\n"

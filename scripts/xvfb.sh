@@ -7,10 +7,16 @@
 #   alone, and XAUTHORITY is exported to name it for every program the caller starts. Without
 #   it the display takes any local client (for tests, on a display nobody else is told of).
 # A caller that must know of every process started for it (to end them even if it is killed
-#   itself) defines started_child, which is called with each server's pid.
+#   itself) defines child_exec: the server's child process then runs `child_exec PROGRAM ARG...`
+#   instead of `exec PROGRAM ARG...`, so the caller can note the child before its program runs.
 
 XVFB_PID=
 XVFB_NUMFILE=
+
+# Run in the server's child process: its program through the caller's child_exec, if any.
+xvfb_exec() {
+  if declare -F child_exec >/dev/null; then child_exec "$@"; else exec "$@"; fi
+}
 
 start_xvfb() {
   # Xvfb picks a free display number itself and writes it to the file descriptor given with
@@ -31,17 +37,18 @@ start_xvfb() {
   fi
   for attempt in 1 2 3; do
     : >"$XVFB_NUMFILE"
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" ${XVFB_DPI:+-dpi "$XVFB_DPI"} \
-      -nolisten tcp -noreset "${auth[@]}" \
-      3>"$XVFB_NUMFILE" >/dev/null 2>&1 &
+    (xvfb_exec Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" ${XVFB_DPI:+-dpi "$XVFB_DPI"} \
+      -nolisten tcp -noreset "${auth[@]}") 3>"$XVFB_NUMFILE" >/dev/null 2>&1 &
     XVFB_PID=$!
-    if declare -F started_child >/dev/null; then started_child "$XVFB_PID"; fi
     for i in $(seq 1 100); do
       n=$(tr -dc '0-9' <"$XVFB_NUMFILE")
       if [ -n "$n" ]; then
         # Trust the number only once a client gets through to our server on it: a display
-        # left behind by a killed run can still hold that name for connections.
-        if kill -0 "$XVFB_PID" 2>/dev/null && timeout 10 xdpyinfo -display ":$n" >/dev/null 2>&1 &&
+        # left behind by a killed run can still hold that name for connections. --foreground:
+        # timeout otherwise puts the client in a process group of its own, out of reach of a
+        # Ctrl-C, and the caller's trap waits for it to its limit (seen: 8 s with a client slow
+        # to get its answer); -k: a client that shrugs off SIGTERM is killed.
+        if kill -0 "$XVFB_PID" 2>/dev/null && timeout --foreground -k 5 10 xdpyinfo -display ":$n" >/dev/null 2>&1 &&
           kill -0 "$XVFB_PID" 2>/dev/null; then
           rm -f "$XVFB_NUMFILE"
           XVFB_NUMFILE=

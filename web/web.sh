@@ -23,8 +23,10 @@
 #
 # start_web: DISPLAY names the display; WEB_LISTEN (default 127.0.0.1) and WEB_PORT_FIRST
 #   (default 6080) say where to serve; the private folder is made in WEB_TMPDIR (default TMPDIR
-#   or /tmp). Sets WEB_PORT, WEB_URL and WEB_DIR (the private folder). When the caller defines
-#   started_child, it is called with each server's pid.
+#   or /tmp). Sets WEB_PORT, WEB_URL, WEB_HOST (the address as the link shows it: an IPv6 one
+#   in brackets) and WEB_DIR (the private folder). When the caller defines child_exec, each
+#   server's child process runs `child_exec PROGRAM ARG...` instead of `exec PROGRAM ARG...`
+#   (see scripts/xvfb.sh).
 # stop_web: ends both servers and removes the private folder.
 # shellcheck shell=bash disable=SC2034 # WEB_PORT and WEB_URL are set for the caller
 
@@ -33,6 +35,7 @@ WEB_WEBSOCKIFY_PID=
 WEB_DIR=
 WEB_PORT=
 WEB_URL=
+WEB_HOST=
 # How many ports after the first one start_web tries when they are taken.
 WEB_PORT_TRIES=20
 
@@ -42,8 +45,9 @@ web_fail() {
   return 1
 }
 
-web_started() {
-  if declare -F started_child >/dev/null; then started_child "$1"; fi
+# Run in a server's child process: its program through the caller's child_exec, if any.
+web_exec() {
+  if declare -F child_exec >/dev/null; then child_exec "$@"; else exec "$@"; fi
 }
 
 # True when ADDR can be reached only from this machine.
@@ -73,7 +77,8 @@ web_wait_listening() {
 }
 
 start_web() {
-  local listen=${WEB_LISTEN:-127.0.0.1} port=${WEB_PORT_FIRST:-6080} secret host bind last
+  # Base 10 whatever the zeros in front: "07100" is port 7100, "0080" port 80.
+  local listen=${WEB_LISTEN:-127.0.0.1} port=$((10#${WEB_PORT_FIRST:-6080})) secret host bind last
   local novnc=/usr/share/novnc
   [ -f "$novnc/vnc.html" ] || web_fail "no noVNC web client in $novnc (the novnc package)" || return 1
 
@@ -93,11 +98,10 @@ start_web() {
   # by default, on every address). Not -localhost: it turns away the Unix socket's clients too.
   # -forever -shared: the page can be reloaded, or opened in a second browser. The servers run
   # with umask 077, so that their sockets and logs are the user's alone.
-  (umask 077; exec x11vnc -display "$DISPLAY" -unixsock "$WEB_DIR/vnc.sock" -rfbport 0 -rfbportv6 -1 \
+  (umask 077 && web_exec x11vnc -display "$DISPLAY" -unixsock "$WEB_DIR/vnc.sock" -rfbport 0 -rfbportv6 -1 \
     -noipv6 -passwdfile "$WEB_DIR/passwd" -forever -shared -o "$WEB_DIR/x11vnc.log" \
     </dev/null >/dev/null 2>&1) &
   WEB_X11VNC_PID=$!
-  web_started "$WEB_X11VNC_PID"
   for _ in $(seq 1 200); do
     [ -S "$WEB_DIR/vnc.sock" ] && break
     kill -0 "$WEB_X11VNC_PID" 2>/dev/null || break
@@ -113,10 +117,9 @@ start_web() {
   last=$((port + WEB_PORT_TRIES - 1))
   while [ "$port" -le "$last" ]; do
     if ! ss -Hltn "sport = :$port" 2>/dev/null | grep -q .; then
-      (umask 077; exec websockify --web "$novnc" --token-plugin TokenFile \
+      (umask 077 && web_exec websockify --web "$novnc" --token-plugin TokenFile \
         --token-source "$WEB_DIR/tokens" "$bind:$port" </dev/null >"$WEB_DIR/websockify.log" 2>&1) &
       WEB_WEBSOCKIFY_PID=$!
-      web_started "$WEB_WEBSOCKIFY_PID"
       web_wait_listening "$WEB_WEBSOCKIFY_PID" 20 "$port" && break
       if kill -0 "$WEB_WEBSOCKIFY_PID" 2>/dev/null || ! grep -q "Address already in use" "$WEB_DIR/websockify.log"; then
         web_log_tail "$WEB_DIR/websockify.log"
@@ -129,9 +132,10 @@ start_web() {
     port=$((port + 1))
   done
   [ -n "$WEB_WEBSOCKIFY_PID" ] ||
-    web_fail "ports ${WEB_PORT_FIRST:-6080} to $last on $listen are all taken" || return 1
+    web_fail "ports $((10#${WEB_PORT_FIRST:-6080})) to $last on $listen are all taken" || return 1
 
   WEB_PORT=$port
+  WEB_HOST=$bind
   case "$listen" in
     0.0.0.0 | :: | "[::]") host=$(hostname) ;;
     *) host=$bind ;;

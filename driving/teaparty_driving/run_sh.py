@@ -113,12 +113,13 @@ def mask_secret(text):
 
 class RunSh(Teaparty):
     """./run.sh OPTIONS started without a display, in a process group of its own (so that
-    SIGINT to the group is a terminal's Ctrl-C), tagged, its output in work/run.log. The
+    SIGINT to the group is a terminal's Ctrl-C), tagged, its output in work/run.log, started in
+    cwd (default: the clone's folder). The
     viewer it runs writes its panel layout to layout_file (GLUI_LAYOUT_FILE passes through
     run.sh), so Panel works on a run as on a Teaparty. Output shown in failure messages has the
     password masked; raw_output() is the output as printed."""
 
-    def __init__(self, work, options=(), tag=None, env=None):
+    def __init__(self, work, options=(), tag=None, env=None, cwd=None):
         work = Path(work)
         self.tag = tag or new_tag("run")
         # Tags of processes started for the run's test (a browser), ended with the run by stop().
@@ -134,7 +135,7 @@ class RunSh(Teaparty):
         # setsid: a session, and so a process group, of run.sh's own; it runs as run.sh itself
         # (a child of ours is no group leader, so setsid needs no fork).
         Program.__init__(self, ["setsid", paths.SOURCE_DIR / "run.sh", *options], work / "run.log",
-                         env=run_env, name="run.sh", cwd=paths.SOURCE_DIR)
+                         env=run_env, name="run.sh", cwd=cwd or paths.SOURCE_DIR)
 
     def raw_output(self):
         self._log_file.flush()

@@ -9,24 +9,33 @@ terminal sends it) ends the viewer, the virtual display and the servers for the 
 nothing left running and nothing left on disk; so do a plain kill (SIGTERM) of run.sh alone, a
 hang-up (SIGHUP, the terminal or its ssh connection gone), SIGKILL (no trap runs: the port must
 be free again too), the viewer's own end (Escape in "Front"), and Ctrl-C while the display is
-still starting or a screenshot is being taken. With --no-web it starts no server and listens
-nowhere. It runs the viewer named by TEAPARTY_BIN (a script that runs a copy of it, to tell it
+still starting or a screenshot is being taken. Ctrl-C ends it quietly: the servers are in no
+process group of run.sh's, so the terminal's signal reaches run.sh alone, which ends the viewer
+before its display (the viewer never reports a lost connection). SIGKILL at a spread of moments
+of the start leaves nothing either. With --no-web it starts no server and listens nowhere. Two
+runs at once with one screenshot path both go on, and a link planted where a screenshot could
+have been written leaves its target untouched. The viewer's command line is checked before
+anything starts (a refusal is all run.sh prints), and the viewer runs in the caller's folder:
+a scene named there is read, and Ctrl+S saves there. It runs the viewer named by TEAPARTY_BIN (a script that runs a copy of it, to tell it
 from ./build's). run.sh's TMPDIR is a folder of the test's, so that whatever it leaves there is
 seen.
 """
+import glob
 import os
 import re
 import signal
 import subprocess
+import time
+from contextlib import ExitStack
 from pathlib import Path
 
 import pytest
 from PIL import Image
 
-from teaparty_driving import user_input, x11
+from teaparty_driving import paths, user_input, x11
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import differing_pixels
-from teaparty_driving.run_sh import RunSh, listening, mode_and_owner, viewer_wrapper
+from teaparty_driving.run_sh import RunSh, describe, listening, mode_and_owner, viewer_wrapper
 from teaparty_driving.waiting import Failure, eventually
 from teaparty_driving.windows import geometry, wait_window
 
@@ -47,10 +56,19 @@ CASES = [
     ("INT", "group", "ready", None, ("--no-web",)),
     ("INT", "group", "starting", None, ("--no-web",)),
     ("INT", "group", "shooting", None, ("--no-web",)),
+    ("INT", "group", "stuck-client", None, ("--no-web",)),
 ]
 # The process whose start marks each early moment: the virtual display's server just started;
-# a screenshot being taken.
-MOMENT_PROCESS = {"starting": "Xvfb", "shooting": "import"}
+# a screenshot being taken; the display's first client, which hangs (see STUCK_CLIENT).
+MOMENT_PROCESS = {"starting": "Xvfb", "shooting": "import", "stuck-client": "xdpyinfo"}
+# An xdpyinfo that never gets its answer, as on a machine under load, and shrugs off SIGTERM:
+# Ctrl-C must reach it as it reaches run.sh, or run.sh waits for it for good.
+STUCK_CLIENT = "#!/bin/sh\ntrap '' TERM\nwhile :; do sleep 1; done\n"
+# What the viewer says when its display goes from under it: for a real loss only, never for a
+# stop the user asked for.
+LOST = "the connection to the X display was lost"
+# The run's servers: each in a process group of its own, out of reach of the terminal's signals.
+SERVERS = ("Xvfb", "openbox", "x11vnc", "websockify")
 
 
 @pytest.fixture(scope="module")
@@ -152,6 +170,8 @@ def expect_ready(run, shot, real_viewer, work, options, env):
     wm = x11.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], what="the window manager's mark")
     assert "window id" in wm, f"no window manager runs on {display}: {wm.strip()}"
     check_access(display, auth, shot, work)
+    in_group = [f"{name} {pid}" for name in SERVERS for pid in run.named(name) if os.getpgid(pid) == run.pid]
+    assert not in_group, f"in run.sh's process group, where a terminal's Ctrl-C reaches them: {in_group}"
 
     # The servers for the browser: both running, with the run's password folder; or none at all.
     if "--no-web" in options:
@@ -207,8 +227,14 @@ def test_stopped_run_leaves_nothing(viewer, tools_env, work, how, target, moment
     shot = work / "screen.png"
     run_tmp = work / "tmp"
     run_tmp.mkdir()
-    with RunSh(work, options, env={"TMPDIR": str(run_tmp), "TEAPARTY_BIN": str(wrapper),
-                                   "TEAPARTY_SCREENSHOT": str(shot)}) as run:
+    env = {"TMPDIR": str(run_tmp), "TEAPARTY_BIN": str(wrapper), "TEAPARTY_SCREENSHOT": str(shot)}
+    if moment == "stuck-client":
+        tools = work / "tools"
+        tools.mkdir()
+        (tools / "xdpyinfo").write_text(STUCK_CLIENT)
+        (tools / "xdpyinfo").chmod(0o755)
+        env["PATH"] = f"{tools}:{os.environ['PATH']}"
+    with RunSh(work, options, env=env) as run:
         folder = port = None
         if moment == "ready":
             folder, port = expect_ready(run, shot, real_viewer, work, options, tools_env)
@@ -234,6 +260,161 @@ def test_stopped_run_leaves_nothing(viewer, tools_env, work, how, target, moment
         assert folder is None or not folder.exists(), f"the password folder {folder} is left after {what}"
         left = sorted(p.name for p in run_tmp.iterdir())
         assert not left, f"left in run.sh's TMPDIR after {what}: {left}"
-        assert not Path(f"{shot}.tmp.png").exists(), f"the screenshot's temporary file is left after {what}"
+        temporary = [p.name for p in work.iterdir() if p.name.startswith(f".{shot.name}")]
+        assert not temporary, f"the screenshots' temporary folder is left after {what}: {temporary}"
         if port is not None:
             run.expect_no_listener(port, what)
+        if how != "KILL":
+            said = [line for line in run.output().splitlines() if LOST in line]
+            assert not said, f"after {what} the viewer said: {said}"
+
+
+def leftovers(folder, shot):
+    """What a run left on disk: anything in its TMPDIR (folder/tmp), and a screenshots' folder
+    beside shot."""
+    left = [str(p) for p in (folder / "tmp").iterdir()]
+    return left + [str(p) for p in shot.parent.iterdir() if p.name.startswith(f".{shot.name}.")]
+
+
+def run_env(wrapper, folder, shot):
+    (folder / "tmp").mkdir(parents=True, exist_ok=True)
+    return {"TMPDIR": str(folder / "tmp"), "TEAPARTY_BIN": str(wrapper), "TEAPARTY_SCREENSHOT": str(shot)}
+
+
+# how many runs | whether another user's link waits at the name a screenshot used to be taken at
+SHARED = [(2, False), (1, True)]
+
+
+@pytest.mark.parametrize("runs, planted", SHARED, ids=["two-runs-one-screenshot", "planted-link"])
+def test_screenshots_are_taken_under_names_of_the_runs_own(viewer, tools_env, work, runs, planted):
+    """Screenshots to one path in a folder open to all (mode 1777): every run goes on through a
+    dozen screenshots each, a link planted beside the picture leaves its target as it was, and
+    each run stops cleanly, its screenshots' folder gone."""
+    wrapper, _ = viewer
+    shared = work / "shared"
+    shared.mkdir()
+    shared.chmod(0o1777)
+    shot = shared / "shot.png"
+    target = work / "target"
+    target.write_text("another user's file\n")
+    if planted:
+        (shared / "shot.png.tmp.png").symlink_to(target)
+    with ExitStack() as stack:
+        runs_ = []
+        for i in range(runs):
+            folder = work / f"run-{i}"
+            folder.mkdir()
+            runs_.append(stack.enter_context(RunSh(folder, ("--no-web",), env=run_env(wrapper, folder, shot))))
+        for run in runs_:
+            run.wait_printed(re.escape(str(shot)), f"run.sh never printed the screenshot path {shot}", 120)
+        # Each screenshot is a new file renamed over the picture: counted by inode and time.
+        taken = set()
+
+        def enough():
+            for run in runs_:
+                if not run.running():
+                    raise Failure(f"a run ended after {len(taken)} screenshots: {run.end()}" + run.output_tail())
+            try:
+                st = shot.stat()
+                taken.add((st.st_ino, st.st_mtime_ns))
+            except FileNotFoundError:
+                pass
+            return len(taken) >= 12 * runs
+        eventually(enough, 60 * runs, lambda: f"only {len(taken)} screenshots were taken", every=0.2)
+        assert target.read_bytes() == b"another user's file\n", f"the planted link's target {target} was written"
+        for run in runs_:
+            os.kill(run.pid, signal.SIGTERM)
+        for run in runs_:
+            status = run.wait_exit(30)
+            assert status == 143, f"run.sh ended with status {status} after SIGTERM, expected 143" + run.output_tail()
+            run.expect_gone("SIGTERM")
+            left = leftovers(run.log.parent, shot)
+            assert not left, f"left after SIGTERM: {left}"
+    with Image.open(shot) as picture:
+        assert picture.size == (1400, 1000), f"the screenshot is not the whole screen: {picture.size}"
+
+
+# The moments of the start at which run.sh gets SIGKILL: the first sight of a file the run
+# makes in its TMPDIR (each just before or after a process starts), then so much longer. The
+# private folder is first; the servers for the browser come last.
+KILL_MOMENTS = [("teaparty-run.*", 0), ("teaparty-run.*", 0.01), ("teaparty-run.*/xauthority", 0),
+                ("teaparty-run.*/display-number", 0), ("teaparty-run.*/display-number", 0.002),
+                ("teaparty-run.*/openbox.log", 0), ("teaparty-run.*/openbox.log", 0.1),
+                ("teaparty-run.*/teaparty-web.*", 0), ("teaparty-run.*/teaparty-web.*/vnc.sock", 0),
+                ("teaparty-run.*/teaparty-web.*/websockify.log", 0),
+                ("teaparty-run.*/teaparty-web.*/websockify.log", 0.002)]
+
+
+def test_sigkill_while_starting_leaves_nothing(viewer, tools_env, work):
+    """SIGKILL runs no trap: the watchdog alone ends what was started and removes the folders.
+    Whatever is left, at any of the moments, is counted and listed. The files are looked for
+    in a tight loop, so that the kill comes as close after them as it can."""
+    wrapper, _ = viewer
+    left = []
+    for i, (pattern, after) in enumerate(KILL_MOMENTS):
+        folder = work / f"kill-{i}"
+        shot = folder / "screen.png"
+        moment = f"SIGKILL {after:g} s after {pattern} appeared"
+        with RunSh(folder, (), env=run_env(wrapper, folder, shot)) as run:
+            eventually(lambda: glob.glob(str(folder / "tmp" / pattern)) or not run.running(), 120,
+                       f"run.sh made no {pattern}", program=run, every=0.0002)
+            time.sleep(after)
+            os.kill(run.pid, signal.SIGKILL)
+            run.wait_exit(20)
+            try:
+                run.expect_gone(moment)
+            except Failure:
+                left.append(f"{moment}: running {describe(run.pids())}")
+            # The watchdog goes last, once it has removed the folders.
+            on_disk = leftovers(folder, shot)
+            if on_disk:
+                left.append(f"{moment}: on disk {on_disk}")
+    assert not left, f"{len(left)} of {len(KILL_MOMENTS)} kills left something: " + "; ".join(left)
+
+
+# the viewer's arguments | the status of the viewer, and of run.sh
+REFUSED = [(("--time", "25"), 2), (("--scene", "no-such.scene"), 2), (("--help",), 0)]
+
+
+@pytest.mark.parametrize("args, status", REFUSED, ids=["time-25", "missing-scene", "help"])
+def test_viewer_command_line_is_checked_before_anything_starts(viewer, tools_env, work, args, status):
+    """A command line the viewer refuses, or its --help: run.sh prints what the viewer prints
+    and nothing else (no display, no link), with its status, and starts nothing."""
+    wrapper, _ = viewer
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XAUTHORITY")}
+    direct = subprocess.run([str(wrapper), *args], capture_output=True, text=True, env=env, cwd=work, timeout=120)
+    assert direct.returncode == status, f"teaparty {' '.join(args)} ended with {direct.returncode}, expected {status}"
+    shot = work / "screen.png"
+    with RunSh(work, ("--", *args), env=run_env(wrapper, work, shot), cwd=work) as run:
+        got = run.wait_exit(120)
+        printed = run.output()
+        assert printed == direct.stdout + direct.stderr, \
+            f"run.sh -- {' '.join(args)} printed:\n{printed}\nand the viewer alone:\n{direct.stdout + direct.stderr}"
+        assert got == status, f"run.sh -- {' '.join(args)} ended with {got}, expected {status}"
+        run.expect_gone(f"run.sh -- {' '.join(args)}")
+        assert not leftovers(work, shot), f"left after run.sh -- {' '.join(args)}: {leftovers(work, shot)}"
+
+
+def test_viewer_runs_in_the_callers_folder(viewer, tools_env, work):
+    """run.sh started in a folder of the user's, outside the clone: the scene named by a path
+    relative to it is read, and Ctrl+S saves there, not in the clone."""
+    wrapper, _ = viewer
+    mine = work / "mine"
+    mine.mkdir()
+    (mine / "mine.scene").write_text("moving-sun = 0\ntime = 13\n")
+    clone_before = sorted(p.name for p in paths.SOURCE_DIR.glob("teaparty-*"))
+    shot = work / "screen.png"
+    with RunSh(work, ("--no-web", "--", "--scene", "mine.scene"), env=run_env(wrapper, work, shot), cwd=mine) as run:
+        display = run.display()
+        auth = eventually(run.xauthority, 60, "the viewer was given no display cookie (XAUTHORITY)", program=run)
+        tools_env.setenv("DISPLAY", display)
+        tools_env.setenv("XAUTHORITY", auth)
+        panel = Panel(run, limit=60)
+        panel.wait_shown("Time", "13.000", limit=60)
+        user_input.keys("ctrl+s", window=wait_window("Control", run))
+        panel.wait(lambda p: (p.note() or "").startswith("Scene saved"), "Ctrl+S gave no note 'Scene saved'", limit=30)
+        saved = sorted(mine.glob("teaparty-*.scene"))
+        assert len(saved) == 1, f"Ctrl+S saved {[p.name for p in saved]} in the caller's folder {mine}"
+        assert re.search(r"^time = 13(\.0*)?$", saved[0].read_text(), re.M), \
+            f"the saved scene does not hold the scene's time:\n{saved[0].read_text()}"
+    assert sorted(p.name for p in paths.SOURCE_DIR.glob("teaparty-*")) == clone_before, "Ctrl+S saved into the clone"

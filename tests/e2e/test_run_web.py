@@ -10,7 +10,8 @@ through the page keeps the Perspective view turning there until a click stops it
 is refused, and so is a link right only in the first 8 characters, all that classic VNC
 authentication compares. Ctrl-C while the browser is connected: the page says it is
 disconnected, and nothing of the run is left: no process, no socket, no password folder.
---listen with an address beyond loopback prints a warning and serves there.
+--listen with an address beyond loopback prints a warning and serves there; on ::1 it serves there
+and its ssh hint leads there; --port takes decimal numbers with zeros in front.
 """
 import os
 import re
@@ -326,16 +327,34 @@ def test_ctrl_c_with_the_browser_connected_leaves_nothing(served, page):
     run.expect_no_listener(served.port, "Ctrl-C")
 
 
-def test_listen_beyond_loopback_warns(tmp_path_factory, viewer, tools_env):
-    run, link = start_run(tmp_path_factory.mktemp("listen"), viewer, tools_env, ("--listen", "0.0.0.0"))
+# run.sh's options | the address websockify listens on ({port} filled in) | the first port it
+# may take | whether it warns of serving beyond loopback | the host of its ssh hint (None: none)
+WHERE = [
+    (("--listen", "0.0.0.0"), "0.0.0.0:{port}", 6080, True, None),
+    (("--listen", "::1"), "[::1]:{port}", 6080, False, "[::1]"),
+    # Decimal, whatever the zeros in front: not octal 3648, and 06090 is no "value too great".
+    (("--port", "07100"), "127.0.0.1:{port}", 7100, False, "127.0.0.1"),
+    (("--port", "06090"), "127.0.0.1:{port}", 6090, False, "127.0.0.1"),
+]
+
+
+@pytest.mark.parametrize("options, address, first, warns, hint", WHERE, ids=["0.0.0.0", "::1", "07100", "06090"])
+def test_served_where_asked(tmp_path_factory, viewer, tools_env, options, address, first, warns, hint):
+    run, link = start_run(tmp_path_factory.mktemp("where"), viewer, tools_env, options)
     with run:
-        assert "run.sh: WARNING: serving on 0.0.0.0, not only on this machine" in run.output(), \
-            "no warning for --listen 0.0.0.0"
-        port = re.match(r"http://[^/]*:(\d+)/", link).group(1)
+        output = run.output()
+        warned = f"run.sh: WARNING: serving on {options[1]}, not only on this machine" in output
+        assert warned == warns, f"run.sh {' '.join(options)}: warned {warned}, expected {warns}"
+        port = int(re.match(r"http://[^/]*:(\d+)/", link).group(1))
+        assert first <= port < first + 20, f"run.sh {' '.join(options)} serves on port {port}"
         addresses = [local_address(line) for line in listening(run.named("websockify"))]
-        assert f"0.0.0.0:{port}" in addresses, f"websockify does not listen on 0.0.0.0:{port}: {addresses}"
+        assert address.format(port=port) in addresses, \
+            f"websockify does not listen on {address.format(port=port)}: {addresses}"
+        hints = re.findall(r"^run\.sh: from another machine, first: ssh -N -L (\S+) ", output, re.M)
+        want = [f"{port}:{hint}:{port}"] if hint else []
+        assert hints == want, f"run.sh {' '.join(options)} hints ssh -L {hints}, expected {want}"
         assert run.named("x11vnc"), "no x11vnc running"
-        assert not listening(run.named("x11vnc")), "x11vnc listens on a network port with --listen"
+        assert not listening(run.named("x11vnc")), f"x11vnc listens on a network port with {' '.join(options)}"
         os.killpg(run.pid, signal.SIGTERM)
         run.wait_exit(20)
         run.expect_gone("SIGTERM")

@@ -173,8 +173,22 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
   ASSERT_TRUE(parse_viewer({"--help", "--time", "99"}, o, error));
   EXPECT_TRUE(o.help);
   const std::string help = viewer_usage_text();
-  for (const char* part : {"--scene FILE", "--save-dir DIR", "--time X", "--moving-sun[=0|1]", "Ctrl+S", "Ctrl+P"})
+  for (const char* part : {"--scene FILE", "--save-dir DIR", "--check", "--time X", "--moving-sun[=0|1]", "Ctrl+S", "Ctrl+P"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
+
+  // --check only marks the line for checking, wherever it stands: the rest is read as without
+  // it, and a refusal is the same refusal.
+  ASSERT_TRUE(parse_viewer({"--time", "3"}, o, error)) << error;
+  EXPECT_FALSE(o.check);
+  ASSERT_TRUE(parse_viewer({"--time", "3", "--check", "-sync"}, o, error)) << error;
+  EXPECT_TRUE(o.check);
+  EXPECT_FALSE(o.scene.empty());
+  ASSERT_EQ(o.glut_argv.size(), 3u);
+  EXPECT_EQ(std::string(o.glut_argv[1]), "-sync");
+  EXPECT_FALSE(parse_viewer({"--check", "--time", "25"}, o, error));
+  EXPECT_EQ(error, "--time: 25 is outside 0 to 24");
+  EXPECT_FALSE(parse_viewer({"--check=1"}, o, error));
+  EXPECT_EQ(error, "--check takes no value");
 }
 
 // Both programs' --help fit a terminal of 80 columns: a longer line wraps there and breaks the
