@@ -65,8 +65,8 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 return true;
               }));
   line.option("check", OptionTakes::NOTHING,
-              "  --check           check the command line and its scene files, then exit (0: all\n"
-              "                    good) without opening a window or needing a display\n",
+              "  --check           check the command line and its scene files, then exit\n"
+              "                    (0: all good) without opening a window or needing a display\n",
               [&options](const std::string&, std::string&) {
                 options.check = true;
                 return true;
