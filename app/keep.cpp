@@ -5,6 +5,7 @@
 
 #include <GL/glut.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/paths.h"
@@ -153,41 +155,71 @@ pid_t partial_folder_pid(const std::string& name) {
   return static_cast<pid_t>(std::stol(digits));
 }
 
+// A killed save's folder, name in the folder open as dir_fd, taken away when it is still the
+// folder that was judged stale (same device and inode, reached without following a link), is
+// this user's, and holds only regular files, as a save's does: anything else in it means the
+// folder is not a save's, and all of it stays.
+void remove_partial_folder(int dir_fd, const std::string& name, const struct stat& judged) {
+  const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  DIR* inside = nullptr;
+  if (fstat(fd, &st) != 0 || st.st_dev != judged.st_dev || st.st_ino != judged.st_ino ||
+      st.st_uid != geteuid() || !(inside = fdopendir(fd))) {
+    close(fd);
+    return;
+  }
+  std::vector<std::string> files;
+  bool only_files = true;
+  while (const dirent* e = readdir(inside)) {
+    const std::string file = e->d_name;
+    if (file == "." || file == "..") continue;
+    struct stat f;
+    if (fstatat(fd, file.c_str(), &f, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(f.st_mode)) {
+      only_files = false;
+      break;
+    }
+    files.push_back(file);
+  }
+  if (only_files)
+    for (const std::string& file : files) unlinkat(fd, file.c_str(), 0);
+  closedir(inside);  // and fd with it
+  if (only_files) unlinkat(dir_fd, name.c_str(), AT_REMOVEDIR);
+}
+
 // A save cut short by SIGKILL (or a crash) leaves its hidden partial folder behind: a later
 // save takes away those of processes that are gone. Only folders of that name, directly in
-// save_dir, only the files in them, and only when the process is gone and the folder has not
-// changed for a while (a viewer on another machine saving into a shared folder has a pid that
-// means nothing here).
+// save_dir, and only when the process is gone and the folder has not changed for a while (a
+// viewer on another machine saving into a shared folder has a pid that means nothing here).
+// Everything is reached through the open folder, never by a name that could be swapped for a
+// link in between (save_dir may be shared with other users).
 void remove_stale_partial_folders(const std::string& save_dir) {
   constexpr std::time_t kStaleSeconds = 60;
   const std::string dir = save_dir.empty() ? "." : save_dir;
-  DIR* listing = opendir(dir.c_str());
-  if (!listing) return;
+  const int dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return;
+  const int list_fd = dup(dir_fd);
+  DIR* listing = list_fd < 0 ? nullptr : fdopendir(list_fd);
+  if (!listing) {
+    if (list_fd >= 0) close(list_fd);
+    close(dir_fd);
+    return;
+  }
   const std::time_t now = std::time(nullptr);
-  std::vector<std::string> stale;
+  std::vector<std::pair<std::string, struct stat>> stale;
   while (const dirent* e = readdir(listing)) {
     const std::string name = e->d_name;
     const pid_t pid = partial_folder_pid(name);
     struct stat st;
-    if (pid <= 0 || pid == getpid() || lstat(in_folder(dir, name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (pid <= 0 || pid == getpid() || fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode))
       continue;
     if (now - st.st_mtime < kStaleSeconds || kill(pid, 0) == 0 || errno != ESRCH) continue;
-    stale.push_back(in_folder(dir, name));
+    stale.emplace_back(name, st);
   }
   closedir(listing);
-  for (const std::string& folder : stale) {
-    DIR* inside = opendir(folder.c_str());
-    if (!inside) continue;
-    std::vector<std::string> files;
-    while (const dirent* e = readdir(inside)) {
-      const std::string name = e->d_name;
-      struct stat st;
-      if (lstat(in_folder(folder, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) files.push_back(name);
-    }
-    closedir(inside);
-    for (const std::string& name : files) unlink(in_folder(folder, name).c_str());
-    rmdir(folder.c_str());
-  }
+  for (const auto& [name, st] : stale) remove_partial_folder(dir_fd, name, st);
+  close(dir_fd);
 }
 
 void note(const std::string& text, double seconds = kNoteSeconds) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "export/scene_meshes.h"
+#include "options/axis_angle.h"
 #include "render/daycycle.h"
 #include "render/render.h"
 #include "scene/graph.h"
@@ -76,38 +77,13 @@ Mat modelview() {
   return r;
 }
 
-// A unit quaternion (x, y, z, w) for the rotation whose columns are those of r's upper 3 x 3.
+// A unit quaternion (x, y, z, w) for the rotation whose columns are those of r's upper 3 x 3:
+// the same conversion as a saved view's turn.
 void quaternion(const Mat& r, double q[4]) {
-  const double trace = r.at(0, 0) + r.at(1, 1) + r.at(2, 2);
-  if (trace > 0) {
-    const double s = 2 * std::sqrt(trace + 1);
-    q[3] = s / 4;
-    q[0] = (r.at(2, 1) - r.at(1, 2)) / s;
-    q[1] = (r.at(0, 2) - r.at(2, 0)) / s;
-    q[2] = (r.at(1, 0) - r.at(0, 1)) / s;
-  } else if (r.at(0, 0) > r.at(1, 1) && r.at(0, 0) > r.at(2, 2)) {
-    const double s = 2 * std::sqrt(1 + r.at(0, 0) - r.at(1, 1) - r.at(2, 2));
-    q[3] = (r.at(2, 1) - r.at(1, 2)) / s;
-    q[0] = s / 4;
-    q[1] = (r.at(0, 1) + r.at(1, 0)) / s;
-    q[2] = (r.at(0, 2) + r.at(2, 0)) / s;
-  } else if (r.at(1, 1) > r.at(2, 2)) {
-    const double s = 2 * std::sqrt(1 + r.at(1, 1) - r.at(0, 0) - r.at(2, 2));
-    q[3] = (r.at(0, 2) - r.at(2, 0)) / s;
-    q[0] = (r.at(0, 1) + r.at(1, 0)) / s;
-    q[1] = s / 4;
-    q[2] = (r.at(1, 2) + r.at(2, 1)) / s;
-  } else {
-    const double s = 2 * std::sqrt(1 + r.at(2, 2) - r.at(0, 0) - r.at(1, 1));
-    q[3] = (r.at(1, 0) - r.at(0, 1)) / s;
-    q[0] = (r.at(0, 2) + r.at(2, 0)) / s;
-    q[1] = (r.at(1, 2) + r.at(2, 1)) / s;
-    q[2] = s / 4;
-  }
-  const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-  for (int i = 0; i < 4; ++i) q[i] /= n;
-  if (q[3] < 0)
-    for (int i = 0; i < 4; ++i) q[i] = -q[i];
+  double r3[9];
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) r3[3 * col + row] = r.at(row, col);
+  rotation_quaternion(r3, q);
 }
 
 // Translation, rotation and scale of an affine matrix without shear (a negative determinant

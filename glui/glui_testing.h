@@ -99,11 +99,18 @@ inline GLUI_Control* find_control(const GLUI* g, const char* label, const char* 
   return g->control_labelled(parent, label);
 }
 
+// A "Rotate" ball's live matrix for a test, the identity, that lives as long as the process:
+// panels do, and every pass of the idle work reads the live matrix of every panel's ball,
+// spinning or not, so a matrix on a finished test's stack would be read after it is gone.
+inline float* lasting_matrix() {
+  return new float[16]{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
+
 // Stops every "Rotate" ball of the panel that is still spinning, as a user does: a click on the
 // ball (a press stops a spin). A button still held is let go first; rollouts closed around a
 // ball are opened for the click, and the panel is made tall enough to show it, then both are
 // put back. Panels live as long as the process, so a test that sets a ball spinning calls this
-// before its matrix goes out of scope. Returns whether every ball of the panel is still.
+// before it ends. Returns whether every ball of the panel is still.
 inline bool stop_spinning(GLUI* g) {
   for (GLUI_Control* c : g->controls()) {
     if (c->kind() != GLUI_KIND_ROTATION || !static_cast<GLUI_Rotation*>(c)->is_spinning()) continue;

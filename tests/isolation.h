@@ -2,8 +2,9 @@
 // in whatever order (--gtest_shuffle): the scene globals, the shell's handles (the panel pointer
 // among them), the scene graph's nodes and the rollouts of the panels that existed at the start are put back before each
 // test. A test that leaves a "Rotate" ball spinning fails: panels live as long as the process,
-// and the toolkit's idle work in any later test would turn the ball's matrix, which may have
-// lived on the finished test's stack.
+// and the toolkit's idle work in any later test would go on turning the ball's matrix behind
+// that test's back (and every pass reads each ball's matrix, so a test gives its balls matrices
+// that outlive it: glui_testing::lasting_matrix).
 #pragma once
 
 #include <gtest/gtest.h>

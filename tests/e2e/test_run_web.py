@@ -18,7 +18,6 @@ import re
 import signal
 import socket
 import subprocess
-import time
 from collections import namedtuple
 
 import pytest
@@ -43,11 +42,10 @@ OUTLINE_GAIN = 0.05
 COARSE = 8
 MATCH_TOLERANCE = 24
 MATCH_SHARE = 0.97
-# A fling of "Rotate": the drag's reach either side of the ball's centre; then the pauses between
-# looks at the Perspective view on the page, and how many looks must each find it turned. A look
+# A fling of "Rotate": the drag's reach either side of the ball's centre; then how many times the
+# Perspective view on the page must be seen turned on from where it was last seen turned. A look
 # finds the view still below STILL_SHARE of its pixels changed, turning from TURNING_SHARE.
 FLING_REACH = 20
-LOOK_PAUSE = 0.5
 SPIN_LOOKS = 4
 STILL_SHARE = 0.002
 TURNING_SHARE = 0.01
@@ -277,12 +275,21 @@ def test_fling_through_the_page_keeps_spinning(served, page):
     x, y = panel.point("Rotate")
     page.drag(x - FLING_REACH, y, x + FLING_REACH, y)
     panel.wait(lambda p: p.state("Rotate") == "1", '"Rotate" does not spin after a fling through the page')
+    # Each time measured from the last picture that showed it turned: however slowly the page
+    # follows, a view still spinning gets there, and a stopped one never does.
     changes = []
     for _ in range(SPIN_LOOKS):
-        time.sleep(LOOK_PAUSE)
-        changes.append(look())
-    assert all(c >= TURNING_SHARE for c in changes), \
-        f"the Perspective view does not keep turning on the page after the fling: shares changed {changes}"
+        since = looks[-1]
+
+        def turned_on():
+            looks.append(page.screen_picture(box))
+            changed = view_changed(since, looks[-1])
+            return changed if changed >= TURNING_SHARE else None
+        changes.append(eventually(
+            turned_on, 60,
+            lambda: f"the Perspective view does not keep turning on the page after the fling: turned {changes}, "
+                    f"then {view_changed(since, looks[-1])} of its pixels changed",
+            program=run))
 
     page.click(x, y)
     panel.wait(lambda p: p.state("Rotate") == "0", 'a click on "Rotate" did not stop the spin')

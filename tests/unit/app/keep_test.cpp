@@ -248,7 +248,8 @@ TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
 // Saves cut short by SIGKILL leave hidden partial folders: a later save takes away those of
 // processes that are gone, once they have lain untouched for a while. Nothing else goes: not
 // a live process's, not a fresh one (a viewer on another machine may be filling it), not a
-// name of another pattern, not a file of that name, not a folder with a folder in it.
+// name of another pattern, not a file of that name, not a link of that name to a folder, not
+// a folder with a folder in it (nor any file beside that folder), not another user's folder.
 TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const pid_t gone = fork();
   if (gone == 0) _exit(0);
@@ -296,8 +297,22 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   }
   const std::string nested = saves_ + "/.teaparty-20261216-142010.partial-" + dead;
   fs::create_directories(nested + "/inner");
+  std::ofstream(nested + "/front.png") << "not a save's";
   const struct utimbuf times = {hour_ago, hour_ago};
   utime(nested.c_str(), &times);
+  // A link of a leftover's name to a folder of the user's elsewhere.
+  const std::string elsewhere = dir_ + "/elsewhere", link = saves_ + "/.teaparty-20261216-142011.partial-" + dead;
+  fs::create_directory(elsewhere);
+  std::ofstream(elsewhere + "/front.png") << "the user's";
+  fs::create_directory_symlink(elsewhere, link);
+  utime(elsewhere.c_str(), &times);
+  // Another user's leftover (a uid that is not this process's), where this process may give
+  // its folders away (as root).
+  const std::string theirs = saves_ + "/.teaparty-20261216-142012.partial-" + dead;
+  fs::create_directory(theirs);
+  std::ofstream(theirs + "/front.png") << "theirs";
+  const bool given_away = geteuid() == 0 && chown(theirs.c_str(), geteuid() + 4242, getegid()) == 0;
+  utime(theirs.c_str(), &times);
 
   for (const char* save : {"Ctrl+S", "Ctrl+P"}) {
     std::string path, error;
@@ -308,6 +323,12 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     for (const auto& c : cases)
       EXPECT_EQ(fs::exists(fs::symlink_status(saves_ + "/" + c.name)), !c.goes) << save << ": " << c.name;
     EXPECT_TRUE(fs::is_directory(nested + "/inner")) << save;
+    EXPECT_EQ(text_of(nested + "/front.png"), "not a save's") << save;
+    EXPECT_TRUE(fs::is_symlink(link)) << save;
+    EXPECT_EQ(text_of(elsewhere + "/front.png"), "the user's") << save;
+    if (given_away) {
+      EXPECT_EQ(text_of(theirs + "/front.png"), "theirs") << save;
+    }
     fs::remove_all(path);
     // The leftover again, for the next kind of save.
     fs::create_directory(saves_ + "/" + cases[0].name);

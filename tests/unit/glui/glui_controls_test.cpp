@@ -504,14 +504,14 @@ TEST(GluiTranslation, DragsMoveTheFloatsBySpeedTimesPixels) {
 
 struct BallPanel {
   GLUI* g = new_panel();
-  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float* m = lasting_matrix();
   GLUI_Rotation* r;
   BallPanel() {
     r = new GLUI_Rotation(g, "Rotate", m);
     r->set_spin(1.0f);
     settle(g);
   }
-  // m goes with the test: a ball left spinning would turn it in later tests' idle work.
+  // A ball left spinning would turn m in later tests' idle work.
   ~BallPanel() { EXPECT_TRUE(stop_spinning(g)); }
 };
 
@@ -1223,7 +1223,7 @@ TEST(GluiLayout, ScriptsFindAndReadEveryShownControlFromTheLines) {
   GLUI_LayoutReport::attach_if_asked(g);
   unsetenv("GLUI_LAYOUT_FILE");
   GLUI_Rollout* environment = new GLUI_Rollout(g, "Environment", 1);
-  float time = 5, ground = 0.5f, rotate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float time = 5, ground = 0.5f, *rotate = lasting_matrix();
   new GLUI_Spinner(environment, "Time", &time);
   static_cast<GLUI_Spinner*>(find_control(g, "Time", "Environment"))->set_float_limits(0, 24);
   GLUI_Rollout* park = new GLUI_Rollout(environment, "Park", 0);

@@ -59,7 +59,7 @@ TEST(GluiFont, APanelGrowsWithTheScale) {
   float scales[2] = {1, 2};
   for (int i = 0; i < 2; ++i) {
     GLUI* g = GLUI_Master.create_headless_glui("scaled", 300, 200, scales[i]);
-    float t = 6, m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float t = 6, *m = glui_testing::lasting_matrix();
     new GLUI_Spinner(g, "Time", &t);
     new GLUI_Rotation(g, "Rotate", m);
     new GLUI_Button(g, "Quit");

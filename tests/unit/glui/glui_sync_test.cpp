@@ -13,7 +13,7 @@ TEST(GluiSync, ARedrawIsAskedOnlyWhenAShownValueDiffers) {
   float time = 12, hidden = 1;
   float pan[2] = {0, 0};
   int moving = 1;
-  float rotate[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float* rotate = lasting_matrix();
   GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time);
   new GLUI_Translation(g, "Pan and Crane", GLUI_TRANSLATION_XY, pan);
   new GLUI_Checkbox(g, "Toggle Moving Sun", &moving);
@@ -65,7 +65,7 @@ TEST(GluiSync, ProgramRedrawsArePacedAndTheIdleWorkPostsTheDeferredOne) {
 TEST(GluiSync, ASpinningBallAsksForRedrawsOnlyWhileShown) {
   GLUI* g = GLUI_Master.create_headless_glui("spin");
   g->set_redraw_interval(0);
-  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float* m = lasting_matrix();
   GLUI_Rollout* r = new GLUI_Rollout(g, "Perspective View Control", 1);
   GLUI_Rotation* ball = new GLUI_Rotation(r, "Rotate", m);
   ball->set_spin(1);
@@ -80,5 +80,5 @@ TEST(GluiSync, ASpinningBallAsksForRedrawsOnlyWhileShown) {
   g->idle_work(0.02f);
   EXPECT_NE(m[0], before);
   EXPECT_FALSE(g->redraw_requested());
-  EXPECT_TRUE(stop_spinning(g)) << "m goes with the test";
+  EXPECT_TRUE(stop_spinning(g)) << "a ball left spinning turns m in later tests";
 }
