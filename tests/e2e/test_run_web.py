@@ -357,6 +357,10 @@ def test_served_where_asked(tmp_path_factory, viewer, tools_env, options, addres
         addresses = [local_address(line) for line in listening(run.named("websockify"))]
         assert address.format(port=port) in addresses, \
             f"websockify does not listen on {address.format(port=port)}: {addresses}"
+        if hint:
+            # The hint is printed just after the link, which may be all the log held then.
+            run.wait_printed(r"^run\.sh: from another machine, first: ", "run.sh printed no ssh hint", 20)
+            output = run.output()
         hints = re.findall(r"^run\.sh: from another machine, first: ssh -N -L (\S+) ", output, re.M)
         want = [f"{port}:{hint}:{port}"] if hint else []
         assert hints == want, f"run.sh {' '.join(options)} hints ssh -L {hints}, expected {want}"
