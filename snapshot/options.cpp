@@ -145,7 +145,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   line.option("tile", OptionTakes::NOTHING,
               "  --tile            the views side by side in one picture or film (tiled.png,\n"
               "                    tiled.webp), each under a caption bar naming it and the\n"
-              "                    scene time, parted by a dark divider\n",
+              "                    scene time, parted by a grey divider\n",
               output([&o](const std::string&, std::string&) {
                 o.tile = true;
                 return true;
