@@ -678,6 +678,9 @@ class GLUI : public GLUI_Node {
   double note_until_ = 0;  // glui_clock() when the note goes
   GLUI_Rect note_rect_;
   std::vector<std::string> note_lines_;
+  std::string note_wrapped_;        // the note as note_lines_ wrap it,
+  float note_wrapped_room_ = -1;    // to this width, in this font size
+  float note_wrapped_font_ = -1;
 };
 
 // ---------------------------------------------------------------------------------------------

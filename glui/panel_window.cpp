@@ -167,15 +167,23 @@ std::vector<std::string> wrap_note(const std::string& text, float room, const Im
 // for that frame depends on it.
 void GLUI::lay_out_note() {
   note_rect_ = GLUI_Rect();
-  note_lines_.clear();
   if (note_.empty()) {
+    note_lines_.clear();
+    note_wrapped_.clear();
     hide_pointer_under_note();
     return;
   }
   const ImGuiStyle& st = ImGui::GetStyle();
   const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-  note_lines_ = wrap_note(note_, std::max(w - 2 * st.WindowPadding.x, font->FontSize), font);
+  // Wrapped again only when the note, the width or the font changed: it shows for many frames.
+  const float room = std::max(w - 2 * st.WindowPadding.x, font->FontSize);
+  if (note_ != note_wrapped_ || room != note_wrapped_room_ || font->FontSize != note_wrapped_font_) {
+    note_lines_ = wrap_note(note_, room, font);
+    note_wrapped_ = note_;
+    note_wrapped_room_ = room;
+    note_wrapped_font_ = font->FontSize;
+  }
   const float tall = note_lines_.size() * font->FontSize + 2 * st.FramePadding.y;
   // Up to the top of a row it would cut through, so that every row shows whole or not at all.
   float top = h - tall;
