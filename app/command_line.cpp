@@ -38,22 +38,19 @@ std::string not_a_folder(const std::string& path) {
 // built only when a word needs it, so values stays empty unless a scene option or file is read.
 CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
   CommandLine line;
-  line.text("Usage: teaparty [OPTION]... [GLUT ARGUMENT]...\n"
-            "The park with its tea party in three views (\"Front\", \"Side\", \"Perspective\")\n"
-            "and the \"Control\" panel. Values not given start as always; the scene then runs\n"
-            "as always (the sun moves on from --time unless --moving-sun=0).\n"
-            "\n");
-  line.option("scene", OptionTakes::VALUE,
-              "  --scene FILE      read 'name = value' lines (the names below, without --), as\n"
-              "                    teaparty-snapshot --save-scene and Ctrl+S write them;\n"
-              "                    options after --scene win over the file, options before\n"
-              "                    it lose\n",
+  line.text("Usage: teaparty [OPTION]... [GLUT ARGUMENT]...\n");
+  line.paragraph("The park with its tea party in three views (\"Front\", \"Side\", \"Perspective\") and the "
+                 "\"Control\" panel. Values not given start as always; the scene then runs as always (the sun "
+                 "moves on from --time unless --moving-sun=0).");
+  line.text("\n");
+  line.option("scene", OptionTakes::VALUE, "FILE",
+              "read 'name = value' lines (the names below, without --), as teaparty-snapshot --save-scene and "
+              "Ctrl+S write them; options after --scene win over the file, options before it lose",
               [&values](const std::string& file, std::string& error) {
                 return read_scene_option(scene_options(), file, values, error);
               });
-  line.option("save-dir", OptionTakes::VALUE,
-              "  --save-dir DIR    an existing folder for what Ctrl+S and Ctrl+P save\n"
-              "                    (default: the current folder)\n",
+  line.option("save-dir", OptionTakes::VALUE, "DIR",
+              "an existing folder for what Ctrl+S and Ctrl+P save (default: the current folder)",
               not_empty("save-dir", "folder", [&options](const std::string& folder, std::string& error) {
                 // Checked now, so that a mistyped folder is not found out only at the first save.
                 const std::string why = not_a_folder(folder);
@@ -64,28 +61,26 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 options.save_dir = folder;
                 return true;
               }));
-  line.option("check", OptionTakes::NOTHING,
-              "  --check           check the command line and its scene files, then exit\n"
-              "                    (0: all good) without opening a window or needing a display\n",
+  line.option("check", OptionTakes::NOTHING, "",
+              "check the command line and its scene files, then exit (0: all good) without opening a window "
+              "or needing a display",
               [&options](const std::string&, std::string&) {
                 options.check = true;
                 return true;
               });
-  line.text("  -h, --help        show this help and exit\n"
-            "\n"
-            "Over the \"Control\" panel, Ctrl+S saves the scene as\n"
-            "teaparty-YYYYMMDD-HHMMSS.scene and Ctrl+P saves the three views as front.png,\n"
-            "side.png and perspective.png, with the scene file that reproduces them\n"
-            "(teaparty.scene), in a new folder teaparty-YYYYMMDD-HHMMSS.\n"
-            "\n"
-            "GLUT's own arguments pass through to it: -display DISPLAY, -geometry WxH+X+Y,\n"
-            "-direct, -indirect, -iconic, -gldebug, -sync.\n"
-            "\n");
+  line.help_and_version();
+  line.text("\n");
+  line.paragraph("Over the \"Control\" panel, Ctrl+S saves the scene as teaparty-YYYYMMDD-HHMMSS.scene and "
+                 "Ctrl+P saves the three views as front.png, side.png and perspective.png, with the scene file "
+                 "that reproduces them (teaparty.scene), in a new folder teaparty-YYYYMMDD-HHMMSS.");
+  line.text("\n");
+  line.paragraph("GLUT's own arguments pass through to it: -display DISPLAY, -geometry WxH+X+Y, -direct, "
+                 "-indirect, -iconic, -gldebug, -sync.");
+  line.text("\n");
   for (const GlutArgument& g : kGlutArguments) line.pass_on(g.name, g.takes_value);
   line.options_when_needed([&values](CommandLine& scene) { add_scene_options(scene, scene_options(), values); });
-  line.text("\n"
-            "Exit status: 0 ended by Escape, \"Quit\" or a closed window; 2 bad input (no\n"
-            "window opened).\n");
+  line.text("\n");
+  line.paragraph("Exit status: 0 ended by Escape, \"Quit\" or a closed window; 2 bad input (no window opened).");
   return line;
 }
 
@@ -100,6 +95,9 @@ bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::st
       return false;
     case CommandLineRead::HELP:
       options.help = true;
+      return true;
+    case CommandLineRead::VERSION:
+      options.version = true;
       return true;
     case CommandLineRead::READ:
       break;

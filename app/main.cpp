@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     std::fputs(viewer_usage_text().c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(version_line("teaparty").c_str(), stdout);
+    return 0;
+  }
   if (options.check) return 0;
 
   int glut_argc = static_cast<int>(options.glut_argv.size()) - 1;

@@ -67,44 +67,42 @@ CommandLine bench_command_line(Options& o) {
   std::vector<std::string> names;
   for (FrameMode m : modes) names.push_back(mode_name(m));
   CommandLine line;
-  line.text("usage: teaparty-bench [--rounds N] [--passes N] [--warmup N] [--startups N] [--profile N]\n"
-            "  Times idle passes of the viewer (needs a display; scripts/bench.sh provides one).\n");
-  line.option("rounds", OptionTakes::VALUE,
-              "  --rounds N    rounds of interleaved blocks, one block per mode (default " + rounds + ")\n",
+  line.text("Usage: teaparty-bench [OPTION]...\n");
+  line.paragraph("Times idle passes of the viewer (needs a display; scripts/bench.sh provides one).", 2);
+  line.column(16);
+  line.option("rounds", OptionTakes::VALUE, "N",
+              "rounds of interleaved blocks, one block per mode (default " + rounds + ")",
               count("rounds", 1, o.rounds));
-  line.option("passes", OptionTakes::VALUE, "  --passes N    timed passes per block (default " + passes + ")\n",
+  line.option("passes", OptionTakes::VALUE, "N", "timed passes per block (default " + passes + ")",
               count("passes", 1, o.passes));
-  line.option("warmup", OptionTakes::VALUE,
-              "  --warmup N    untimed passes before the first round (default " + warmup + ")\n",
+  line.option("warmup", OptionTakes::VALUE, "N", "untimed passes before the first round (default " + warmup + ")",
               count("warmup", 0, o.warmup));
-  line.option("startups", OptionTakes::VALUE,
-              "  --startups N  start-ups timed in fresh processes (default " + startups + "; 0 skips them)\n",
+  line.option("startups", OptionTakes::VALUE, "N",
+              "start-ups timed in fresh processes (default " + startups + "; 0 skips them)",
               count("startups", 0, o.startups));
-  line.option("snapshots", OptionTakes::VALUE,
-              "  --snapshots N runs of teaparty-snapshot (DISPLAY unset) timed from start to written files,\n"
-              "                each of a still of the three 400-pixel views and of the default scene as\n"
-              "                binary glTF, alternately (default " + snapshots + "; 0 skips them)\n",
+  line.option("snapshots", OptionTakes::VALUE, "N",
+              "runs of teaparty-snapshot (DISPLAY unset) timed from start to written files, each of a still of "
+              "the three 400-pixel views and of the default scene as binary glTF, alternately (default " +
+                  snapshots + "; 0 skips them)",
               count("snapshots", 0, o.snapshots));
-  line.option("snapshot-before", OptionTakes::VALUE,
-              "  --snapshot-before PATH  another teaparty-snapshot (an earlier build), run as many times,\n"
-              "                its runs taking turns with this build's\n",
+  line.option("snapshot-before", OptionTakes::VALUE, "PATH",
+              "another teaparty-snapshot (an earlier build), run as many times, its runs taking turns with this "
+              "build's",
               not_empty("snapshot-before", "teaparty-snapshot", [&o](const std::string& value, std::string&) {
                 o.snapshot_before = value;
                 return true;
               }));
-  line.option("film-frames", OptionTakes::VALUE,
-              "  --film-frames N  frames of the snapshot tool's film of the three 400-pixel views\n"
-              "                (default " + film + "; 0 skips it)\n",
+  line.option("film-frames", OptionTakes::VALUE, "N",
+              "frames of the snapshot tool's film of the three 400-pixel views (default " + film + "; 0 skips it)",
               count("film-frames", 0, o.film_frames));
-  line.option("profile", OptionTakes::VALUE,
-              "  --profile N   start up, warm up, run N passes and stop: a run for a profiler\n",
-              count("profile", 0, o.profile));
-  line.option("mode", OptionTakes::VALUE,
-              "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
-              "                cached or baked\n",
+  line.option("profile", OptionTakes::VALUE, "N",
+              "start up, warm up, run N passes and stop: a run for a profiler", count("profile", 0, o.profile));
+  line.option("mode", OptionTakes::VALUE, "M",
+              "the passes --profile runs: pass (the real program, default), floor, cached or baked",
               one_of("mode", "mode", names, [&o, modes](size_t m) { o.profile_mode = modes[m]; }));
+  line.help_and_version();
   // How the benchmark runs itself for each start-up it times (startup_probe.h); not for users.
-  line.option("startup-probe", OptionTakes::NOTHING, "", [&o](const std::string&, std::string&) {
+  line.option("startup-probe", OptionTakes::NOTHING, "", "", [&o](const std::string&, std::string&) {
     o.startup_probe = true;
     return true;
   });
@@ -201,6 +199,9 @@ int main(int argc, char** argv) {
       return refuse("teaparty-bench", error);
     case CommandLineRead::HELP:
       std::fputs(line.help().c_str(), stdout);
+      return 0;
+    case CommandLineRead::VERSION:
+      std::fputs(version_line("teaparty-bench").c_str(), stdout);
       return 0;
     case CommandLineRead::READ:
       break;

@@ -7,15 +7,31 @@
 
 #include "base/decimal.h"
 #include "base/quoted.h"
+#include "cli/help_layout.h"
 
-CommandLine& CommandLine::option(const std::string& name, OptionTakes takes, const std::string& help,
-                                 ReadOption read) {
+CommandLine& CommandLine::option(const std::string& name, OptionTakes takes, const std::string& value,
+                                 const std::string& words, ReadOption read) {
   Entry e;
   e.name = name;
   e.takes = takes;
-  e.help = help;
+  const std::string left = "--" + name + (value.empty() || value[0] == '[' ? "" : " ") + value;
+  if (!words.empty()) e.help = help_entry(left, words, column_);
   e.read = std::move(read);
   entries_.push_back(std::move(e));
+  return *this;
+}
+
+CommandLine& CommandLine::entry(const std::string& left, const std::string& words) {
+  return text(help_entry(left, words, column_));
+}
+
+CommandLine& CommandLine::help_and_version() {
+  entry("-h, --help", "show this help and exit");
+  return entry("--version", "show the version and exit");
+}
+
+CommandLine& CommandLine::column(size_t column) {
+  column_ = column;
   return *this;
 }
 
@@ -24,6 +40,10 @@ CommandLine& CommandLine::text(const std::string& help) {
   e.help = help;
   entries_.push_back(std::move(e));
   return *this;
+}
+
+CommandLine& CommandLine::paragraph(const std::string& words, size_t indent) {
+  return text(std::string(indent, ' ') + wrapped(words, indent, indent));
 }
 
 CommandLine& CommandLine::pass_on(const std::string& name, bool takes_value) {
@@ -169,9 +189,12 @@ CommandLineRead CommandLine::read(int argc, char** argv, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--help" || word == "-h") return CommandLineRead::HELP;
-    if (word.rfind("--help=", 0) == 0) {
-      error = "--help takes no value";
-      return CommandLineRead::BAD;
+    if (word == "--version") return CommandLineRead::VERSION;
+    for (const char* own : {"--help=", "--version="}) {
+      if (word.rfind(own, 0) == 0) {
+        error = word.substr(0, word.find('=')) + " takes no value";
+        return CommandLineRead::BAD;
+      }
     }
     if (!read_word(argc, argv, i, error)) return CommandLineRead::BAD;
   }
@@ -192,6 +215,15 @@ ReadOption not_empty(const std::string& name, const std::string& what, ReadOptio
     }
     return read(value, error);
   };
+}
+
+// Made at build time from the project's version and the commit checked out (cli/version.cmake).
+extern const char* const teaparty_version;
+extern const char* const teaparty_commit;
+
+std::string version_line(const std::string& program) {
+  const std::string commit = teaparty_commit;
+  return program + " " + teaparty_version + (commit.empty() ? "" : " (git " + commit + ")") + "\n";
 }
 
 int refuse(const char* program, const std::string& message) {

@@ -8,16 +8,17 @@
 // What the reader accepts: "--NAME VALUE" and "--NAME=VALUE" for an option that takes a value
 // (a next word that starts with "--" is another option, not the value); "--NAME" alone for one
 // that takes none; "--NAME" (read as "1") or "--NAME=VALUE" for a switch, which never takes the
-// next word; "-h" or "--help", which ends the reading; and single-dash arguments of a library
+// next word; "-h", "--help" or "--version", which end the reading; and single-dash arguments of a library
 // the program passes them on to (GLUT's -display, -geometry, -sync, ...), kept in their order.
 // What it refuses, with one line that quotes the input as base/quoted.h shows it: unknown
 // options (with the options a slip away from the name: "unknown option '--tme': did you mean
 // --time?"), words that are not options, missing values and values where none are taken
 // ("--help=1" too). The first refusal ends the reading, so the message is about the first bad word.
 //
-// Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers).
-// Does not: exit, print anything but refuse()'s line, or know any option of its own but -h
-// and --help.
+// Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers),
+// cli/help_layout.h (the lines of --help).
+// Does not: exit, print anything but refuse()'s line, or know any option of its own but -h,
+// --help and --version.
 #pragma once
 
 #include <functional>
@@ -41,17 +42,35 @@ using ReadOption = std::function<bool(const std::string& value, std::string& err
 enum class CommandLineRead {
   READ,  // every word read
   HELP,  // -h or --help came before any refusal: print help(), nothing else was read after it
+  VERSION,  // --version came before any refusal: print version_line(), nothing else was read after it
   BAD,   // refused: error holds the one-line reason
 };
 
 class CommandLine {
  public:
-  // An option named "--name", with the lines --help shows for it in its place ("" when the
-  // lines of a neighbour cover it, or when it is not for users).
-  CommandLine& option(const std::string& name, OptionTakes takes, const std::string& help, ReadOption read);
+  // An option named "--name": what --help shows after its name (value: "FILE", "X,Y"; one
+  // that starts with "[" follows the name with no blank: "[=0|1]"), and the words of its help,
+  // laid out in its place (cli/help_layout.h). No words: the option has no lines of its own,
+  // because a neighbour's cover it or because it is not for users.
+  CommandLine& option(const std::string& name, OptionTakes takes, const std::string& value,
+                      const std::string& words, ReadOption read);
 
-  // Lines of --help that belong to no single option: the usage line, headings, notes.
+  // A line of --help laid out as an option's is, for what the table reads itself ("-h, --help").
+  CommandLine& entry(const std::string& left, const std::string& words);
+
+  // The lines of --help for what every program takes: -h, --help and --version.
+  CommandLine& help_and_version();
+
+  // Where the words of the entries added from now on start (20 unless set).
+  CommandLine& column(size_t column);
+
+  // Lines of --help that belong to no single option, as they are: the usage line, headings,
+  // blank lines.
   CommandLine& text(const std::string& help);
+
+  // Words of --help that belong to no single option, wrapped from column indent on, followed
+  // by a newline.
+  CommandLine& paragraph(const std::string& words, size_t indent = 0);
 
   // A single-dash argument that is not the program's but a library's, and whether the word after
   // it goes with it ("-display :1"); it and its value are collected in passed().
@@ -95,6 +114,7 @@ class CommandLine {
   bool read_word(int argc, char** argv, int& i, std::string& error);
 
   std::vector<Entry> entries_;
+  size_t column_ = 20;
   std::vector<PassedOn> pass_on_;
   std::vector<char*> passed_;
 };
@@ -102,6 +122,10 @@ class CommandLine {
 // read, for an option whose value names something and so must not be empty: "--NAME needs a
 // WHAT" for "--out=" ("--out needs a folder").
 ReadOption not_empty(const std::string& name, const std::string& what, ReadOption read);
+
+// What --version prints for program: "teaparty 1.2.0", and in a build from git the commit it
+// was built from ("teaparty 1.2.0 (git 9b5cf7e)"), with a newline.
+std::string version_line(const std::string& program);
 
 // Says on standard error, in the one style of every program, that its input is refused:
 // "program: message (see --help)". Returns EXIT_BAD_INPUT.

@@ -13,10 +13,25 @@ void start_if_empty(const std::vector<SceneOption>& scene, SceneValues& values) 
 
 void add_scene_options(CommandLine& line, const std::vector<SceneOption>& scene, SceneValues& values,
                        std::function<void(size_t, const std::string&)> given) {
-  line.text(scene_options_help(scene));
+  line.paragraph("Scene: one option per control of the viewer's \"Control\" panel, grouped as its rollouts "
+                 "are. The name is the control's label in lower case with dashes (without \"Toggle\"), preceded "
+                 "by its rollout's first word where the label is used more than once. Spinners refuse values "
+                 "outside their limits; pads take any number. Numbers are decimal.");
+  // The longest names put their words on a line of their own.
+  line.column(34);
+  std::string group = "\n";
   for (size_t i = 0; i < scene.size(); ++i) {
-    const OptionTakes takes = scene[i].kind == SceneOptionKind::CHECKBOX ? OptionTakes::SWITCH : OptionTakes::VALUE;
-    line.option(scene[i].name, takes, "", [&scene, &values, i, given](const std::string& text, std::string& error) {
+    const SceneOption& o = scene[i];
+    if (o.group != group) {
+      group = o.group;
+      line.text("\n " + (group.empty() ? std::string("Control") : group) + ":\n");
+    }
+    const bool checkbox = o.kind == SceneOptionKind::CHECKBOX;
+    const OptionTakes takes = checkbox ? OptionTakes::SWITCH : OptionTakes::VALUE;
+    const std::string words =
+        "\"" + o.label + "\": " + scene_value_range(o) + "; start " + scene_value_text(o, o.start);
+    line.option(o.name, takes, checkbox ? "[=0|1]" : scene_value_shape(o), words,
+                [&scene, &values, i, given](const std::string& text, std::string& error) {
       if (given) given(i, text);
       start_if_empty(scene, values);
       if (parse_scene_value(scene[i], text, values[i], error)) return true;

@@ -12,7 +12,8 @@
 #include "options/scene_options.h"
 
 // Adds an option for each of the scene's options, each read into its place in values, and
-// scene_options_help's lines for --help where they stand. values takes the start values
+// their lines of --help where they stand: what names them, then each under its rollouts'
+// heading with what it takes, its control, its range and its start value. values takes the start values
 // when the first of them is read, if it is still empty; scene and values must outlive line.
 // given, if set, hears each option read from the line (not from a scene file): its index in
 // scene and the value as typed.

@@ -31,28 +31,6 @@ std::string base_name(const std::string& label) {
 
 std::string first_word(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-// The width a terminal shows without wrapping lines of its own.
-constexpr size_t kHelpWidth = 80;
-
-// text broken at blanks into lines that end by kHelpWidth when they start at column indent, the
-// first one already there, the others indented to it; each line ends with a newline.
-std::string wrapped(const std::string& text, size_t indent) {
-  std::string out, line;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && indent + line.size() + 1 + word.size() > kHelpWidth) {
-      out += line + "\n" + std::string(indent, ' ');
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out + line + "\n";
-}
-
 std::string rollout_path(const GLUI_Control* c) {
   std::string path;
   for (const GLUI_Control* p = c->parent_control(); p; p = p->parent_control())
@@ -243,30 +221,6 @@ void apply_scene_values(const std::vector<SceneOption>& options, const SceneValu
         break;
     }
   }
-}
-
-std::string scene_options_help(const std::vector<SceneOption>& options) {
-  std::string text =
-      "Scene: one option per control of the viewer's \"Control\" panel, grouped as its\n"
-      "rollouts are. The name is the control's label in lower case with dashes (without\n"
-      "\"Toggle\"), preceded by its rollout's first word where the label is used more\n"
-      "than once. Spinners refuse values outside their limits; pads take any number.\n"
-      "Numbers are decimal.\n";
-  std::string group = "\n";
-  for (const SceneOption& o : options) {
-    if (o.group != group) {
-      group = o.group;
-      text += "\n " + (group.empty() ? std::string("Control") : group) + ":\n";
-    }
-    std::string left = "  --" + o.name + " " + scene_value_shape(o);
-    if (o.kind == SceneOptionKind::CHECKBOX) left = "  --" + o.name + "[=0|1]";
-    // Long option names put their description on a line of its own.
-    const size_t column = 34;
-    text += left.size() < column ? left + std::string(column - left.size(), ' ') : left + "\n" + std::string(column, ' ');
-    text += wrapped("\"" + o.label + "\": " + scene_value_range(o) + "; start " + scene_value_text(o, o.start),
-                    column);
-  }
-  return text;
 }
 
 SceneValues live_scene_values(const std::vector<SceneOption>& options) {

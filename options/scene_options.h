@@ -68,9 +68,5 @@ std::string scene_value_range(const SceneOption& o);
 // Writes the values into the scene variables the options are bound to.
 void apply_scene_values(const std::vector<SceneOption>& options, const SceneValues& values);
 
-// The options for --help: what names them, then one line each under its rollouts' heading, with
-// what it takes, its control, its range and its start value.
-std::string scene_options_help(const std::vector<SceneOption>& options);
-
 // The values the scene variables hold now, as apply_scene_values would write them back.
 SceneValues live_scene_values(const std::vector<SceneOption>& options);

@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
     std::fputs(usage_text(scene).c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(version_line("teaparty-snapshot").c_str(), stdout);
+    return 0;
+  }
   for (int sig : kStopSignals) std::signal(sig, on_stop_signal);
   if (options.film && options.render &&
       film_frame_count(options.from, options.to, options.step, options.frames) == 1) {

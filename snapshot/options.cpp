@@ -122,58 +122,49 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   };
 
   CommandLine line;
-  line.text("Usage: teaparty-snapshot [OPTION]...\n"
-            "Renders teaparty's park scene with the viewer's own routines and writes the\n"
-            "Front, Side and Perspective views as PNG pictures (front.png, side.png,\n"
-            "perspective.png), or as animated WebP films of the day (front.webp, ...), into\n"
-            "a folder. Values not given keep the ones the viewer starts with. It needs no\n"
-            "display: it renders offscreen through EGL and uses no X server, whatever\n"
-            "DISPLAY says.\n"
-            "\n"
-            "Output:\n");
-  line.option("view", OptionTakes::VALUE,
-              "  --view V          " + listed(kViewNames) + " (default " + kViewNames[SnapshotOptions().view] + ")\n",
+  line.text("Usage: teaparty-snapshot [OPTION]...\n");
+  line.paragraph("Renders teaparty's park scene with the viewer's own routines and writes the Front, Side and "
+                 "Perspective views as PNG pictures (front.png, side.png, perspective.png), or as animated WebP "
+                 "films of the day (front.webp, ...), into a folder. Values not given keep the ones the viewer "
+                 "starts with. It needs no display: it renders offscreen through EGL and uses no X server, "
+                 "whatever DISPLAY says.");
+  line.text("\nOutput:\n");
+  line.option("view", OptionTakes::VALUE, "V",
+              listed(kViewNames) + " (default " + kViewNames[SnapshotOptions().view] + ")",
               output(one_of("view", "view", kViewNames, [&o](size_t v) { o.view = static_cast<ViewChoice>(v); })));
-  line.option("size", OptionTakes::VALUE,
-              "  --size N          width and height of each view in pixels, " + std::to_string(MIN_SIZE) + " to " +
-                  std::to_string(MAX_SIZE) + "\n                    (default " + std::to_string(DEFAULT_SIZE) + ")\n",
+  line.option("size", OptionTakes::VALUE, "N",
+              "width and height of each view in pixels, " + std::to_string(MIN_SIZE) + " to " +
+                  std::to_string(MAX_SIZE) + " (default " + std::to_string(DEFAULT_SIZE) + ")",
               output(whole_number("size", MIN_SIZE, MAX_SIZE, o.size)));
-  line.option("out", OptionTakes::VALUE,
-              "  --out DIR         folder for the pictures, made if missing (default: the\n"
-              "                    current folder)\n",
+  line.option("out", OptionTakes::VALUE, "DIR",
+              "folder for the pictures, made if missing (default: the current folder)",
               output(folder("out", o.out)));
-  line.option("tile", OptionTakes::NOTHING,
-              "  --tile            the views side by side in one picture or film (tiled.png,\n"
-              "                    tiled.webp), each under a caption bar naming it and the\n"
-              "                    scene time, parted by a grey divider\n",
+  line.option("tile", OptionTakes::NOTHING, "",
+              "the views side by side in one picture or film (tiled.png, tiled.webp), each under a caption bar "
+              "naming it and the scene time, parted by a grey divider",
               output([&o](const std::string&, std::string&) {
                 o.tile = true;
                 return true;
               }));
-  line.text("  -h, --help        show this help and exit\n"
-            "\n"
-            "Scene files:\n");
-  line.option("scene", OptionTakes::VALUE,
-              "  --scene FILE      read 'name = value' lines (the names below, without --);\n"
-              "                    options after --scene win over the file, options before\n"
-              "                    it lose\n",
+  line.help_and_version();
+  line.text("\nScene files:\n");
+  line.option("scene", OptionTakes::VALUE, "FILE",
+              "read 'name = value' lines (the names below, without --); options after --scene win over the "
+              "file, options before it lose",
               [&scene, &o](const std::string& file, std::string& error) {
                 return read_scene_option(scene, file, o.scene, error);
               });
-  line.option("save-scene", OptionTakes::VALUE,
-              "  --save-scene FILE write the whole scene, every value with its control and\n"
-              "                    range (- for standard output); alone it renders nothing,\n"
-              "                    with any output option it renders too\n",
+  line.option("save-scene", OptionTakes::VALUE, "FILE",
+              "write the whole scene, every value with its control and range (- for standard output); alone "
+              "it renders nothing, with any output option it renders too",
               not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
                 o.save_scene = file == "/dev/stdout" ? "-" : file;
                 return true;
               }));
-  line.option("gltf", OptionTakes::VALUE,
-              "  --gltf FILE       write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text\n"
-              "                    with the data inside): the scene graph's nodes, their\n"
-              "                    meshes and colours, the sun and lamp lights and the three\n"
-              "                    views' cameras; alone it renders no picture, with any\n"
-              "                    output option it renders too\n",
+  line.option("gltf", OptionTakes::VALUE, "FILE",
+              "write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text with the data inside): the scene "
+              "graph's nodes, their meshes and colours, the sun and lamp lights and the three views' cameras; "
+              "alone it renders no picture, with any output option it renders too",
               [&o](const std::string& file, std::string& error) {
                 if (!gltf_format_for(file)) {
                   error = "--gltf: " + in_quotes(file) + " is neither a .glb nor a .gltf file";
@@ -182,18 +173,16 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 o.gltf = file;
                 return true;
               });
-  line.text("\n"
-            "Films of the day (all other values are held; a scene file's time is replaced by\n"
-            "the film's, and --time is refused beside a film):\n");
-  line.option("from", OptionTakes::VALUE,
-              "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when\n"
-              "                    --to is less than --from the film runs past midnight (22\n"
-              "                    to 4 is a night)\n",
+  line.text("\n");
+  line.paragraph("Films of the day (all other values are held; a scene file's time is replaced by the film's, "
+                 "and --time is refused beside a film):");
+  line.option("from", OptionTakes::VALUE, "H --to H",
+              "the stretch of the day, 0 to 24 (defaults 0 and 24); when --to is less than --from the film runs "
+              "past midnight (22 to 4 is a night)",
               output(film(hour("from", o.from, facts.texts.from))));
-  line.option("to", OptionTakes::VALUE, "", output(film(hour("to", o.to, facts.texts.to))));
-  line.option("step", OptionTakes::VALUE,
-              "  --step H          hours between frames (default " + exact_text(static_cast<float>(DEFAULT_STEP)) +
-                  "), or\n",
+  line.option("to", OptionTakes::VALUE, "H", "", output(film(hour("to", o.to, facts.texts.to))));
+  line.option("step", OptionTakes::VALUE, "H",
+              "hours between frames (default " + exact_text(static_cast<float>(DEFAULT_STEP)) + "), or",
               output(film([&o, &facts](const std::string& value, std::string& error) {
                 facts.step_given = true;
                 facts.texts.step = value;
@@ -209,36 +198,31 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 o.step = d;
                 return true;
               })));
-  line.option("frames", OptionTakes::VALUE,
-              "  --frames N        N frames spread evenly from --from to --to, both included\n",
+  line.option("frames", OptionTakes::VALUE, "N", "N frames spread evenly from --from to --to, both included",
               output(film(whole_number("frames", 1, MAX_FILM_FRAMES, o.frames))));
-  line.option("frame-ms", OptionTakes::VALUE,
-              "  --frame-ms MS     how long each frame shows, 1 to " + std::to_string(kMaxFrameMs) + " ms (default " +
-                  std::to_string(DEFAULT_FRAME_MS) + ")\n",
+  line.option("frame-ms", OptionTakes::VALUE, "MS",
+              "how long each frame shows, 1 to " + std::to_string(kMaxFrameMs) + " ms (default " +
+                  std::to_string(DEFAULT_FRAME_MS) + ")",
               output(film_only("frame-ms", whole_number("frame-ms", 1, kMaxFrameMs, o.frame_ms))));
-  line.option("quality", OptionTakes::VALUE,
-              "  --quality Q       lossy WebP at quality 0 to 100 (default lossless)\n",
+  line.option("quality", OptionTakes::VALUE, "Q", "lossy WebP at quality 0 to 100 (default lossless)",
               output(film_only("quality", whole_number("quality", 0, 100, o.quality))));
-  line.option("frames-dir", OptionTakes::VALUE,
-              "  --frames-dir DIR  also write each frame as a numbered PNG, front-0001.png, ...\n",
+  line.option("frames-dir", OptionTakes::VALUE, "DIR",
+              "also write each frame as a numbered PNG, front-0001.png, ...",
               output(film_only("frames-dir", folder("frames-dir", o.frames_dir))));
-  line.text("  A film has at most " + std::to_string(MAX_FILM_FRAMES) +
-            " frames.\n"
-            "\n");
+  line.paragraph("A film has at most " + std::to_string(MAX_FILM_FRAMES) + " frames.", 2);
+  line.text("\n");
   const int time_option = find_scene_option(scene, "time");
   add_scene_options(line, scene, o.scene, [&facts, time_option](size_t i, const std::string& text) {
     if (static_cast<int>(i) != time_option) return;
     facts.time_given = true;
     facts.time = text;
   });
-  line.text("\n"
-            "--time is the hour of the scene's day: the sun is highest at 14 and lowest at 2,\n"
-            "and the lamp is lit before the light-off time and after the light-on time.\n"
-            "--sun-speed and --moving-sun drive the running viewer's clock; a picture or film\n"
-            "is not changed by them.\n"
-            "\n"
-            "Exit status: 0 written; 1 the display or a file failed; 2 bad input (nothing\n"
-            "written).\n");
+  line.text("\n");
+  line.paragraph("--time is the hour of the scene's day: the sun is highest at 14 and lowest at 2, and the lamp "
+                 "is lit before the light-off time and after the light-on time. --sun-speed and --moving-sun "
+                 "drive the running viewer's clock; a picture or film is not changed by them.");
+  line.text("\n");
+  line.paragraph("Exit status: 0 written; 1 the display or a file failed; 2 bad input (nothing written).");
   return line;
 }
 
@@ -259,6 +243,9 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       return false;
     case CommandLineRead::HELP:
       options.help = true;
+      return true;
+    case CommandLineRead::VERSION:
+      options.version = true;
       return true;
     case CommandLineRead::READ:
       break;

@@ -19,6 +19,7 @@ constexpr int DEFAULT_FRAME_MS = 100;
 
 struct SnapshotOptions {
   bool help = false;
+  bool version = false;  // --version: say it and exit
   ViewChoice view = VIEW_ALL;
   int size = DEFAULT_SIZE;
   std::string out = ".";

@@ -27,18 +27,17 @@ struct Fixture {
       };
     };
     line.text("Usage: fixture\n");
-    line.option("size", OptionTakes::VALUE, "  --size N\n", logged("size"));
-    line.option("tile", OptionTakes::NOTHING, "  --tile\n", logged("tile"));
-    line.option("wireframe", OptionTakes::SWITCH, "", logged("wireframe"));
-    line.option("bad", OptionTakes::VALUE, "", [](const std::string& value, std::string& error) {
+    line.option("size", OptionTakes::VALUE, "N", "size", logged("size"));
+    line.option("tile", OptionTakes::NOTHING, "", "tile", logged("tile"));
+    line.option("wireframe", OptionTakes::SWITCH, "[=0|1]", "", logged("wireframe"));
+    line.option("bad", OptionTakes::VALUE, "", "", [](const std::string& value, std::string& error) {
       error = "--bad: '" + value + "' is never right";
       return false;
     });
     line.pass_on("-display", true).pass_on("-sync", false);
     line.options_when_needed([this, logged](CommandLine& more) {
       ++later_filled;
-      more.text("  --time X (filled in)\n");
-      more.option("time", OptionTakes::VALUE, "", logged("time"));
+      more.option("time", OptionTakes::VALUE, "X", "(filled in)", logged("time"));
     });
     line.text("End.\n");
   }
@@ -47,7 +46,8 @@ struct Fixture {
 }  // namespace
 
 TEST(CommandLineReader, TableOfLines) {
-  const CommandLineRead READ = CommandLineRead::READ, HELP = CommandLineRead::HELP, BAD = CommandLineRead::BAD;
+  const CommandLineRead READ = CommandLineRead::READ, HELP = CommandLineRead::HELP, BAD = CommandLineRead::BAD,
+                        VERSION = CommandLineRead::VERSION;
   // words | outcome | message | reads in order | passed on | the part filled in
   const struct {
     std::vector<std::string> words;
@@ -97,6 +97,10 @@ TEST(CommandLineReader, TableOfLines) {
       {{"--bogus", "--help"}, BAD, "unknown option '--bogus'", {}, {}, true},
       {{"--help=1"}, BAD, "--help takes no value", {}, {}, false},
       {{"--size", "1", "--help="}, BAD, "--help takes no value", {"size=1"}, {}, false},
+      {{"--size", "1", "--version", "--bogus"}, VERSION, "", {"size=1"}, {}, false},
+      {{"--bogus", "--version"}, BAD, "unknown option '--bogus'", {}, {}, true},
+      {{"--version=1"}, BAD, "--version takes no value", {}, {}, false},
+      {{"--versions"}, BAD, "unknown option '--versions'", {}, {}, true},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -116,11 +120,17 @@ TEST(CommandLineReader, TableOfLines) {
   }
 }
 
-// --help is every line in the order added, the part filled in when needed in its place, and
-// filling it in happens once however often it is needed.
+// --help is every line in the order added, each option laid out from its name, what it takes
+// and its words (none: no line), the part filled in when needed in its place, and filling it
+// in happens once however often it is needed.
 TEST(CommandLineReader, HelpIsTheLinesInOrderAndTheLaterPartIsFilledOnce) {
   Fixture f;
-  EXPECT_EQ(f.line.help(), "Usage: fixture\n  --size N\n  --tile\n  --time X (filled in)\nEnd.\n");
+  EXPECT_EQ(f.line.help(),
+            "Usage: fixture\n"
+            "  --size N          size\n"
+            "  --tile            tile\n"
+            "  --time X          (filled in)\n"
+            "End.\n");
   std::vector<std::string> words = {"fixture", "--time", "1", "--nothing"};
   std::vector<char*> argv = argv_of(words);
   std::string error;
