@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/keep.h"
 #include "app/startup.h"
+#include "app/window_class.h"
 #include "app/x_watch.h"
 #include "cli/command_line.h"
 #include "options/scene_options.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   // first frame, as it shows every value the program sets.
   if (!options.scene.empty()) apply_scene_values(scene_options(), options.scene);
   keep_from_panel(glui, options.save_dir);
+  set_window_class();
   watch_x_windows();
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback
   return 0;

@@ -23,6 +23,6 @@ std::string wrapped(const std::string& words, size_t first, size_t indent) {
 
 std::string help_entry(const std::string& left, const std::string& words, size_t column) {
   const std::string head = "  " + left;
-  if (head.size() + 1 > column) return head + "\n" + std::string(column, ' ') + wrapped(words, column, column);
+  if (head.size() + 2 > column) return head + "\n" + std::string(column, ' ') + wrapped(words, column, column);
   return head + std::string(column - head.size(), ' ') + wrapped(words, column, column);
 }

@@ -16,5 +16,6 @@ constexpr size_t HELP_WIDTH = 80;
 std::string wrapped(const std::string& words, size_t first, size_t indent);
 
 // One entry of --help: left from column 2, words from column (on the next line when left
-// reaches column - 1, so that a blank always parts them), wrapped under column.
+// reaches column - 2), wrapped under column. So two blanks or a line's end always part an
+// entry's left from its words, and nothing reading the help back can take a word for the other.
 std::string help_entry(const std::string& left, const std::string& words, size_t column);

@@ -1,7 +1,10 @@
 """After start-up the three 400 x 400 view windows and the "Control" window stand where the
 program puts them, under their titles, one of each, and the program keeps running."""
+import re
+
 import pytest
 
+from teaparty_driving import paths, x11
 from teaparty_driving.panel import Panel
 from teaparty_driving.program import Teaparty
 from teaparty_driving.windows import TITLES, find_windows, geometry, wait_all_windows
@@ -40,3 +43,14 @@ def test_one_window_of_each_title_and_still_running(started):
     for title in TITLES:
         assert len(find_windows(title)) == 1, f'windows titled "{title}"'
     program.expect_running()
+
+
+def test_every_window_carries_the_menu_entrys_class(started):
+    """A desktop matches windows to teaparty.desktop by WM_CLASS (its StartupWMClass); a window
+    without one shows in the launcher as an unknown program."""
+    _, ids = started
+    desktop = (paths.SOURCE_DIR / "packaging" / "teaparty.desktop").read_text()
+    wm_class = re.search(r"^StartupWMClass=(.+)$", desktop, re.M).group(1)
+    for title, window in ids.items():
+        said = x11.run(["xprop", "-id", str(window), "WM_CLASS"], what=f"WM_CLASS of {title}")
+        assert said.strip() == f'WM_CLASS(STRING) = "{wm_class}", "{wm_class}"', f'"{title}": {said}'

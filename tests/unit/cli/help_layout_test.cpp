@@ -32,10 +32,10 @@ TEST(HelpLayout, Entries) {
     std::string lines;
   } cases[] = {
       {"--tile", "side by side", 20, "  --tile            side by side\n"},
-      // One short of the column still leaves a blank between them; at the column the words
-      // go under it.
-      {"--save-scene FILE", "write", 20, "  --save-scene FILE write\n"},
-      {"--save-scene FILES", "write", 20, "  --save-scene FILES\n                    write\n"},
+      // Two blanks part them at the least: a left one short of the column puts the words under it.
+      {"--save-scene FI", "write", 20, "  --save-scene FI   write\n"},
+      {"--save-scene FIL", "write", 20, "  --save-scene FIL  write\n"},
+      {"--save-scene FILE", "write", 20, "  --save-scene FILE\n                    write\n"},
       {"-h, --help", "show", 16, "  -h, --help    show\n"},
       // Wrapped at the last blank that keeps the line within 80, continued under the column.
       {"--x", long_words + " " + long_words + " " + long_words, 20,
