@@ -26,7 +26,7 @@ SCENE_START = "Scene: "
 # kind of their own complete to those files (and folders, to reach them).
 FOLDER_VALUES = {"DIR"}
 FILE_VALUES = {"FILE", "PATH"}
-FILE_PATTERNS = {"--scene": "*.scene", "--gltf": "*.@(glb|gltf)"}
+FILE_PATTERNS = {"--scene": ["*.scene"], "--gltf": ["*.glb", "*.gltf"]}
 
 
 def help_of(program):
@@ -204,7 +204,7 @@ def bash_cases(blocks):
         if taken[0] in FOLDER_VALUES:
             folders.append(names[0])
         elif taken[0] in FILE_VALUES:
-            files[names[0]] = FILE_PATTERNS.get(names[0], "")
+            files[names[0]] = FILE_PATTERNS.get(names[0], [])
         else:
             # "front, side, perspective or all (default all)": a choice, named first in its words.
             listed = re.match(r"^([a-z]+(?:, [a-z]+)* or [a-z]+)\b", words)
@@ -219,10 +219,11 @@ def bash_cases(blocks):
     if folders:
         cases.append(f"    {'|'.join(folders)})\n      compopt -o filenames 2>/dev/null\n"
                      "      mapfile -t found < <(compgen -d -- \"$value\") ;;")
-    for name, pattern in files.items():
-        keep = f" -X '!{pattern}'" if pattern else ""
+    for name, patterns in files.items():
+        # Folders too, to reach the files in them; with no pattern every file.
+        listed = "; ".join(f"compgen -f -X '!{p}' -- \"$value\"" for p in patterns) or "compgen -f -- \"$value\""
         cases.append(f"    {name})\n      compopt -o filenames 2>/dev/null\n"
-                     f"      mapfile -t found < <(compgen -d -- \"$value\"; compgen -f{keep} -- \"$value\" | sort -u) ;;")
+                     f"      mapfile -t found < <({{ compgen -d -- \"$value\"; {listed}; }} | sort -u) ;;")
     for name, words in choices.items():
         cases.append(f"    {name})\n      mapfile -t found < <(compgen -W \"{words}\" -- \"$value\") ;;")
     return "\n".join(cases)
