@@ -10,6 +10,8 @@ set -euo pipefail
 
 run_packages=(
   cmake g++ pkg-config
+  # the man pages and completions are made from the programs' --help at build time
+  python3
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev
   # teaparty-snapshot and the golden tests render through EGL's surfaceless platform: no X
   libegl-dev libegl-mesa0
@@ -31,6 +33,9 @@ test_packages=(
   # the glTF files checked by tools we did not write: F3D renders them, Node runs Khronos'
   # validator (the npm packages themselves go into the build folder: scripts/npm-tools.sh)
   f3d nodejs
+  # the installed tree and the Debian package: cpack's dependency search (dpkg-shlibdeps,
+  # file), the checkers of packages, desktop entries, metainfo and man pages
+  dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 group='test'
