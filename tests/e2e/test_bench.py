@@ -93,6 +93,6 @@ def test_bad_command_line_is_refused(args, message):
 def test_help_is_printed_wherever_it_stands_before_a_refusal(args):
     done = run_bench_without_display(*args)
     assert (done.returncode, done.stderr) == (0, ""), f"{args}: status {done.returncode}, {done.stderr!r}"
-    assert done.stdout.startswith("usage: teaparty-bench "), f"{args}: printed {done.stdout!r}"
+    assert done.stdout.startswith("Usage: teaparty-bench [OPTION]...\n"), f"{args}: printed {done.stdout!r}"
     for option in ("--rounds N", "--passes N", "--film-frames N", "--mode M"):
         assert option in done.stdout, f"{args}: --help does not name {option}"
