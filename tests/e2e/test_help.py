@@ -3,6 +3,7 @@ laid out by one writer, so what it says is held against a capture (tests/data/co
 words, which no change of layout alters, and its layout against the 80 columns of a terminal;
 the refusals, one line each, are held byte for byte."""
 import json
+import os
 import re
 import subprocess
 
@@ -16,9 +17,11 @@ PROGRAMS = {"teaparty": paths.teaparty_bin, "teaparty-snapshot": paths.snapshot_
 
 
 def run(program, *args):
-    # No DISPLAY: nothing here may need one.
+    # No DISPLAY: nothing here may need one. The rest of the environment stays (the sanitizer
+    # pass's settings).
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     return subprocess.run([str(PROGRAMS[program]()), *args], capture_output=True, text=True, timeout=120,
-                          env={"PATH": "/usr/bin:/bin"})
+                          env=dict(env, PATH="/usr/bin:/bin"))
 
 
 def case_id(case):

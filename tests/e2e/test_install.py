@@ -30,8 +30,22 @@ PROGRAMS = {"teaparty": paths.teaparty_bin, "teaparty-snapshot": paths.snapshot_
 SNAPSHOT_SCENE = ["--size", "96", "--time", "19.5", "--teapot-size", "2"]
 
 
+def system_env(**extra):
+    """This environment with the system's PATH alone (the build's programs off it), the rest
+    kept (the sanitizer pass's settings reach our programs), and extra."""
+    return dict(os.environ, PATH=SYSTEM_PATH, **extra)
+
+
+def tool_env(**extra):
+    """system_env for the tools we did not write, without the sanitizer pass's preloads, which
+    are for our programs."""
+    env = system_env(**extra)
+    env.pop("LD_PRELOAD", None)
+    return env
+
+
 def run(argv, **kw):
-    kw.setdefault("env", {"PATH": SYSTEM_PATH})
+    kw.setdefault("env", tool_env())
     return subprocess.run([str(a) for a in argv], capture_output=True, text=True, timeout=300, **kw)
 
 
@@ -66,7 +80,7 @@ def expect_documented(tree):
 
 
 def snapshot_picture(program, out):
-    ok([program, *SNAPSHOT_SCENE, "--view", "side", "--out", out])
+    ok([program, *SNAPSHOT_SCENE, "--view", "side", "--out", out], env=system_env())
     return read_picture(Path(out) / "side.png")
 
 
@@ -75,7 +89,7 @@ def prefix(tmp_path_factory):
     """A prefix cmake --install filled, the source tree out of the programs' reach: they run
     from another folder with the system's PATH."""
     tree = tmp_path_factory.mktemp("prefix")
-    ok(["cmake", "--install", BUILD, "--prefix", tree], env=dict(os.environ))
+    ok(["cmake", "--install", BUILD, "--prefix", tree], env=tool_env(PATH=os.environ["PATH"]))
     return tree
 
 
@@ -83,7 +97,7 @@ def prefix(tmp_path_factory):
 def package(tmp_path_factory):
     """The .deb cpack makes from the build, in a folder of its own."""
     out = tmp_path_factory.mktemp("package")
-    ok(["cpack", "-G", "DEB", "--config", BUILD / "CPackConfig.cmake", "-B", out], env=dict(os.environ), cwd=out)
+    ok(["cpack", "-G", "DEB", "--config", BUILD / "CPackConfig.cmake", "-B", out], env=tool_env(PATH=os.environ["PATH"]), cwd=out)
     debs = list(out.glob("teaparty_*.deb"))
     assert len(debs) == 1, debs
     return debs[0]
@@ -98,11 +112,12 @@ def test_install_puts_what_the_docs_list(prefix):
 @pytest.mark.parametrize("program", ["teaparty", "teaparty-snapshot"])
 def test_installed_programs_answer(prefix, program, tmp_path):
     binary = prefix / "bin" / program
-    env = {"PATH": f"{prefix / 'bin'}:{SYSTEM_PATH}"}
+    env = system_env(PATH=f"{prefix / 'bin'}:{SYSTEM_PATH}")
     version = ok([program, "--version"], env=env, cwd=tmp_path).stdout
     assert re.fullmatch(re.escape(program) + r" \d+\.\d+\.\d+( \(git [0-9a-f]+\))?\n", version)
-    assert version == ok([PROGRAMS[program](), "--version"]).stdout
-    assert ok([binary, "--help"], cwd=tmp_path).stdout == ok([PROGRAMS[program](), "--help"]).stdout
+    assert version == ok([PROGRAMS[program](), "--version"], env=system_env()).stdout
+    assert (ok([binary, "--help"], env=system_env(), cwd=tmp_path).stdout ==
+            ok([PROGRAMS[program](), "--help"], env=system_env()).stdout)
 
 
 def test_installed_snapshot_draws_as_the_build(prefix, tmp_path):
@@ -155,7 +170,7 @@ def test_package_unpacked_runs_its_snapshot_tool(package, tmp_path):
 
 
 def test_lintian_finds_no_error_or_warning(package):
-    got = run(["lintian", "--no-tag-display-limit", package], env={"PATH": SYSTEM_PATH, "HOME": "/tmp"})
+    got = run(["lintian", "--no-tag-display-limit", package], env=tool_env(HOME="/tmp"))
     said = [line for line in got.stdout.splitlines() if re.match(r"^[EW]: ", line)]
     assert not said and got.returncode == 0, got.stdout + got.stderr
 
@@ -165,7 +180,7 @@ def test_desktop_entry_and_metainfo_validate(prefix):
     entry = ok(["desktop-file-validate", share / "applications" / "teaparty.desktop"])
     assert "error" not in entry.stdout.lower()
     (metainfo,) = (share / "metainfo").glob("*.metainfo.xml")
-    ok(["appstreamcli", "validate", "--no-net", metainfo], env={"PATH": SYSTEM_PATH, "HOME": "/tmp"})
+    ok(["appstreamcli", "validate", "--no-net", metainfo], env=tool_env(HOME="/tmp"))
     text = metainfo.read_text()
     assert "<launchable type=\"desktop-id\">teaparty.desktop</launchable>" in text
     assert re.search(r"<image>[^<]*/docs/img/panel\.png</image>", text)
@@ -175,7 +190,7 @@ def test_desktop_entry_and_metainfo_validate(prefix):
 @pytest.mark.parametrize("page", ["man1/teaparty.1.gz", "man1/teaparty-snapshot.1.gz", "man5/teaparty-scene.5.gz"])
 def test_man_pages_render_without_warnings(prefix, page):
     got = ok(["man", "--warnings", "-l", prefix / "share" / "man" / page],
-             env={"PATH": SYSTEM_PATH, "MANWIDTH": "80", "LANG": "C.UTF-8"})
+             env=tool_env(MANWIDTH="80", LANG="C.UTF-8"))
     assert got.stderr == ""
     assert len(got.stdout.splitlines()) > 40, got.stdout
 
@@ -184,7 +199,7 @@ def test_man_pages_render_without_warnings(prefix, page):
 
 @pytest.mark.parametrize("program", PROGRAMS)
 def test_man_page_and_completion_name_the_options_of_help(program):
-    help_text = ok([PROGRAMS[program](), "--help"]).stdout
+    help_text = ok([PROGRAMS[program](), "--help"], env=system_env()).stdout
     options = help_pages.options_in_help(help_text)
     section = 1
     page = (MADE / "man" / f"{program}.{section}").read_text()
@@ -194,7 +209,7 @@ def test_man_page_and_completion_name_the_options_of_help(program):
 
 
 def test_scene_page_names_every_scene_option():
-    help_text = ok([paths.snapshot_bin(), "--help"]).stdout
+    help_text = ok([paths.snapshot_bin(), "--help"], env=system_env()).stdout
     _, blocks = help_pages.parse(help_text)
     _, scene, _ = help_pages.split_scene(blocks)
     names = [help_pages.option_names(b[1])[0][2:] for b in scene if b[0] == "entry"]
