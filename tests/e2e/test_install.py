@@ -33,7 +33,7 @@ SNAPSHOT_SCENE = ["--size", "96", "--time", "19.5", "--teapot-size", "2"]
 def system_env(**extra):
     """This environment with the system's PATH alone (the build's programs off it), the rest
     kept (the sanitizer pass's settings reach our programs), and extra."""
-    return dict(os.environ, PATH=SYSTEM_PATH, **extra)
+    return {**os.environ, "PATH": SYSTEM_PATH, **extra}
 
 
 def tool_env(**extra):
