@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include <unistd.h>
 
 #include "glui/style.h"
 
@@ -40,6 +41,12 @@ const std::vector<char>* font_file(const char* path) {
 }
 
 }  // namespace
+
+const char* glui_font_file(const char* const* paths, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (access(paths[i], R_OK) == 0) return paths[i];
+  return paths[0];
+}
 
 bool glui_load_font(ImFontAtlas* atlas, const char* path, float pixels) {
   const std::vector<char>* bytes = font_file(path);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,8 @@ void GLUI::open_imgui() {
   io.ConfigInputTextCursorBlink = false;  // a still panel needs no frames
   io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
   map_keys(io);
-  glui_load_font(io.Fonts, glui_style::kFontFile, std::round(glui_style::kFontPixels * scale_));
+  static const char* const font = glui_font_file(glui_style::kFontFiles, std::size(glui_style::kFontFiles));
+  glui_load_font(io.Fonts, font, std::round(glui_style::kFontPixels * scale_));
   io.Fonts->Build();
   glui_style::apply_panel_style(scale_);
   ImGui::SetCurrentContext(previous);

@@ -28,6 +28,11 @@ void apply_panel_style(float scale);
 // The TrueType font (Debian's fonts-dejavu-core) and its size on a 96-dpi screen.
 inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr float kFontPixels = 15;
+// Where the same file is found, Debian's place first, then other distributions' (Fedora, Arch,
+// openSUSE, Alpine), so that the program installed from source on them finds it too.
+inline constexpr const char* kFontFiles[] = {
+    kFontFile, "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
 
 // Hovered and pressed buttons and headers: the dark theme's blue, deep enough that white text
 // on them keeps a contrast of at least 4.5:1 (Dear ImGui's own hovered blue gives 3:1).

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "glui/font.h"
@@ -51,6 +53,26 @@ TEST(GluiFont, TheTrueTypeFontLoadsAndAMissingFileFallsBackWithOneLine) {
   EXPECT_EQ(fallback.Fonts[0]->FontSize, 26.0f) << "scaled as the TrueType font would be";
   EXPECT_NE(said.find(missing), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, however often: " << said;
+}
+
+// The font is looked for in each distribution's place in turn; where none has it, the first
+// place is the one the miss names.
+TEST(GluiFont, TheFontFileIsTheFirstThatCanBeRead) {
+  const std::string here = ::testing::TempDir() + "glui-font-test.ttf";
+  FILE* f = std::fopen(here.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const char* none = "/nonexistent/a.ttf";
+  const char* other = "/nonexistent/b.ttf";
+  const char* found_second[] = {none, here.c_str(), other};
+  EXPECT_STREQ(glui_font_file(found_second, 3), here.c_str());
+  const char* found_first[] = {here.c_str(), none};
+  EXPECT_STREQ(glui_font_file(found_first, 2), here.c_str());
+  const char* missing[] = {none, other};
+  EXPECT_STREQ(glui_font_file(missing, 2), none);
+  std::remove(here.c_str());
+  // On this machine (Debian) the first place holds it.
+  EXPECT_STREQ(glui_font_file(glui_style::kFontFiles, std::size(glui_style::kFontFiles)), glui_style::kFontFile);
 }
 
 // On a screen twice as dense the same panel is drawn twice as large, text and spacing alike.
