@@ -10,6 +10,8 @@ Usage: help_pages.py man PROGRAM TEMPLATE OUT VERSION DATE
          first entry), @OPTIONS@ (the rest), @SCENE@ (the scene options as scene-file lines)
        help_pages.py bash PROGRAM OUT
          the bash completion of PROGRAM (named after its file)
+       help_pages.py zsh PROGRAM OUT
+         the zsh completion of PROGRAM (_arguments specs)
        help_pages.py options FILE
          the options a man page or completion made here names, one a line (for tests)
 """
@@ -74,6 +76,12 @@ def option_names(left):
     """The options an entry's left part names: "-h, --help" names -h and --help, "--from H --to
     H" --from and --to, "--wireframe[=0|1]" --wireframe."""
     return OPTION_NAME.findall(left)
+
+
+def value_of(left):
+    """What an entry's option takes as --help names it ("FILE", "DIR", "N"), or "" for none."""
+    taken = [t for t in left.split() if not t.startswith("-")]
+    return taken[0] if taken else ""
 
 
 def options_in_help(text):
@@ -198,12 +206,12 @@ def bash_cases(blocks):
         if left.endswith("[=0|1]"):
             switches += names
             continue
-        taken = left.split()[1:2]
-        if not taken or not names[0].startswith("--"):
+        taken = value_of(left)
+        if not taken:
             continue
-        if taken[0] in FOLDER_VALUES:
+        if taken in FOLDER_VALUES:
             folders.append(names[0])
-        elif taken[0] in FILE_VALUES:
+        elif taken in FILE_VALUES:
             files[names[0]] = FILE_PATTERNS.get(names[0], [])
         else:
             # "front, side, perspective or all (default all)": a choice, named first in its words.
@@ -243,12 +251,59 @@ def bash_completion(program):
     return text.replace("@CASES@", bash_cases(blocks))
 
 
+# ---- zsh completion ----------------------------------------------------------------------
+
+def zsh_words(text):
+    """An option's words as _arguments shows them: the first clause, its brackets, colons and
+    quotes escaped."""
+    first = re.split(r"[;(]", text)[0].strip() or text
+    for special in ("\\", "[", "]", ":", "'"):
+        first = first.replace(special, "\\" + special if special != "'" else "'\\''")
+    return first
+
+
+def zsh_completion(program):
+    _, blocks = parse(help_of(program))
+    name = Path(program).name
+    specs = []
+    for b in blocks:
+        if b[0] != "entry":
+            continue
+        left, words = b[1], zsh_words(b[2])
+        names = option_names(left)
+        value = value_of(left)
+        for option in names:
+            if left.endswith("[=0|1]"):
+                # "=-": the value only after "=", as the programs take a switch's.
+                specs.append(f"'{option}=-[{words}]::0 or 1:(0 1)'")
+            elif not value:
+                specs.append(f"'{option}[{words}]'")
+            else:
+                action = " "
+                if value in FOLDER_VALUES:
+                    action = "_files -/"
+                elif value in FILE_VALUES:
+                    patterns = FILE_PATTERNS.get(option, [])
+                    action = "_files" + (" -g '" + " ".join(patterns) + "'" if patterns else "")
+                    action = action.replace("'", "\"")
+                else:
+                    listed = re.match(r"^([a-z]+(?:, [a-z]+)* or [a-z]+)\b", b[2])
+                    if listed:
+                        action = "(" + listed.group(1).replace(",", "").replace(" or ", " ") + ")"
+                specs.append(f"'{option}=[{words}]:{value}:{action}'")
+    body = " \\\n  ".join(specs)
+    return (f"#compdef {name}\n# zsh completion for {name}, made from its --help by packaging/help_pages.py.\n"
+            f"_arguments -s \\\n  {body}\n")
+
+
 def options_of_page(text):
     """The options a made man page or completion names: a completion's word list, or a man
     page's entries' bold names (its scene-file lines name no option)."""
     listed = re.search(r'compgen -W "(--[^"]*)"', text)
     if listed:
         return listed.group(1).split()
+    if text.startswith("#compdef"):
+        return re.findall(r"^  '(-[a-z0-9-]*|--[a-z0-9-]+)[=\[]", text, re.M)
     names = []
     lines = text.split("\n")
     for i, line in enumerate(lines):
@@ -263,6 +318,8 @@ def main(argv):
         Path(out).write_text(man_page(program, Path(template).read_text(), version, date))
     elif argv[1] == "bash":
         Path(argv[3]).write_text(bash_completion(argv[2]))
+    elif argv[1] == "zsh":
+        Path(argv[3]).write_text(zsh_completion(argv[2]))
     elif argv[1] == "options":
         print("\n".join(options_of_page(Path(argv[2]).read_text())))
     else:

@@ -206,6 +206,7 @@ def test_man_page_and_completion_name_the_options_of_help(program):
     assert help_pages.options_of_page(page) == options
     completion = (MADE / "bash-completion" / program).read_text()
     assert help_pages.options_of_page(completion) == [o for o in options if o.startswith("--")]
+    assert help_pages.options_of_page((MADE / "zsh" / f"_{program}").read_text()) == options
 
 
 def test_scene_page_names_every_scene_option():
@@ -262,3 +263,35 @@ def test_completion_after_a_switch_offers_options_not_a_value(files_around):
               "--wireframe", ""], cwd=files_around)
     offered = got.stdout.split()
     assert "0" not in offered and "--scene" in offered and "--wireframe" in offered
+
+
+# zsh in a pseudo-terminal: the line typed, Tab, and every match the completion offered, as
+# compadd (which every completion function ends in) was handed them.
+ZSH_COMPLETE = r'''
+zmodload zsh/zpty
+zpty z zsh -f -i
+zpty -w z "PS1='> '; fpath=($1 \$fpath); autoload -U compinit; compinit -u -D"
+zpty -w z "compadd() { local -a m; builtin compadd -O m \"\$@\"; print -rl -- \$m >> $3; builtin compadd \"\$@\" }"
+zpty -w z "print ready"
+zpty -r z line '*ready*'
+zpty -r z line '*ready*'
+zpty -n -w z "$2"$'\t'
+zpty -w z $'\C-u'"print done"
+zpty -r z line '*done*'
+zpty -r z line '*done*'
+zpty -d z
+'''
+
+
+@pytest.mark.parametrize("line, offered", [
+    ("teaparty --wireframe=", ["0", "1"]),
+    ("teaparty --moving-sun=", ["0", "1"]),
+    ("teaparty --scene ", ["a.scene", "sub"]),
+    ("teaparty-snapshot --gltf=", ["c.glb", "d.gltf", "sub"]),
+    ("teaparty-snapshot --out ", ["sub"]),
+    ("teaparty-snapshot --view=p", ["perspective"]),
+])
+def test_zsh_completion(files_around, tmp_path, line, offered):
+    said = tmp_path / "offered"
+    ok(["zsh", "-f", "-c", ZSH_COMPLETE, "complete", MADE / "zsh", line, said], cwd=files_around)
+    assert sorted(set(said.read_text().split())) == offered
