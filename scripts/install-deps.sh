@@ -36,6 +36,8 @@ test_packages=(
   # the installed tree and the Debian package: cpack's dependency search (dpkg-shlibdeps,
   # file), the checkers of packages, desktop entries, metainfo and man pages
   dpkg-dev file lintian desktop-file-utils appstream man-db
+  # the zsh completions, driven in zsh itself
+  zsh
 )
 
 group='test'
