@@ -126,6 +126,19 @@ def test_installed_snapshot_draws_as_the_build(prefix, tmp_path):
     assert differing_pixels(installed, built) == 0
 
 
+def test_installed_programs_touch_neither_the_source_nor_the_build(prefix, tmp_path):
+    """Every file the installed tool looks at while it draws (strace's record of the calls that
+    name a file) lies outside the clone and the build, so it works with both gone."""
+    log = tmp_path / "files"
+    ok(["strace", "-f", "-qq", "-e", "trace=%file", "-o", log, prefix / "bin" / "teaparty-snapshot",
+        *SNAPSHOT_SCENE, "--out", tmp_path / "out"], env=system_env(), cwd=tmp_path)
+    named = re.findall(r'"(/[^"]*)"', log.read_text())
+    assert named, "strace saw no file"
+    for tree in (paths.SOURCE_DIR.resolve(), BUILD.resolve()):
+        inside = [n for n in named if n.startswith(str(tree) + "/") and not n.startswith(str(prefix))]
+        assert not inside, f"looked in {tree}: {inside[:5]}"
+
+
 def test_installed_viewer_opens_its_windows_and_draws_its_panel(display, prefix, work):
     env = dict(os.environ, PATH=f"{prefix / 'bin'}:{SYSTEM_PATH}")
     program = Teaparty(work, env=env, binary=prefix / "bin" / "teaparty")
