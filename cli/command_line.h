@@ -8,8 +8,9 @@
 // What the reader accepts: "--NAME VALUE" and "--NAME=VALUE" for an option that takes a value
 // (a next word that starts with "--" is another option, not the value); "--NAME" alone for one
 // that takes none; "--NAME" (read as "1") or "--NAME=VALUE" for a switch, which never takes the
-// next word; "-h", "--help" or "--version", which end the reading; and single-dash arguments of a library
-// the program passes them on to (GLUT's -display, -geometry, -sync, ...), kept in their order.
+// next word; "-h", "--help" or "--version", which end the reading; and single-dash arguments
+// of a library the program passes them on to (GLUT's -display, -geometry, -sync, ...), kept in
+// their order.
 // What it refuses, with one line that quotes the input as base/quoted.h shows it: unknown
 // options (with the options a slip away from the name: "unknown option '--tme': did you mean
 // --time?"), words that are not options, missing values and values where none are taken
@@ -42,7 +43,7 @@ using ReadOption = std::function<bool(const std::string& value, std::string& err
 enum class CommandLineRead {
   READ,  // every word read
   HELP,  // -h or --help came before any refusal: print help(), nothing else was read after it
-  VERSION,  // --version came before any refusal: print version_line(), nothing else was read after it
+  VERSION,  // --version came before any refusal: print version_line(), nothing read after it
   BAD,   // refused: error holds the one-line reason
 };
 

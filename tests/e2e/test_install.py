@@ -109,6 +109,14 @@ def test_install_puts_what_the_docs_list(prefix):
     expect_documented(prefix)
 
 
+def test_icons_are_the_size_their_folder_names(prefix):
+    icons = sorted((prefix / "share" / "icons" / "hicolor").glob("*/apps/teaparty.png"))
+    assert len(icons) >= 8
+    for icon in icons:
+        size = icon.parent.parent.name
+        assert "x".join(map(str, read_picture(icon).size)) == size, icon
+
+
 @pytest.mark.parametrize("program", ["teaparty", "teaparty-snapshot"])
 def test_installed_programs_answer(prefix, program, tmp_path):
     binary = prefix / "bin" / program
