@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/saving.h"
+#include "app/outline_window.h"
 #include "app/startup.h"
 #include "app/viewer_options.h"
 #include "app/x_watch.h"
 #include "cli/command_line.h"
 #include "options/scene_options.h"
+#include "render/input.h"
 #include "scene/handles.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   // first frame, as it shows every value the program sets.
   if (!options.scene.empty()) apply_scene_values(scene_options(), options.scene);
   save_from_panel(glui, options.save_dir);
+  graph_key_action = toggle_outline;
+  if (options.outline) toggle_outline();
   watch_x_windows();
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback
   return 0;

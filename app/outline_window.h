@@ -1,0 +1,9 @@
+// outline_window.h - the viewer's "Scene Graph" window: the 17 nodes in the order the walk
+// visits them; the pointer (or the keyboard's focus) on a node lights up its drawing in the
+// three views; what the node hands on to its children; and the walk step by step.
+// Opens with --outline, or with G in any view; with neither, the viewer is as it always was.
+#pragma once
+
+// Opens the window (beside the panel) the first time, then shows or hides it. While it is
+// hidden the views draw exactly as without it.
+void toggle_outline();
