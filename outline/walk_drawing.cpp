@@ -65,15 +65,7 @@ struct LitPieces : WalkVisitor {
     GLfloat routine_colour[4];
     glGetFloatv(GL_CURRENT_COLOR, routine_colour);
     glColor4fv(self->colour);
-    switch (call.kind) {
-      case shapes::ShapeCall::CUBE: shapes::cube(call.size[0]); break;
-      case shapes::ShapeCall::SPHERE: shapes::sphere(call.size[0], call.slices, call.stacks); break;
-      case shapes::ShapeCall::TORUS: shapes::torus(call.size[0], call.size[1], call.slices, call.stacks); break;
-      case shapes::ShapeCall::CYLINDER:
-        shapes::cylinder(self->quadric, call.size[0], call.size[1], call.size[2], call.slices, call.stacks);
-        break;
-      case shapes::ShapeCall::PATCHES: shapes::patches(call.patches, call.patch_count); break;
-    }
+    shapes::draw_call(call, self->quadric);
     glColor4fv(routine_colour);
     shapes::set_shape_recorder(light_piece, self);
   }
