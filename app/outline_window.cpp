@@ -44,11 +44,9 @@ int node_count() { return static_cast<int>(steps.size()); }
 // The views' walk while the window shows: the scene as always (or up to the step), then the
 // lit node over it. Brings the window up to date once a round of the three views.
 void outline_scene() {
-  if (state.stepping)
-    draw_walk_up_to(&env_node, state.step);
-  else
-    traverse(&env_node);
-  draw_highlight(&env_node, state.lit());
+  walk_view.drawn = state.stepping ? state.step : -1;
+  walk_view.lit = state.lit();
+  draw_walk_view();
   if (current_view_window() == PERSPECTIVE_WINDOW) glutPostWindowRedisplay(outline_id);
 }
 

@@ -95,6 +95,16 @@ void relative(const float* a, const float* b, float* out) {
 
 }  // namespace
 
+WalkView walk_view;
+
+void draw_walk_view() {
+  if (walk_view.drawn < 0)
+    traverse(&env_node);
+  else
+    draw_walk_up_to(&env_node, walk_view.drawn);
+  draw_highlight(&env_node, walk_view.lit);
+}
+
 void walk_graph(treenode* root, WalkVisitor& visitor) {
   int next = 0;
   walk(root, visitor, next);

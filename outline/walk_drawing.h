@@ -33,6 +33,18 @@ void draw_walk_up_to(treenode* root, int steps);
 // only what shows of them is lit and nothing else changes. selected < 0 lights nothing.
 void draw_highlight(treenode* root, int selected);
 
+// What the outline asks the views to draw in place of the plain walk: the walk from env_node
+// up to `drawn` of its nodes (all of them when negative), then its step `lit` lit up (none when
+// negative). The viewer's "Scene Graph" window and teaparty-snapshot's --walk and --highlight
+// set it and put draw_walk_view where display walks the scene (render/render.h's
+// display_scene); at its defaults draw_walk_view draws what traverse draws.
+struct WalkView {
+  int drawn = -1;
+  int lit = -1;
+};
+extern WalkView walk_view;
+void draw_walk_view();
+
 // What a routine leaves for its children and for the routines after it.
 struct HandedOn {
   float world[16];   // the model-view it leaves, in the frame the walk started in (column-major)

@@ -82,6 +82,26 @@ std::string routine_name(const treenode* node) {
   return text;
 }
 
+const std::vector<std::string>& scene_routine_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+#define TEAPARTY_ROUTINE_NAME(name) out.push_back(routine_name(&name));
+    TEAPARTY_SCENE_NODES(TEAPARTY_ROUTINE_NAME)
+#undef TEAPARTY_ROUTINE_NAME
+    return out;
+  }();
+  return names;
+}
+
+int walk_step_named(const std::vector<WalkStep>& steps, const std::string& name) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const std::string routine = routine_name(steps[i].node);
+    if (name == routine || name == routine + "_node" || (routine == "environment" && name == "env_node"))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 const char* routine_drawing(void (*draw)()) {
   for (const Drawing& d : kDrawings)
     if (d.draw == draw) return d.words;

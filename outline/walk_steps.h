@@ -31,6 +31,14 @@ std::string routine_name(const treenode* node);
 // is not one of the scene's.
 const char* routine_drawing(void (*draw)());
 
+// The routines of the scene's 17 nodes, in the order the graph's node list names them (the
+// walk's order as myinit wires it); known before the graph is wired, for reading an option.
+const std::vector<std::string>& scene_routine_names();
+
+// The step of the walk whose node draws with the routine named (as routine_name gives it, or
+// the node's own name, "teapot_node"); -1 for none.
+int walk_step_named(const std::vector<WalkStep>& steps, const std::string& name);
+
 // A node's row in the outline: "trunk: the trunk, a tapered cylinder".
 std::string outline_row(const treenode* node);
 

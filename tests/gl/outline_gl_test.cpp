@@ -180,7 +180,9 @@ TEST_F(Outline, StepKDrawsTheFirstKNodesAloneAndTheLastStepIsTheWholeScene) {
           wrong += differs(step, n < 0 ? sky : alone[n], p);
         }
         EXPECT_EQ(wrong, 0u) << "pixels that are not the first nodes' own drawing";
-        if (k == 17) EXPECT_EQ(step, plain) << "the walk's last step is the whole scene";
+        if (k == 17) {
+          EXPECT_EQ(step, plain) << "the walk's last step is the whole scene";
+        }
       }
     }
   }

@@ -79,6 +79,15 @@ TEST_F(SceneWalk, VisitsTheSeventeenNodesDepthFirstWithTheirRoutinesWords) {
     EXPECT_STRNE(routine_drawing(steps[i].node->draw), "") << order[i];
   }
   EXPECT_EQ(outline_row(&trunk_node), "trunk: the trunk, a tapered cylinder");
+  // Names as a learner reads them, known before the graph is wired.
+  ASSERT_EQ(scene_routine_names().size(), 17u);
+  for (int i = 0; i < 17; ++i) {
+    EXPECT_EQ(scene_routine_names()[i], order[i]);
+    EXPECT_EQ(walk_step_named(steps, order[i]), i);
+    EXPECT_EQ(walk_step_named(steps, std::string(order[i] == std::string("environment") ? "env" : order[i]) + "_node"), i);
+  }
+  EXPECT_EQ(walk_step_named(steps, "teapt"), -1);
+  EXPECT_EQ(walk_step_named(steps, ""), -1);
   treenode stranger{nothing, nullptr, nullptr};
   EXPECT_STREQ(routine_drawing(stranger.draw), "");
   EXPECT_EQ(outline_row(&stranger).rfind("node 0x", 0), 0u);
