@@ -41,13 +41,32 @@ unsigned play_generation = 0;  // a pause or a new play makes the pending beat s
 
 int node_count() { return static_cast<int>(steps.size()); }
 
+std::string number(float v);
+
+// What the window shows that the scene can change under it: the lit node's frames and colour
+// as the window writes them, and the quadric style.
+std::string live_text() {
+  const int lit = state.lit();
+  if (lit < 0) return "";
+  const HandedOn h = handed_on(&env_node)[lit];
+  std::string text = shapes::quadric_style() == GLU_LINE ? "line" : "fill";
+  for (float v : h.local) text += number(v);
+  for (float v : h.world) text += number(v);
+  for (int c = 0; c < 3; ++c) text += number(h.colour[c]);
+  return text;
+}
+std::string shown_live_text;  // as the window last drew it
+
 // The views' walk while the window shows: the scene as always (or up to the step), then the
-// lit node over it. Brings the window up to date once a round of the three views.
+// lit node over it. Once a round of the three views, the window is redrawn if what it shows of
+// the scene has changed (a spinner moved the lit node, the sun moved it): not on every round,
+// since the day cycle keeps the views redrawing while the window mostly holds still.
 void outline_scene() {
   walk_view.drawn = state.stepping ? state.step : -1;
   walk_view.lit = state.lit();
   draw_walk_view();
-  if (current_view_window() == PERSPECTIVE_WINDOW) glutPostWindowRedisplay(outline_id);
+  if (current_view_window() == PERSPECTIVE_WINDOW && live_text() != shown_live_text)
+    glutPostWindowRedisplay(outline_id);
 }
 
 void text(int x, int y, const std::string& s, void* font = GLUT_BITMAP_HELVETICA_12) {
@@ -248,6 +267,7 @@ void outline_display() {
     y += 16;
   }
   draw_details();
+  shown_live_text = live_text();
   glutSwapBuffers();
   report_layout();
 }
@@ -341,20 +361,21 @@ void open_window() {
 
 }  // namespace
 
-void toggle_outline() {
+void toggle_outline() { show_outline(!shown); }
+
+void show_outline(bool show) {
   const int previous = glutGetWindow();
   if (outline_id == 0) {
+    if (!show) return;
     open_window();
-    shown = true;
-  } else {
+  } else if (show != shown) {
     glutSetWindow(outline_id);
-    if (shown)
-      glutHideWindow();
-    else
+    if (show)
       glutShowWindow();
-    shown = !shown;
-    if (previous != 0) glutSetWindow(previous);
+    else
+      glutHideWindow();
   }
+  shown = show;
   if (!shown) {
     state.hovered = -1;
     state.playing = false;
@@ -363,4 +384,9 @@ void toggle_outline() {
   display_scene = shown ? outline_scene : draw_scene_graph;
   refresh();
   if (previous != 0) glutSetWindow(previous);
+}
+
+void light_outline_node(int step) {
+  state.hovered = step;
+  if (outline_id != 0) glutPostWindowRedisplay(outline_id);
 }

@@ -7,3 +7,8 @@
 // Opens the window (beside the panel) the first time, then shows or hides it. While it is
 // hidden the views draw exactly as without it.
 void toggle_outline();
+// Shows (opening it the first time) or hides the window.
+void show_outline(bool shown);
+// Lights up step `step` of the walk as the pointer resting on its row would (-1: none); the
+// benchmark's way of timing a lit frame without a pointer.
+void light_outline_node(int step);

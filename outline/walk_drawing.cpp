@@ -118,7 +118,11 @@ void draw_walk_up_to(treenode* root, int steps) {
 void draw_highlight(treenode* root, int selected) {
   if (selected < 0) return;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT);
+  // Unlit, so the normals need no renormalising. (The evaluator's own normals stay on: Mesa
+  // evaluates the patches' points by another path without them, a hair off the depths the
+  // frame wrote.)
   glDisable(GL_LIGHTING);
+  glDisable(GL_NORMALIZE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
