@@ -12,7 +12,6 @@
 #include "app/x_watch.h"
 #include "cli/command_line.h"
 #include "options/scene_options.h"
-#include "render/input.h"
 #include "scene/handles.h"
 
 int main(int argc, char** argv) {
@@ -32,8 +31,7 @@ int main(int argc, char** argv) {
   // first frame, as it shows every value the program sets.
   if (!options.scene.empty()) apply_scene_values(scene_options(), options.scene);
   save_from_panel(glui, options.save_dir);
-  graph_key_action = toggle_outline;
-  if (options.outline) toggle_outline();
+  offer_outline(options.outline);
   watch_x_windows();
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback
   return 0;

@@ -361,6 +361,11 @@ void open_window() {
 
 }  // namespace
 
+void offer_outline(bool open) {
+  graph_key_action = toggle_outline;
+  if (open) show_outline(true);
+}
+
 void toggle_outline() { show_outline(!shown); }
 
 void show_outline(bool show) {

@@ -4,6 +4,9 @@
 // Opens with --outline, or with G in any view; with neither, the viewer is as it always was.
 #pragma once
 
+// G in the views opens and hides the window from now on; open opens it at once (--outline).
+void offer_outline(bool open);
+
 // Opens the window (beside the panel) the first time, then shows or hides it. While it is
 // hidden the views draw exactly as without it.
 void toggle_outline();
