@@ -13,7 +13,7 @@ from teaparty_driving import paths
 NUMBER = r"[0-9]+(\.[0-9]+)?"
 FIGURES = ("pass_ms", "floor_ratio", "cached_ratio", "panel_share", "startup_ms", "peak_rss_mb",
            "film_frame_ms", "film_render_ms", "film_encode_ms", "film_render_ratio", "snapshot_startup_ms",
-           "gltf_ms", "gltf_bytes", "gltf_still_ratio", "gltf_export_ms")
+           "gltf_ms", "gltf_bytes", "gltf_still_ratio", "gltf_export_ms", "lit_ratio", "outline_ratio")
 SUMMARY = re.compile("^" + " ".join(f"{key}={NUMBER}" for key in FIGURES) + "$")
 
 
