@@ -76,7 +76,7 @@ def run_bench_without_display(*args):
     (["--film-frames", "\x1b[31m"], "--film-frames: '\\x1b[31m' is not a whole number"),
     (["--snapshots"], "--snapshots needs a value"),
     (["--profile", "--rounds", "3"], "--profile needs a value"),
-    (["--mode", "fast"], "--mode: unknown mode 'fast' (pass, floor, cached or baked)"),
+    (["--mode", "fast"], "--mode: unknown mode 'fast' (pass, floor, cached, baked, lit or outline)"),
     (["--startup-probe=1"], "--startup-probe takes no value"),
     (["--time", "3"], "unknown option '--time'"),
     (["-x"], "unknown option '-x'"),
