@@ -68,6 +68,13 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 options.check = true;
                 return true;
               });
+  line.option("outline", OptionTakes::NOTHING, "",
+              "open the \"Scene Graph\" window beside the panel: the walk's nodes in order; the pointer on "
+              "one lights it up in the views; the walk step by step (G in a view opens or hides it)",
+              [&options](const std::string&, std::string&) {
+                options.outline = true;
+                return true;
+              });
   line.help_and_version();
   line.text("\n");
   line.paragraph("Over the \"Control\" panel, Ctrl+S saves the scene as teaparty-YYYYMMDD-HHMMSS.scene and "

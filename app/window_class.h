@@ -9,3 +9,7 @@ inline constexpr const char* VIEWER_WINDOW_CLASS = "teaparty";
 // Gives the three view windows and the panel's window that class (after start_up, before the
 // main loop); leaves the current GLUT window as it was. Without an X display, does nothing.
 void set_window_class();
+
+// Gives one more GLUT window that class, as it is created (the "Scene Graph" window); it is
+// the current window afterwards.
+void set_window_class_of(int glut_id);

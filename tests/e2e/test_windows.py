@@ -7,7 +7,7 @@ import pytest
 from teaparty_driving import paths, x11
 from teaparty_driving.panel import Panel
 from teaparty_driving.program import Teaparty
-from teaparty_driving.windows import TITLES, find_windows, geometry, wait_all_windows
+from teaparty_driving.windows import TITLES, find_windows, geometry, wait_all_windows, wait_window
 
 
 @pytest.fixture(scope="module")
@@ -45,12 +45,21 @@ def test_one_window_of_each_title_and_still_running(started):
     program.expect_running()
 
 
-def test_every_window_carries_the_menu_entrys_class(started):
+def expect_menu_entrys_class(title, window):
     """A desktop matches windows to teaparty.desktop by WM_CLASS (its StartupWMClass); a window
     without one shows in the launcher as an unknown program."""
-    _, ids = started
     desktop = (paths.SOURCE_DIR / "packaging" / "teaparty.desktop").read_text()
     wm_class = re.search(r"^StartupWMClass=(.+)$", desktop, re.M).group(1)
+    said = x11.run(["xprop", "-id", str(window), "WM_CLASS"], what=f"WM_CLASS of {title}")
+    assert said.strip() == f'WM_CLASS(STRING) = "{wm_class}", "{wm_class}"', f'"{title}": {said}'
+
+
+def test_every_window_carries_the_menu_entrys_class(started):
+    _, ids = started
     for title, window in ids.items():
-        said = x11.run(["xprop", "-id", str(window), "WM_CLASS"], what=f"WM_CLASS of {title}")
-        assert said.strip() == f'WM_CLASS(STRING) = "{wm_class}", "{wm_class}"', f'"{title}": {said}'
+        expect_menu_entrys_class(title, window)
+
+
+def test_the_scene_graph_window_carries_it_too(start_teaparty):
+    program = start_teaparty("--outline")
+    expect_menu_entrys_class("Scene Graph", wait_window("Scene Graph", program))
