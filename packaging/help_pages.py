@@ -78,6 +78,16 @@ def option_names(left):
     return OPTION_NAME.findall(left)
 
 
+def choices_of(words):
+    """The values an option's words name as its only ones, space-separated, or "": a list that
+    opens them ("front, side, perspective or all (default all)") or closes them ("NODE is one
+    of environment, sun, ..., teaspoon")."""
+    opening = re.match(r"^([a-z_0-9]+(?:, [a-z_0-9]+)* or [a-z_0-9]+)\b", words)
+    closing = re.search(r"\bis one of ([a-z_0-9]+(?:, [a-z_0-9]+)+)$", words)
+    found = opening or closing
+    return found.group(1).replace(",", "").replace(" or ", " ") if found else ""
+
+
 def value_of(left):
     """What an entry's option takes as --help names it ("FILE", "DIR", "N"), or "" for none."""
     taken = [t for t in left.split() if not t.startswith("-")]
@@ -213,11 +223,8 @@ def bash_cases(blocks):
             folders.append(names[0])
         elif taken in FILE_VALUES:
             files[names[0]] = FILE_PATTERNS.get(names[0], [])
-        else:
-            # "front, side, perspective or all (default all)": a choice, named first in its words.
-            listed = re.match(r"^([a-z]+(?:, [a-z]+)* or [a-z]+)\b", words)
-            if listed:
-                choices[names[0]] = listed.group(1).replace(",", "").replace(" or ", " ")
+        elif choices_of(words):
+            choices[names[0]] = choices_of(words)
     cases = []
     if switches:
         # "--moving-sun 0" is refused: a switch's value comes after "=" only.
@@ -286,10 +293,8 @@ def zsh_completion(program):
                     patterns = FILE_PATTERNS.get(option, [])
                     action = "_files" + (" -g '" + " ".join(patterns) + "'" if patterns else "")
                     action = action.replace("'", "\"")
-                else:
-                    listed = re.match(r"^([a-z]+(?:, [a-z]+)* or [a-z]+)\b", b[2])
-                    if listed:
-                        action = "(" + listed.group(1).replace(",", "").replace(" or ", " ") + ")"
+                elif choices_of(b[2]):
+                    action = "(" + choices_of(b[2]) + ")"
                 specs.append(f"'{option}=[{words}]:{value}:{action}'")
     body = " \\\n  ".join(specs)
     return (f"#compdef {name}\n# zsh completion for {name}, made from its --help by packaging/help_pages.py.\n"

@@ -269,13 +269,14 @@ def files_around(tmp_path_factory):
     ("teaparty-snapshot", ["--out", ""], ["sub"]),
     ("teaparty-snapshot", ["--out=s"], ["--out=sub"]),
     ("teaparty-snapshot", ["--view", "p"], ["perspective"]),
+    ("teaparty-snapshot", ["--highlight=tea"], ["--highlight=teacup", "--highlight=teapot", "--highlight=teaspoon"]),
     ("teaparty-snapshot", ["--time", ""], []),  # a number: nothing to offer
     ("teaparty-bench", ["--snap"], ["--snapshots", "--snapshot-before"]),
 ])
 def test_completion(files_around, program, words, offered):
     got = ok(["bash", "-c", COMPLETE, "complete", MADE / "bash-completion" / program, program, *words],
              cwd=files_around)
-    assert [line for line in got.stdout.splitlines() if line] == offered
+    assert sorted(line for line in got.stdout.splitlines() if line) == sorted(offered)
 
 
 def test_completion_after_a_switch_offers_options_not_a_value(files_around):
@@ -311,6 +312,7 @@ zpty -d z
     ("teaparty-snapshot --gltf=", ["c.glb", "d.gltf", "sub"]),
     ("teaparty-snapshot --out ", ["sub"]),
     ("teaparty-snapshot --view=p", ["perspective"]),
+    ("teaparty-snapshot --highlight tea", ["teacup", "teapot", "teaspoon"]),
 ])
 def test_zsh_completion(files_around, tmp_path, line, offered):
     said = tmp_path / "offered"
