@@ -206,56 +206,57 @@ complete -F _@FUNCTION@ @PROGRAM@
 '''
 
 
-def bash_cases(blocks):
-    switches, folders, files, choices = [], [], {}, {}
-    for b in blocks:
-        if b[0] != "entry":
-            continue
-        left, words = b[1], b[2]
-        names = option_names(left)
-        if left.endswith("[=0|1]"):
-            switches += names
-            continue
-        taken = value_of(left)
-        if not taken:
-            continue
-        if taken in FOLDER_VALUES:
-            folders.append(names[0])
-        elif taken in FILE_VALUES:
-            files[names[0]] = FILE_PATTERNS.get(names[0], [])
-        elif choices_of(words):
-            choices[names[0]] = choices_of(words)
-    cases = []
-    if switches:
+def completes(entry):
+    """What an entry's options complete to: ("switch", "0 1"), ("nothing", ""), ("folders", ""),
+    ("files", [PATTERN...]), ("choice", "VALUE ..."), or ("value", "") for a value that Tab
+    cannot guess (a number)."""
+    _, left, words = entry
+    taken = value_of(left)
+    if left.endswith("[=0|1]"):
+        return "switch", "0 1"
+    if not taken:
+        return "nothing", ""
+    if taken in FOLDER_VALUES:
+        return "folders", ""
+    if taken in FILE_VALUES:
+        return "files", FILE_PATTERNS.get(option_names(left)[0], [])
+    if choices_of(words):
+        return "choice", choices_of(words)
+    return "value", ""
+
+
+def bash_case(names, kind, detail):
+    """The case of the completion function for names, or "" when there is nothing to offer."""
+    pattern = "|".join(names)
+    if kind == "switch":
         # "--moving-sun 0" is refused: a switch's value comes after "=" only.
-        cases.append(f"    {'|'.join(switches)})\n"
-                     "      [[ $cur == = || $prev == = || -n $joined ]] || return 0\n"
-                     "      mapfile -t found < <(compgen -W \"0 1\" -- \"$value\") ;;")
-    if folders:
-        cases.append(f"    {'|'.join(folders)})\n      compopt -o filenames 2>/dev/null\n"
-                     "      mapfile -t found < <(compgen -d -- \"$value\") ;;")
-    for name, patterns in files.items():
+        return (f"    {pattern})\n      [[ $cur == = || $prev == = || -n $joined ]] || return 0\n"
+                f"      mapfile -t found < <(compgen -W \"{detail}\" -- \"$value\") ;;")
+    if kind == "folders":
+        return (f"    {pattern})\n      compopt -o filenames 2>/dev/null\n"
+                "      mapfile -t found < <(compgen -d -- \"$value\") ;;")
+    if kind == "files":
         # Folders too, to reach the files in them; with no pattern every file.
-        listed = "; ".join(f"compgen -f -X '!{p}' -- \"$value\"" for p in patterns) or "compgen -f -- \"$value\""
-        cases.append(f"    {name})\n      compopt -o filenames 2>/dev/null\n"
-                     f"      mapfile -t found < <({{ compgen -d -- \"$value\"; {listed}; }} | sort -u) ;;")
-    for name, words in choices.items():
-        cases.append(f"    {name})\n      mapfile -t found < <(compgen -W \"{words}\" -- \"$value\") ;;")
-    return "\n".join(cases)
+        listed = "; ".join(f"compgen -f -X '!{p}' -- \"$value\"" for p in detail) or "compgen -f -- \"$value\""
+        return (f"    {pattern})\n      compopt -o filenames 2>/dev/null\n"
+                f"      mapfile -t found < <({{ compgen -d -- \"$value\"; {listed}; }} | sort -u) ;;")
+    if kind == "choice":
+        return f"    {pattern})\n      mapfile -t found < <(compgen -W \"{detail}\" -- \"$value\") ;;"
+    return ""
 
 
 def bash_completion(program):
     _, blocks = parse(help_of(program))
     name = Path(program).name
-    options = [n for b in blocks if b[0] == "entry" for n in option_names(b[1]) if n.startswith("--")]
-    valued = [option_names(b[1])[0] for b in blocks if b[0] == "entry" and len(b[1].split()) > 1
-              and not b[1].endswith("[=0|1]") and b[1].startswith("--")]
-    # "--from H --to H" takes its value after each name.
-    valued += [n for b in blocks if b[0] == "entry" and b[1].count("--") > 1 for n in option_names(b[1])[1:]]
+    entries = [b for b in blocks if b[0] == "entry"]
     # "-h" is left out of what Tab offers: "--help" is there.
+    options = [n for b in entries for n in option_names(b[1]) if n.startswith("--")]
+    # The options whose value may be the next word ("--from H --to H" takes one after each name).
+    valued = [n for b in entries if completes(b)[0] not in ("switch", "nothing") for n in option_names(b[1])]
+    cases = [bash_case(option_names(b[1]), *completes(b)) for b in entries]
     text = BASH.replace("@PROGRAM@", name).replace("@FUNCTION@", name.replace("-", "_"))
     text = text.replace("@OPTIONS@", " ".join(options)).replace("@VALUED@", " ".join(valued))
-    return text.replace("@CASES@", bash_cases(blocks))
+    return text.replace("@CASES@", "\n".join(c for c in cases if c))
 
 
 # ---- zsh completion ----------------------------------------------------------------------
@@ -269,6 +270,17 @@ def zsh_words(text):
     return first
 
 
+def zsh_action(kind, detail):
+    """What _arguments completes a value with."""
+    if kind == "folders":
+        return "_files -/"
+    if kind == "files":
+        return "_files" + (' -g "' + " ".join(detail) + '"' if detail else "")
+    if kind == "choice":
+        return "(" + detail + ")"
+    return " "
+
+
 def zsh_completion(program):
     _, blocks = parse(help_of(program))
     name = Path(program).name
@@ -276,26 +288,16 @@ def zsh_completion(program):
     for b in blocks:
         if b[0] != "entry":
             continue
-        left, words = b[1], zsh_words(b[2])
-        names = option_names(left)
-        value = value_of(left)
-        for option in names:
-            if left.endswith("[=0|1]"):
+        kind, detail = completes(b)
+        words, value = zsh_words(b[2]), value_of(b[1])
+        for option in option_names(b[1]):
+            if kind == "switch":
                 # "=-": the value only after "=", as the programs take a switch's.
-                specs.append(f"'{option}=-[{words}]::0 or 1:(0 1)'")
-            elif not value:
+                specs.append(f"'{option}=-[{words}]::0 or 1:({detail})'")
+            elif kind == "nothing":
                 specs.append(f"'{option}[{words}]'")
             else:
-                action = " "
-                if value in FOLDER_VALUES:
-                    action = "_files -/"
-                elif value in FILE_VALUES:
-                    patterns = FILE_PATTERNS.get(option, [])
-                    action = "_files" + (" -g '" + " ".join(patterns) + "'" if patterns else "")
-                    action = action.replace("'", "\"")
-                elif choices_of(b[2]):
-                    action = "(" + choices_of(b[2]) + ")"
-                specs.append(f"'{option}=[{words}]:{value}:{action}'")
+                specs.append(f"'{option}=[{words}]:{value}:{zsh_action(kind, detail)}'")
     body = " \\\n  ".join(specs)
     return (f"#compdef {name}\n# zsh completion for {name}, made from its --help by packaging/help_pages.py.\n"
             f"_arguments -s \\\n  {body}\n")
