@@ -32,6 +32,7 @@ FILE_PATTERNS = {"--scene": ["*.scene"], "--gltf": ["*.glb", "*.gltf"]}
 
 
 def help_of(program):
+    """What program --help prints, run with the system's PATH alone."""
     return subprocess.run([program, "--help"], check=True, capture_output=True, text=True,
                           env={"PATH": "/usr/bin:/bin"}).stdout
 
@@ -154,6 +155,8 @@ def scene_lines(blocks):
 
 
 def split_scene(blocks):
+    """(before, scene, after): the blocks of the scene's options, from the paragraph that opens
+    them to the next paragraph, and the blocks either side."""
     for i, b in enumerate(blocks):
         if b[0] == "paragraph" and b[1].startswith(SCENE_START):
             end = next((j for j in range(i + 1, len(blocks)) if blocks[j][0] == "paragraph"), len(blocks))
@@ -167,7 +170,7 @@ def man_page(program, template, version, date):
     # A heading just before the first entry heads the options, not the description.
     if first > 0 and blocks[first - 1][0] == "heading":
         first -= 1
-    before, scene, _ = split_scene(blocks)
+    _, scene, _ = split_scene(blocks)
     page = template.replace("@VERSION@", version).replace("@DATE@", date)
     page = page.replace("@DESCRIPTION@", roff_blocks(blocks[:first]))
     page = page.replace("@OPTIONS@", roff_blocks(blocks[first:]))

@@ -5,7 +5,6 @@ the man pages and completions made from --help against the programs' --help. Not
 installed into this machine's system."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 from pathlib import Path
