@@ -5,6 +5,7 @@ the man pages and completions made from --help against the programs' --help. Not
 installed into this machine's system."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -78,6 +79,36 @@ def expect_documented(tree):
     assert in_whole == {whole + str(p.relative_to(docs)) for p in docs.rglob("*") if p.is_file()}
 
 
+def trees_gone(argv):
+    """argv run where the clone and the build are empty folders (a private mount namespace with
+    an empty file system over each): the installed programs must do without them. The program
+    keeps the pid (unshare and sh exec it), so stopping it stops it."""
+    trees = sorted({paths.SOURCE_DIR.resolve(), BUILD.resolve()})
+    # A build inside the clone goes with it (and could not be mounted over once the clone is).
+    outer = [t for t in trees if not any(o != t and o in t.parents for o in trees)]
+    hidden = " && ".join(f"mount -t tmpfs none '{tree}'" for tree in outer)
+    return ["unshare", "--mount", "sh", "-c", f"{hidden} && exec \"$@\"", "sh", *map(str, argv)]
+
+
+def trees_gone_env(folder, **extra):
+    """system_env for a program run by trees_gone: a file the sanitizer pass names in the clone
+    (LeakSanitizer's suppressions) is copied into folder first, where it stays readable."""
+    env = system_env(**extra)
+    options = env.get("LSAN_OPTIONS", "")
+    found = re.search(r"suppressions=([^:]+)", options)
+    if found:
+        copy = Path(folder) / "lsan.supp"
+        shutil.copyfile(found.group(1), copy)
+        env["LSAN_OPTIONS"] = options.replace(found.group(0), f"suppressions={copy}")
+    return env
+
+
+@pytest.fixture(scope="module")
+def can_hide_trees():
+    if run(["unshare", "--mount", "true"]).returncode != 0:
+        pytest.skip("no private mount namespace here (unshare --mount needs root): trees_gone cannot run")
+
+
 def snapshot_picture(program, out):
     ok([program, *SNAPSHOT_SCENE, "--view", "side", "--out", out], env=system_env())
     return read_picture(Path(out) / "side.png")
@@ -127,10 +158,12 @@ def test_installed_programs_answer(prefix, program, tmp_path):
             ok([PROGRAMS[program](), "--help"], env=system_env()).stdout)
 
 
-def test_installed_snapshot_draws_as_the_build(prefix, tmp_path):
-    installed = snapshot_picture(prefix / "bin" / "teaparty-snapshot", tmp_path / "installed")
+def test_installed_snapshot_draws_as_the_build_with_the_trees_gone(prefix, tmp_path, can_hide_trees):
+    out = tmp_path / "installed"
+    ok(trees_gone([prefix / "bin" / "teaparty-snapshot", *SNAPSHOT_SCENE, "--view", "side", "--out", out]),
+       env=trees_gone_env(tmp_path), cwd=tmp_path)
     built = snapshot_picture(paths.snapshot_bin(), tmp_path / "built")
-    assert differing_pixels(installed, built) == 0
+    assert differing_pixels(read_picture(out / "side.png"), built) == 0
 
 
 def test_installed_programs_touch_neither_the_source_nor_the_build(prefix, tmp_path):
@@ -146,9 +179,10 @@ def test_installed_programs_touch_neither_the_source_nor_the_build(prefix, tmp_p
         assert not inside, f"looked in {tree}: {inside[:5]}"
 
 
-def test_installed_viewer_opens_its_windows_and_draws_its_panel(display, prefix, work):
-    env = dict(os.environ, PATH=f"{prefix / 'bin'}:{SYSTEM_PATH}")
-    program = Teaparty(work, env=env, binary=prefix / "bin" / "teaparty")
+def test_installed_viewer_opens_its_windows_and_draws_its_panel(display, prefix, work, can_hide_trees):
+    env = trees_gone_env(work, PATH=f"{prefix / 'bin'}:{SYSTEM_PATH}")
+    argv = trees_gone([prefix / "bin" / "teaparty"])
+    program = Teaparty(work, args=argv[1:], env=env, binary=argv[0])
     try:
         wait_all_windows(program, limit=60)
         panel = Panel(program, limit=60)
