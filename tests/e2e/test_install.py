@@ -321,16 +321,21 @@ def test_completion_after_a_switch_offers_options_not_a_value(files_around):
 
 
 # zsh in a pseudo-terminal: the line typed, Tab, and every match the completion offered, as
-# compadd (which every completion function ends in) was handed them.
+# compadd (which every completion function ends in) was handed them. Nothing more is typed
+# until the completion has ended (it marks $3.done as it does): zsh cuts a completion short
+# when keys are already waiting.
 ZSH_COMPLETE = r'''
 zmodload zsh/zpty
 zpty z zsh -f -i
 zpty -w z "PS1='> '; fpath=($1 \$fpath); autoload -U compinit; compinit -u -D"
-zpty -w z "compadd() { local -a m; builtin compadd -O m \"\$@\"; print -rl -- \$m >> $3; builtin compadd \"\$@\" }"
+zpty -w z "mark_done() { : > $3.done }"
+zpty -w z "compadd() { local -a m; builtin compadd -O m \"\$@\"; print -rl -- \$m >> $3; comppostfuncs=(mark_done); builtin compadd \"\$@\" }"
 zpty -w z "print ready"
 zpty -r z line '*ready*'
 zpty -r z line '*ready*'
 zpty -n -w z "$2"$'\t'
+integer waited=0
+while [[ ! -e $3.done ]] && (( waited++ < 600 )); do sleep 0.1; done
 zpty -w z $'\C-u'"print done"
 zpty -r z line '*done*'
 zpty -r z line '*done*'
