@@ -170,8 +170,11 @@ def test_installed_programs_touch_neither_the_source_nor_the_build(prefix, tmp_p
     """Every file the installed tool looks at while it draws (strace's record of the calls that
     name a file) lies outside the clone and the build, so it works with both gone."""
     log = tmp_path / "files"
+    env = system_env()
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] += ":detect_leaks=0"  # LeakSanitizer cannot run under ptrace
     ok(["strace", "-f", "-qq", "-e", "trace=%file", "-o", log, prefix / "bin" / "teaparty-snapshot",
-        *SNAPSHOT_SCENE, "--out", tmp_path / "out"], env=system_env(), cwd=tmp_path)
+        *SNAPSHOT_SCENE, "--out", tmp_path / "out"], env=env, cwd=tmp_path)
     named = re.findall(r'"(/[^"]*)"', log.read_text())
     assert named, "strace saw no file"
     for tree in (paths.SOURCE_DIR.resolve(), BUILD.resolve()):
