@@ -228,6 +228,14 @@ void note(const std::string& text, double seconds = kNoteSeconds) {
 }
 
 void on_shortcut(char letter) {
+  if (letter != 'S' && letter != 'P') return;
+  // What a save keeps is what the panel shows, typing not yet entered included.
+  if (const GLUI_Spinner* refused = keep_panel ? keep_panel->commit_typing() : nullptr) {
+    note(std::string(letter == 'S' ? "Scene" : "Views") + " not saved: the text typed in \"" + refused->get_name() +
+             "\" is not a number",
+         kFailureNoteSeconds);
+    return;
+  }
   std::string where, error;
   if (letter == 'S') {
     if (save_scene_now(keep_dir, std::time(nullptr), where, error))

@@ -272,6 +272,34 @@ class TestRoundTrip:
 
 # ---- Saves that cannot be done -------------------------------------------------------------------
 
+def test_a_save_takes_the_typing_the_field_shows(start_teaparty, work):
+    """Ctrl+S and Ctrl+P while "Sun Speed" holds typed text, no Enter: the save keeps what the
+    field shows, applied as Enter applies it; text that is no number is refused, the note says
+    so and nothing is written."""
+    saves = work / "saves"
+    saves.mkdir()
+    program = start_teaparty("--moving-sun=0", "--save-dir", saves)
+    panel = Panel(program)
+    panel.type_into("Sun Speed", "0.3")
+    panel.wait_shown("Sun Speed", "0.3")
+    said = key_over_panel(panel, "s", "Scene saved: ")
+    lines = open(said.removeprefix("Scene saved: ")).read().splitlines()
+    kept = [l for l in lines if l.startswith("sun-speed ")]
+    assert kept == ["sun-speed = 0.3"], f"Ctrl+S with 0.3 typed in Sun Speed kept {kept}"
+    panel.wait_shown("Sun Speed", "0.300")
+    before = entries(saves)
+    for letter, want in (("s", "Scene not saved: "), ("p", "Views not saved: ")):
+        dismiss_note(panel)
+        panel.type_into("Sun Speed", "0,3")
+        panel.wait_shown("Sun Speed", "0,3")
+        said = key_over_panel(panel, letter, want)
+        assert said == f'{want}the text typed in "Sun Speed" is not a number', \
+            f"Ctrl+{letter.upper()} with 0,3 typed said '{said}'"
+        assert entries(saves) == before, f"a refused Ctrl+{letter.upper()} wrote: {entries(saves)}"
+        panel.type_into("Sun Speed", "", "Escape")
+    program.expect_running()
+
+
 def refused_save(panel, letter, want, folder):
     """Ctrl+LETTER whose note says why it kept nothing (returned), with no file at all in folder."""
     said = key_over_panel(panel, letter, want)
