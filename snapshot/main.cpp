@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,9 +79,8 @@ bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& 
   return files.write(options.gltf, scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format), error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run, from its command line to its exit status, in the start-up order.
+int run(int argc, char** argv) {
   // 1. The whole command line, and every scene file it names, read and checked before
   //    anything is opened or written. The scene's options are read from the panel's own
   //    construction, with no panel made.
@@ -199,4 +199,17 @@ int main(int argc, char** argv) {
   hold_stop_signals(false);
   print_paths(paths);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Out of memory (pictures or films too large for the memory the run may have) is a message
+  // and a status like any failure: the files written under temporary names are removed as the
+  // run unwinds, and the folders it made taken away.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail(EXIT_FAILED, "out of memory; no picture, film or glTF file written");
+  }
 }
