@@ -550,9 +550,11 @@ def test_a_save_killed_where_names_are_claimed_leaves_nothing_read_as_a_save(sta
     program = start_teaparty("--moving-sun=0", "--save-dir", saves)
     said = key_over_panel(Panel(program), "s", "Scene saved: ")
     left = entries(saves)
-    assert claims[0] not in left, f"the claim stayed: {left}"
+    # In the same second the next save takes the name the claim held.
+    assert claims[0] not in left or said.endswith("/" + claims[0]), f"the claim stayed: {left}"
     assert not [n for n in left if n.startswith(".")], f"hidden leftovers stayed: {left}"
-    assert all(n.endswith(".scene") or os.listdir(saves / n) for n in left), f"an empty folder stayed: {left}"
+    assert all(os.path.getsize(saves / n) if n.endswith(".scene") else os.listdir(saves / n) for n in left), \
+        f"an empty file or folder stayed: {left}"
 
 
 # ---- A held key -------------------------------------------------------------------------------
