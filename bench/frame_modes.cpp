@@ -13,9 +13,9 @@
 #include "bench/evaluator_capture.h"
 #include "bench/pass_clock.h"
 #include "glui/glui.h"
+#include "objects/graph.h"
 #include "objects/shapes.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 

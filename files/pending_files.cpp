@@ -183,7 +183,7 @@ bool check_final_name(const std::string& path, std::string& error) {
 }
 
 PendingFiles::~PendingFiles() {
-  keep();
+  drop_backups();
   discard();
 }
 
@@ -220,9 +220,10 @@ bool PendingFiles::commit(std::string& error) {
     std::string reason;
     bool linked = false;
     if (replaces) {
-      // The old file's permissions carry over; it is kept under a second name until the commit
-      // is kept or undone: a hard link, or where links are not possible a whole copy. Never
-      // moved aside: the name holds a whole file, the old or the new, at every moment.
+      // The old file's permissions carry over; it is kept under a second name until the backups
+      // are dropped or the commit is undone: a hard link, or where links are not possible a
+      // whole copy. Never moved aside: the name holds a whole file, the old or the new, at every
+      // moment.
       f.mode = st.st_mode & 07777;
       int fd = create_beside(f.path, f.old);
       if (fd >= 0) {
@@ -254,7 +255,7 @@ bool PendingFiles::commit(std::string& error) {
       return false;
     }
     // The second link is now the old file's only one: marked as ours, so that a later run
-    // takes it away if this one is killed before it keeps or undoes the commit.
+    // takes it away if this one is killed before it drops the backups or undoes the commit.
     if (linked) chmod(f.old.c_str(), kUnfinishedFileMode);
     f.placed = true;
   }
@@ -276,7 +277,7 @@ void PendingFiles::put_back(size_t count) {
   }
 }
 
-void PendingFiles::keep() {
+void PendingFiles::drop_backups() {
   for (File& f : files_) {
     if (!f.placed) continue;
     if (!f.old.empty()) unlink(f.old.c_str());
@@ -306,6 +307,6 @@ std::vector<std::string> PendingFiles::paths() const {
 bool write_file_whole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
   PendingFiles files;
   if (!files.write(path, bytes, error) || !files.commit(error)) return false;
-  files.keep();
+  files.drop_backups();
   return true;
 }

@@ -1,4 +1,4 @@
-// render.h - per-window GL set-up and projection, frame rendering, idle and reset.
+// render.h - per-window GL set-up and projection, frame rendering and idle.
 #pragma once
 
 // Gives the current, just created view window its lights, material, GL switches, evaluator
@@ -34,5 +34,3 @@ void draw_scene_graph();
 // Idle callback: advances the scene time while the sun moves and posts a redraw of all three
 // views; leaves the Perspective window current.
 void myGlutIdle();
-// "Reset" button callback: the Perspective view unrotated, unzoomed and unpanned (id unused).
-void resetPerspective(int id);

@@ -25,8 +25,8 @@
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
 #include "snapshot/offscreen_context.h"
-#include "snapshot/options.h"
 #include "snapshot/output_folder.h"
+#include "snapshot/snapshot_options.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void print_paths(const std::vector<std::string>& paths) {
 // The scene file for good: its path printed, as every file written is.
 void keep_scene_file() {
   const std::vector<std::string> paths = scene_file.paths();
-  scene_file.keep();
+  scene_file.drop_backups();
   print_paths(paths);
 }
 
@@ -193,7 +193,7 @@ int run(int argc, char** argv) {
     return stopped("interrupted while the files were put into place; nothing written");
   }
   hold_stop_signals(true);
-  files.keep();
+  files.drop_backups();
   keep_scene_file();
   deferred.release();
   hold_stop_signals(false);

@@ -126,7 +126,7 @@ TEST_F(PendingFilesTest, AReplacedFileKeepsItsPermissions) {
   ASSERT_TRUE(files.write(path("shared.png"), bytes("NEW"), error)) << error;
   ASSERT_TRUE(files.write(path("new.png"), bytes("NEW"), error)) << error;
   EXPECT_TRUE(files.commit(error)) << error;
-  files.keep();
+  files.drop_backups();
   umask(mask);
   const struct {
     const char* name;
@@ -204,7 +204,7 @@ TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {
     for (const auto& o : outputs)
       if (!files.write(path(o.name), bytes(std::string("NEW ") + o.name), error)) return false;
     if (!files.commit(error)) return false;
-    files.keep();
+    files.drop_backups();
     return true;
   };
   // Where hard links are not possible, an old file is kept as a whole copy instead: never moved
@@ -258,7 +258,7 @@ TEST_F(PendingFilesTest, AKillAtAnyRenameLeavesAWholeFileAtEveryName) {
     for (const char* name : outputs)
       if (!files.write(path(name), bytes(std::string("NEW ") + name), error)) return false;
     if (!files.commit(error)) return false;
-    files.keep();
+    files.drop_backups();
     return true;
   };
   const std::string mode = "no-renameat2 no-link ";

@@ -1,4 +1,4 @@
-// command_line.h - the viewer's command line: the scene's options and scene files (as
+// viewer_options.h - the viewer's command line: the scene's options and scene files (as
 // teaparty-snapshot takes them), --save-dir and --help are the viewer's; X's and GLUT's own
 // arguments (-display, -geometry, -sync, ...) go on to glutInit. Checked completely before any
 // window opens.

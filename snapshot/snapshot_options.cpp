@@ -1,6 +1,6 @@
-// options.cpp - parsing and checking teaparty-snapshot's command line. Parsing is complete
+// snapshot_options.cpp - parsing and checking teaparty-snapshot's command line. Parsing is complete
 // before anything acts, so bad input never opens a window or writes a file.
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 
 #include <cmath>
 #include <cstdio>

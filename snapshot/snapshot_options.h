@@ -1,4 +1,4 @@
-// options.h - teaparty-snapshot's command line: the scene's options (read from the panel's
+// snapshot_options.h - teaparty-snapshot's command line: the scene's options (read from the panel's
 // control tree, see scene_options.h), scene files, output and films; checked completely
 // before anything acts.
 #pragma once

@@ -1,7 +1,7 @@
-// command_line.cpp - the viewer's table of options for the one command-line reader: "--"
+// viewer_options.cpp - the viewer's table of options for the one command-line reader: "--"
 // options are ours, the scene's read through its own table and files; X's and GLUT's
 // single-dash ones pass through to glutInit.
-#include "app/command_line.h"
+#include "app/viewer_options.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-// keep_test.cpp - the viewer's saves as they meet other programs and the file system: two
+// saving_test.cpp - the viewer's saves as they meet other programs and the file system: two
 // viewers saving into one folder at once never overwrite each other, whatever the file system
 // offers for a rename that does not replace; a rename that fails at any step leaves the folder
 // as it was; a signal during a save leaves nothing; a later save takes away what a killed one
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keep.h"
+#include "app/saving.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/state.h"
@@ -220,7 +220,7 @@ TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
 // folder into place): each time the note says why, the save folder holds exactly what it held
 // (an earlier save, another file), and nothing new is left, not even hidden.
 TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
                                        {"perspective.png", bytes("P")}, {"teaparty.scene", bytes("T")},
                                        {"teaparty.glb", bytes("G")}};
   std::string folder, error;
@@ -350,7 +350,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
 // by that signal, and nothing of the save is left, not even hidden: no folder at all, or at
 // the last rename the whole one. A signal the viewer ignores stays ignored, and the save is made.
 TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
   const std::map<std::string, std::string> whole = {{"teaparty-20261216-142005", "(folder)"},
                                                     {"teaparty-20261216-142005/front.png", "F"},
                                                     {"teaparty-20261216-142005/side.png", "S"},
@@ -424,7 +424,7 @@ TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
 // unfinished file never read as a scene), and once what it left has lain a while, the next save
 // takes all of it away, hidden temporaries included, and keeps every whole save.
 TEST_F(KeepTest, AKilledSaveLeavesNothingThatPassesForOneAndTheNextSaveClearsIt) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")}, {"teaparty.scene", bytes("time = 3\n")}};
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"teaparty.scene", bytes("time = 3\n")}};
   const std::vector<SceneOption>& options = scene_options();
   auto save = [&](bool scene, std::string& path, std::string& error) {
     return scene ? save_scene_now(saves_, kWhen, path, error) : save_folder_now(saves_, kWhen, files, path, error);

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/input.h"
+#include "render/input.h"
 #include "scene/handles.h"
 
 namespace {

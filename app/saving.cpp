@@ -1,7 +1,7 @@
-// keep.cpp - Ctrl+S and Ctrl+P over the panel: the scene file, and the views' pictures with
+// saving.cpp - Ctrl+S and Ctrl+P over the panel: the scene file, and the views' pictures with
 // the scene file and the scene as glTF, each written whole or not at all, and the note that
 // says so.
-#include "app/keep.h"
+#include "app/saving.h"
 
 #include <GL/glut.h>
 #include <unistd.h>
@@ -29,8 +29,8 @@ namespace {
 constexpr double kNoteSeconds = 6;  // long enough to read a path
 constexpr double kFailureNoteSeconds = 12;  // a path and why it could not be written
 
-GLUI* keep_panel = nullptr;
-std::string keep_dir;
+GLUI* save_panel = nullptr;
+std::string save_folder;
 
 // "teaparty-20261216-142005" for the local time when.
 std::string dated_name(std::time_t when) {
@@ -87,13 +87,13 @@ bool read_view(int view, ViewPicture& p, std::string& error) {
 
 void note(const std::string& text, double seconds = kNoteSeconds) {
   std::fprintf(stderr, "teaparty: %s\n", text.c_str());
-  if (keep_panel) keep_panel->show_note(text, seconds);
+  if (save_panel) save_panel->show_note(text, seconds);
 }
 
 void on_shortcut(char letter) {
   if (letter != 'S' && letter != 'P') return;
   // What a save keeps is what the panel shows, typing not yet entered included.
-  if (const GLUI_Spinner* refused = keep_panel ? keep_panel->commit_typing() : nullptr) {
+  if (const GLUI_Spinner* refused = save_panel ? save_panel->commit_typing() : nullptr) {
     note(std::string(letter == 'S' ? "Scene" : "Views") + " not saved: the text typed in \"" + refused->get_name() +
              "\" is not a number",
          kFailureNoteSeconds);
@@ -101,12 +101,12 @@ void on_shortcut(char letter) {
   }
   std::string where, error;
   if (letter == 'S') {
-    if (save_scene_now(keep_dir, std::time(nullptr), where, error))
+    if (save_scene_now(save_folder, std::time(nullptr), where, error))
       note("Scene saved: " + shown(where, SHOWN_PATH_MAX));
     else
       note("Scene not saved: " + error, kFailureNoteSeconds);
   } else if (letter == 'P') {
-    if (save_pictures_now(keep_dir, std::time(nullptr), where, error))
+    if (save_pictures_now(save_folder, std::time(nullptr), where, error))
       note("Views saved: " + shown(where + "/", SHOWN_PATH_MAX));
     else
       note("Views not saved: " + error, kFailureNoteSeconds);
@@ -115,9 +115,9 @@ void on_shortcut(char letter) {
 
 }  // namespace
 
-void keep_from_panel(GLUI* panel, const std::string& save_dir) {
-  keep_panel = panel;
-  keep_dir = save_dir;
+void save_from_panel(GLUI* panel, const std::string& save_dir) {
+  save_panel = panel;
+  save_folder = save_dir;
   panel->set_shortcut_handler(on_shortcut);
 }
 
@@ -147,14 +147,14 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
   const std::vector<unsigned char> gltf =
       scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
   if (previous) glutSetWindow(previous);
-  std::vector<KeptFile> files;
+  std::vector<SavedFile> files;
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
   files.push_back({"teaparty.scene", scene});
   files.push_back({"teaparty.glb", gltf});
   return save_folder_now(save_dir, when, files, folder, error);
 }
 
-bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<KeptFile>& files,
+bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<SavedFile>& files,
                      std::string& folder, std::string& error) {
   StopSignalsDeferred deferred;
   remove_leftovers(save_dir);
