@@ -53,34 +53,65 @@ int create_beside(const std::string& path, std::string& name) {
 }
 
 // A whole copy of the file at path in a new marked file beside it (its name in copy), for a file
-// system where a second link to it cannot be made. False with errno set; nothing is left.
+// system where a second link to it cannot be made; copied a piece at a time, whatever its size.
+// False with errno set; nothing is left.
 bool copy_beside(const std::string& path, std::string& copy) {
   const int from = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (from < 0) return false;
-  std::vector<unsigned char> bytes;
+  const int to = create_beside(path, copy);
+  if (to < 0) {
+    const int error = errno;
+    close(from);
+    errno = error;
+    return false;
+  }
   unsigned char buffer[65536];
+  bool ok = true;
   for (;;) {
     const ssize_t n = read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(from);
-      errno = error;
-      return false;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
     }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        ok = false;
+      } else {
+        done += w;
+      }
+    }
+    if (!ok) break;
   }
+  int error = errno;
   close(from);
-  const int to = create_beside(path, copy);
-  if (to < 0) return false;
-  std::string reason;
-  if (!write_all(to, bytes, reason)) {
-    unlink(copy.c_str());
-    errno = EIO;
-    return false;
+  if (close(to) != 0 && ok) {  // a full disk shows here on some file systems
+    error = errno;
+    ok = false;
   }
-  return true;
+  if (!ok) {
+    unlink(copy.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
+// What is renamed into place keeps the mark until it is there, and then gets its mode through a
+// descriptor opened before the rename, so that the mode goes to what was renamed whatever stands
+// at its name by then. Where it cannot be opened (an umask that took the owner's read), the
+// name is all there is.
+int open_for_mode(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); }
+
+void give_mode(int fd, const std::string& now_at, mode_t mode) {
+  if (fd >= 0) {
+    fchmod(fd, mode);
+    close(fd);
+  } else {
+    chmod(now_at.c_str(), mode);
+  }
 }
 
 // rename that never replaces: EEXIST when anything stands at to. Where renameat2's
@@ -122,27 +153,19 @@ int rename_no_replace(const char* from, const char* to) {
 
 bool rename_to_new_name(const std::string& from, const NewNames& name, mode_t mode, std::string& path,
                         std::string& reason) {
-  // Held open across the rename, so that the mode goes to what was renamed, whatever stands at
-  // its name by then.
-  const int fd = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    path = name(1);
-    reason = std::strerror(errno);
-    return false;
-  }
+  const int fd = open_for_mode(from);
   // A bound only so that a folder that takes no name at all (every one refused as taken) ends.
   constexpr int kMostTries = 1000000;
   for (int n = 1; n <= kMostTries; ++n) {
     path = name(n);
     if (rename_no_replace(from.c_str(), path.c_str()) == 0) {
-      fchmod(fd, mode);
-      close(fd);
+      give_mode(fd, path, mode);
       return true;
     }
     if (errno != EEXIST && errno != ENOTEMPTY) break;
   }
   reason = std::strerror(errno);
-  close(fd);
+  if (fd >= 0) close(fd);
   return false;
 }
 
@@ -236,13 +259,14 @@ bool PendingFiles::commit(std::string& error) {
         f.old.clear();
       }
     }
-    // Renamed still marked, and given its mode through a descriptor held across the rename.
-    const int fd = reason.empty() ? open(f.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
-    if (reason.empty() && (fd < 0 || std::rename(f.temp.c_str(), f.path.c_str()) != 0))
-      reason = std::strerror(errno);
-    if (fd >= 0) {
-      if (reason.empty()) fchmod(fd, replaces ? f.mode : finished_file_mode());
-      close(fd);
+    if (reason.empty()) {
+      const int fd = open_for_mode(f.temp);
+      if (std::rename(f.temp.c_str(), f.path.c_str()) == 0) {
+        give_mode(fd, f.path, replaces ? f.mode : finished_file_mode());
+      } else {
+        reason = std::strerror(errno);
+        if (fd >= 0) close(fd);
+      }
     }
     if (!reason.empty()) {
       error = "could not write " + shown_path(f.path) + ": " + reason;
