@@ -12,6 +12,7 @@
 struct ViewerOptions {
   bool help = false;
   bool check = false;  // --check: the command line and its scene files read, nothing started
+  bool outline = false;  // --outline: the "Scene Graph" window opens with the others
   // The scene's values when any scene option or file was given, else empty (the viewer then
   // starts exactly as without options).
   SceneValues scene;
