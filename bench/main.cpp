@@ -169,17 +169,16 @@ __attribute__((noinline)) void profiled_passes(int count) {
   for (int i = 0; i < count; ++i) idle_pass();
 }
 
-// The median time of `count` exports of the default scene as binary glTF, in this process and
+// The median time of `count` exports of the start-up scene as binary glTF, in this process and
 // the viewer's GL context, as teaparty-snapshot --gltf makes the file's bytes (without writing
-// it). The scene is set back to its start values first; the last export's size goes to bytes.
+// it), whatever the passes before it did to the scene; the last export's size goes to bytes.
 double measure_gltf_exports(int count, size_t& bytes) {
   const std::vector<SceneOption>& options = scene_options();
-  const SceneValues values = start_values(options);
-  apply_scene_values(options, values);
+  const Scene scene = start_up_scene(options);
   std::vector<double> times;
   for (int i = 0; i < count; ++i) {
     const double start = clock_ms();
-    bytes = scene_gltf_bytes(options, values, "teaparty-bench", GltfFormat::BINARY).size();
+    bytes = scene_gltf_bytes(options, scene, "teaparty-bench", GltfFormat::BINARY).size();
     times.push_back(clock_ms() - start);
   }
   return median(times);

@@ -161,7 +161,7 @@ TEST_F(Snapshot, RotateIsGlRotate) {
   const int rotate = find_scene_option(scene_options(), "rotate");
   std::string error;
   ASSERT_TRUE(parse_scene_value(scene_options()[rotate], "1,2,3,40", values[rotate], error)) << error;
-  apply_scene_values(scene_options(), values);
+  scene_with_values(scene_options(), values, Scene::capture()).apply();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();

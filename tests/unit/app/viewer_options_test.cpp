@@ -221,14 +221,14 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   tzset();
   const std::vector<SceneOption>& table = scene_options();
   // Values as a user leaves them on the panel.
-  SceneValues values = live_scene_values(table);
+  SceneValues values = scene_values_of(table, Scene::capture());
   values[find_scene_option(table, "time")] = {17.25f};
   values[find_scene_option(table, "teapot-x")] = {-1.5f};
   values[find_scene_option(table, "wireframe")] = {1};
   const int rotate = find_scene_option(table, "rotate");
   std::string error;
   ASSERT_TRUE(parse_scene_value(table[rotate], "0,1,0,30", values[rotate], error)) << error;
-  apply_scene_values(table, values);
+  scene_with_values(table, values, Scene::capture()).apply();
 
   TempFolder dir;
   const std::time_t when = 1797430805;  // 2026-12-16 14:20:05 UTC
