@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
   FilmFigures film;
   if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
-  // 4c. The export's own cost in this process, last: it sets the scene back to its start.
+  // 4c. The export's own cost in this process: of the start-up scene, whatever the passes and
+  //     the film left in the globals, which it leaves as they are.
   size_t export_bytes = 0;
   const double gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, export_bytes) : 0.0;
 

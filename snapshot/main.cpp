@@ -88,8 +88,8 @@ int stopped(const std::string& message) {
   return status;
 }
 
-// The scene as it stands, as glTF, into files under the --gltf name. Read in the offscreen
-// context the start-up made current.
+// The scene given, as glTF, into files under the --gltf name. Read in the offscreen context the
+// start-up made current.
 bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& table, const Scene& scene,
                 PendingFiles& files, std::string& error) {
   const GltfFormat format = *gltf_format_for(options.gltf);
