@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
   start_up(&glut_argc, options.glut_argv.data());
   // The scene asked for, over the start-up scene as teaparty-snapshot makes it: the panel
   // shows it from its first frame, as it shows every value the program sets.
-  if (!options.scene.empty())
-    scene_with_values(scene_options(), options.scene, start_up_scene(scene_options())).apply();
+  if (options.scene) options.scene->apply();
   save_from_panel(glui, options.save_dir);
   watch_x_windows();
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback

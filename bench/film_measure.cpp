@@ -40,7 +40,6 @@ bool run_film(int frames, std::vector<double>* passes, RenderTimes& times, std::
   SnapshotOptions options;
   bool ok = parse_options(static_cast<int>(argv.size()), argv.data(), scene_options(), options, error);
   if (ok) {
-    const Scene scene = scene_with_values(scene_options(), options.scene, start_up_scene(scene_options()));
     PendingFiles files;
     std::mutex mutex;
     std::condition_variable turn;
@@ -54,7 +53,7 @@ bool run_film(int frames, std::vector<double>* passes, RenderTimes& times, std::
         turn.wait(lock, [&] { return !passes_due; });
       };
     std::thread film([&] {
-      ok = render_outputs(options, scene, files, false, times, error, between_frames);
+      ok = render_outputs(options, options.scene, files, false, times, error, between_frames);
       std::lock_guard<std::mutex> lock(mutex);
       film_done = true;
       turn.notify_all();

@@ -110,9 +110,9 @@ int main(int argc, char** argv) {
     std::fputs(usage_text(scene).c_str(), stdout);
     return 0;
   }
-  // The scene asked for: the options' values over the scene as the viewer starts. Everything
-  // the run writes is made from this one value.
-  const Scene asked = scene_with_values(scene, options.scene, start_up_scene(scene));
+  // The scene asked for, as the command line made it: everything the run writes is made from
+  // this one value.
+  const Scene& asked = options.scene;
   for (int sig : kStopSignals) std::signal(sig, on_stop_signal);
   if (options.film && options.render &&
       film_frame_count(options.from, options.to, options.step, options.frames) == 1) {

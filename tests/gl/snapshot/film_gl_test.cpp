@@ -171,7 +171,7 @@ TEST_F(Snapshot, AFilmLeavesTheSceneAsItFoundIt) {
       << error;
   std::filesystem::create_directories(options.out);
   const std::vector<SceneOption>& table = scene_options();
-  const Scene asked = scene_with_values(table, options.scene, start_up_scene(table));
+  const Scene& asked = options.scene;
   const SceneState before = SceneState::capture();
   const std::vector<unsigned char> first = scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY);
 

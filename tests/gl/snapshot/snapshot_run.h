@@ -31,18 +31,17 @@ inline void ensure_snapshot_program() {
   (void)done;
 }
 
-// Parses words, makes the output folders (main makes them), renders the options' values over
-// the start-up scene and commits the files; the first failure ends it, as the test's.
+// Parses words, makes the output folders (main makes them), renders the scene the words ask
+// for and commits the files; the first failure ends it, as the test's.
 inline void run_snapshot(const std::vector<std::string>& words) {
   SnapshotOptions options;
   std::string error;
   ASSERT_TRUE(parse_snapshot_words(words, options, error)) << error;
   std::filesystem::create_directories(options.out);
   if (!options.frames_dir.empty()) std::filesystem::create_directories(options.frames_dir);
-  const Scene scene = scene_with_values(scene_options(), options.scene, start_up_scene(scene_options()));
   PendingFiles files;
   RenderTimes times;
-  ASSERT_TRUE(render_outputs(options, scene, files, false, times, error)) << error;
+  ASSERT_TRUE(render_outputs(options, options.scene, files, false, times, error)) << error;
   ASSERT_TRUE(files.commit(error)) << error;
 }
 
