@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/saving.h"
+#include "app/outline_window.h"
 #include "app/startup.h"
 #include "app/viewer_options.h"
 #include "app/x_watch.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   // shows it from its first frame, as it shows every value the program sets.
   if (options.scene) options.scene->apply();
   save_from_panel(glui, options.save_dir);
+  offer_outline(options.outline);
   watch_x_windows();
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback
   return 0;

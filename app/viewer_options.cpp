@@ -71,6 +71,14 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 options.check = true;
                 return true;
               });
+  line.option("outline", OptionTakes::NOTHING,
+              "  --outline         open the \"Scene Graph\" window beside the panel: the walk's\n"
+              "                    nodes in order; the pointer on one lights it up in the\n"
+              "                    views; the walk step by step (G in a view opens or hides it)\n",
+              [&options](const std::string&, std::string&) {
+                options.outline = true;
+                return true;
+              });
   line.text("  -h, --help        show this help and exit\n"
             "\n"
             "Over the \"Control\" panel, Ctrl+S saves the scene as\n"

@@ -13,6 +13,7 @@
 struct ViewerOptions {
   bool help = false;
   bool check = false;  // --check: the command line and its scene files read, nothing started
+  bool outline = false;  // --outline: the "Scene Graph" window opens with the others
   // The scene asked for when any scene option or file was given: the start-up scene with the
   // files' and options' values over it. None otherwise (the viewer then starts exactly as
   // without options).

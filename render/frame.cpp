@@ -116,10 +116,12 @@ void render_view_frame(int view, void (*draw_scene)()) {
 // Draws the whole scene by walking the graph from its root.
 void draw_scene_graph() { traverse(&env_node); }
 
+void (*display_scene)() = draw_scene_graph;
+
 // Display callback of the three view windows: draws one frame of the current window, the view
 // it shows found from its GLUT id.
 void display() {
-  render_view_frame(current_view_window(), draw_scene_graph);
+  render_view_frame(current_view_window(), display_scene);
   glutSwapBuffers();
 }
 
