@@ -11,7 +11,7 @@ Usage: help_pages.py man PROGRAM TEMPLATE OUT VERSION DATE
        help_pages.py bash PROGRAM OUT
          the bash completion of PROGRAM (named after its file)
        help_pages.py zsh PROGRAM OUT
-         the zsh completion of PROGRAM (_arguments specs)
+         the zsh completion of PROGRAM (one _arguments line per option)
        help_pages.py options FILE
          the options a man page or completion made here names, one a line (for tests)
 """
@@ -287,7 +287,7 @@ def zsh_action(kind, detail):
 def zsh_completion(program):
     _, blocks = parse(help_of(program))
     name = Path(program).name
-    specs = []
+    lines = []
     for b in blocks:
         if b[0] != "entry":
             continue
@@ -296,12 +296,12 @@ def zsh_completion(program):
         for option in option_names(b[1]):
             if kind == "switch":
                 # "=-": the value only after "=", as the programs take a switch's.
-                specs.append(f"'{option}=-[{words}]::0 or 1:({detail})'")
+                lines.append(f"'{option}=-[{words}]::0 or 1:({detail})'")
             elif kind == "nothing":
-                specs.append(f"'{option}[{words}]'")
+                lines.append(f"'{option}[{words}]'")
             else:
-                specs.append(f"'{option}=[{words}]:{value}:{zsh_action(kind, detail)}'")
-    body = " \\\n  ".join(specs)
+                lines.append(f"'{option}=[{words}]:{value}:{zsh_action(kind, detail)}'")
+    body = " \\\n  ".join(lines)
     return (f"#compdef {name}\n# zsh completion for {name}, made from its --help by packaging/help_pages.py.\n"
             f"_arguments -s \\\n  {body}\n")
 
