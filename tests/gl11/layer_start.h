@@ -18,13 +18,19 @@
 
 namespace gl11_test {
 
-// The start state; the GLES context and the layer's one context current, with the views' GL
+// The layer context the scenes draw in, as the snapshot tool's one context.
+// The start state; the GLES context and the scenes' layer context current, with the views' GL
 // state (lights, material, switches, evaluator grid) given once, as the snapshot tool gives it.
+inline Gl11Context* scene_context() {
+  static Gl11Context* const ctx = gl11_create_context();
+  return ctx;
+}
+
 inline const SceneState& start_state() {
   static const SceneState start = [] {
     std::string error;
     EXPECT_TRUE(gles_test::use_context(error)) << error;
-    gl11_make_current(gl11_create_context());
+    gl11_make_current(scene_context());
     quadric = glu11_new_quadric();
     myinit();
     view_gl_state();
@@ -38,6 +44,7 @@ inline const SceneState& start_state() {
 // One view's picture of the scene as it stands, size pixels square, drawn as the snapshot tool
 // draws it: the viewer's projection, a frame that places the lights, and the frame kept.
 inline std::vector<unsigned char> layer_picture(int view, int size) {
+  gl11_make_current(scene_context());  // other tests of the process use contexts of their own
   gles_test::Target target(size, size);
   EXPECT_TRUE(target.complete()) << "no " << size << " pixel framebuffer";
   myReshape(size, size);
