@@ -148,6 +148,21 @@ const Case kCases[] = {
        gl11_disable(gl11::kNormalize);
      },
      [] { draw_square(2); }, {133, 66, 33}},
+    // Normals go to eye space by the inverse transpose: under a model-view stretching y by 2, the
+    // normal (0, 1, 1) becomes (0, 0.5, 1), N.L = 0.894 and N.H^10 = 0.8^5 (the model-view itself
+    // would tilt it the other way, to N.L = 0.447): c (0.3 + 0.5 * 0.894) + 0.3 * 0.32768.
+    {"normal under a stretch",
+     [] { gl11_scalef(1, 2, 1); },
+     [] {
+       const float points[4][3] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+       const float normals[4][3] = {{0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}};
+       gl11_enable_client_state(gl11::kVertexArray);
+       gl11_enable_client_state(gl11::kNormalArray);
+       gl11_vertex_pointer(3, gl11::kFloat, 0, points);
+       gl11_normal_pointer(gl11::kFloat, 0, normals);
+       gl11_draw_arrays(gl11::kTriangleStrip, 0, 4);
+     },
+     {101, 63, 44}},
     // Without colour material the material's own ambient and diffuse are used, whatever the
     // current colour: 0.2 * 0.2 + 0.2 * 0.1 + 0.6 * 0.5 = 0.36.
     {"colour material off",
