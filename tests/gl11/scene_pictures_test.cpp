@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,99 @@ TEST_P(LayerGolden, ViewsMatchTheDesktopReferences) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LayerGolden, testing::ValuesIn(golden::kScenes),
                          [](const testing::TestParamInfo<golden::Scene>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Scenes at the panel's limits, as option words for both the tool and the in-process reader.
+struct LimitScene {
+  const char* name;
+  // Each option's value, from the option (its limits) alone.
+  std::vector<std::pair<std::string, std::function<std::vector<float>(const SceneOption&)>>> values;
+};
+
+void PrintTo(const LimitScene& scene, std::ostream* os) { *os << scene.name; }
+
+std::vector<float> highest(const SceneOption& o) { return {o.high}; }
+std::vector<float> lowest(const SceneOption& o) { return {o.low}; }
+std::function<std::vector<float>(const SceneOption&)> value(std::vector<float> v) {
+  return [v](const SceneOption&) { return v; };
+}
+
+// Every spinner that sizes or places something in height, at one end of its range.
+std::vector<std::pair<std::string, std::function<std::vector<float>(const SceneOption&)>>> sizes(
+    std::vector<float> (*end)(const SceneOption&)) {
+  std::vector<std::pair<std::string, std::function<std::vector<float>(const SceneOption&)>>> v;
+  for (const char* name : {"ground-height", "trunk-height", "trunk-width", "leaves-width", "pole-height",
+                           "pole-width", "light-width", "sun-width", "sun-distance", "teapot-size", "teacup-size",
+                           "teaspoon-size"})
+    v.emplace_back(name, end);
+  return v;
+}
+
+template <typename T>
+std::vector<T> with(std::vector<T> v, std::vector<T> more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+
+const LimitScene kLimitScenes[] = {
+    {"sizes_at_highest", with(sizes(highest), {{"time", value({12})}})},
+    {"sizes_at_lowest", with(sizes(lowest), {{"time", value({12})}})},
+    {"sizes_at_highest_wireframe", with(sizes(highest), {{"time", value({16})}, {"wireframe", value({1})}})},
+    {"zooms_at_highest",
+     {{"time", value({14})}, {"front-zoom", highest}, {"side-zoom", highest}, {"perspective-zoom", highest}}},
+    {"zooms_at_lowest",
+     {{"time", value({14})}, {"front-zoom", lowest}, {"side-zoom", lowest}, {"perspective-zoom", lowest}}},
+    {"pans",
+     {{"time", value({9})},
+      {"front-pan-and-crane", value({2.5f, -1.5f})},
+      {"side-pan-and-crane", value({-3, 2})},
+      {"perspective-pan-and-crane", value({1.5f, 1})}}},
+    {"perspective_turned_and_zoomed",
+     {{"time", value({16})}, {"rotate", value({1, 1, 0, 75})}, {"perspective-zoom", value({2})},
+      {"perspective-pan-and-crane", value({0.5f, -0.5f})}}},
+    {"lamp_at_night_moved",
+     {{"time", value({1})}, {"pole-x", value({3})}, {"pole-z", value({-2})}, {"light-on-time", lowest},
+      {"light-off-time", highest}}},
+};
+
+class LayerAtLimits : public testing::TestWithParam<LimitScene> {};
+
+// The tool's three pictures of the scene against the layer's, the scene set from the same
+// option texts through the same reader.
+TEST_P(LayerAtLimits, ViewsMatchTeapartySnapshot) {
+  const LimitScene& scene = GetParam();
+  constexpr int kSize = golden::kSize;
+  gl11_test::start_state().restore();
+  const std::vector<SceneOption>& options = scene_options();
+  SceneValues values = live_scene_values(options);
+  const std::string out = std::string(TEAPARTY_GL11_SNAPSHOTS) + "/" + scene.name;
+  std::string command = std::string(TEAPARTY_SNAPSHOT_BIN) + " --size " + std::to_string(kSize) + " --out " + out;
+  for (const auto& [name, of] : scene.values) {
+    const int i = find_scene_option(options, name);
+    ASSERT_GE(i, 0) << "no option " << name;
+    std::vector<float> v = of(options[i]);
+    // A rotation is held as its matrix; its text is the axis and angle given here.
+    const bool rotation = options[i].kind == SceneOptionKind::ROTATION;
+    std::string text = rotation ? "" : scene_value_text(options[i], v);
+    for (size_t k = 0; rotation && k < v.size(); ++k) text += (k ? "," : "") + std::to_string(v[k]);
+    std::string error;
+    ASSERT_TRUE(parse_scene_value(options[i], text, values[i], error)) << name << " " << text << ": " << error;
+    command += " --" + name + "=" + text;
+  }
+  apply_scene_values(options, values);
+  std::filesystem::create_directories(out);
+  ASSERT_EQ(std::system((command + " > " + out + ".log 2>&1").c_str()), 0) << command << " (its output: " << out
+                                                                            << ".log)";
+  for (int view = 0; view < 3; ++view) {
+    SCOPED_TRACE(std::string(scene.name) + " " + golden::kViewNames[view]);
+    expect_matches(scene.name, view, kSize, gl11_test::layer_picture(view, kSize),
+                   out + "/" + golden::kViewNames[view] + ".png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LayerAtLimits, testing::ValuesIn(kLimitScenes),
+                         [](const testing::TestParamInfo<LimitScene>& info) {
                            return std::string(info.param.name);
                          });
 
