@@ -86,7 +86,8 @@ Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_rad
       for (int j = 0; j <= stacks; ++j) add(ring_radius(j), i, ring_z(j), normal_at(i, z_normal));
     return mesh;
   }
-  // Lines: the inner rings (kGluLine only), then both end rings and a line down each slice.
+  // Lines: the inner rings (kGluLine only), then both end rings, then each slice from the base
+  // to the top through every ring's vertex (one long segment would round its pixels otherwise).
   if (style.draw_style == kGluLine)
     for (int j = 1; j < stacks; ++j) {
       mesh.begin(kLineStrip);
@@ -100,13 +101,8 @@ Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_rad
     // The slice lines carry the vertex normal's slope without its z (GLU gives them 0).
     const std::vector<float> n = (smooth || flat) ? std::vector<float>{sin_n[i], cos_n[i], 0.0f}
                                                   : std::vector<float>(no_normal, no_normal + 3);
-    // GLU takes these two points' coordinates in double precision before rounding them.
-    const float bottom[3] = {static_cast<float>(base_radius * sin_v[i]), static_cast<float>(base_radius * cos_v[i]), 0};
-    const float top[3] = {static_cast<float>(top_radius * sin_v[i]), static_cast<float>(top_radius * cos_v[i]),
-                          static_cast<float>(height)};
     mesh.begin(kLineStrip);
-    mesh.add(bottom, n.data());
-    mesh.add(top, n.data());
+    for (int j = 0; j <= stacks; ++j) add(ring_radius(j), i, ring_z(j), n);
   }
   return mesh;
 }

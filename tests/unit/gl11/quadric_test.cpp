@@ -74,19 +74,21 @@ TEST(Gl11Cylinder, InsideOrientationTurnsNormalsAndWindingInwards) {
 TEST(Gl11Cylinder, LineStylesDrawRingsAndSlices) {
   struct Case {
     unsigned style;
-    size_t rings;  // line strips of slices + 1 vertices
+    size_t rings;  // line strips of slices + 1 vertices, before the slices' of stacks + 1
   };
   for (const Case& c : {Case{gl11::kGluLine, 4 + 1}, Case{gl11::kGluSilhouette, 2}}) {
     const gl11::Mesh m = gl11::cylinder_mesh({c.style, gl11::kGluSmooth, gl11::kGluOutside}, 1, 0.5, 2, 6, 4);
     ASSERT_EQ(m.runs.size(), c.rings + 6) << "style " << c.style;
     for (size_t r = 0; r < m.runs.size(); ++r) {
       EXPECT_EQ(m.runs[r].mode, gl11::kLineStrip);
-      EXPECT_EQ(m.runs[r].count, r < c.rings ? 7 : 2) << "run " << r;
+      EXPECT_EQ(m.runs[r].count, r < c.rings ? 7 : 5) << "run " << r;
     }
-    // The slice lines run from the base to the top, their normals flat (no z), as GLU gives them.
+    // The slice lines run from the base to the top through each ring's vertex, their normals
+    // flat (no z), as GLU gives them.
     const gl11::Mesh::Run& slice = m.runs[c.rings];
     EXPECT_NEAR(std::hypot(m.points[slice.first * 3], m.points[slice.first * 3 + 1]), 1, 1e-6);
-    EXPECT_NEAR(m.points[(slice.first + 1) * 3 + 2], 2, 1e-6);
+    EXPECT_NEAR(std::hypot(m.points[(slice.first + 2) * 3], m.points[(slice.first + 2) * 3 + 1]), 0.75, 1e-6);
+    EXPECT_NEAR(m.points[(slice.first + 4) * 3 + 2], 2, 1e-6);
     EXPECT_EQ(m.normals[slice.first * 3 + 2], 0);
   }
   // GLU_LINE's rings: the inner ones first (z = 0.5, 1, 1.5), then the base and the top.
