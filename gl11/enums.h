@@ -32,9 +32,6 @@ constexpr unsigned kMatrixMode = 0x0BA0, kModelviewMatrix = 0x0BA6, kProjectionM
 // Primitives (the same values in GLES 3; GL_QUAD_STRIP and GL_QUADS have none there).
 constexpr unsigned kPoints = 0, kLines = 1, kLineLoop = 2, kLineStrip = 3, kTriangles = 4,
                    kTriangleStrip = 5, kTriangleFan = 6;
-// Attribute groups of glPushAttrib.
-constexpr unsigned kCurrentBit = 0x00000001, kLightingBit = 0x00000040, kEnableBit = 0x00002000,
-                   kTransformBit = 0x00001000, kAllAttribBits = 0xFFFFFFFF;
 // Errors, as glGetError gives them.
 constexpr unsigned kNoError = 0, kInvalidEnum = 0x0500, kInvalidValue = 0x0501,
                    kInvalidOperation = 0x0502, kStackOverflow = 0x0503, kStackUnderflow = 0x0504;

@@ -14,8 +14,8 @@
 //
 // Depends on: GLES 3 (WebGL 2's subset: buffer objects for every draw, no client-side arrays,
 // no quads). Does not do: textures, fog, clip planes, selection and feedback, glBegin/glEnd,
-// GL_POINT/GL_LINE polygon modes, attribute groups beyond those below, 1-D evaluators, GLU's
-// spheres and disks. Calls GL would refuse set its error, read by gl11_get_error.
+// attribute stacks, GL_POINT/GL_LINE polygon modes, 1-D evaluators, spheres and disks of GLU.
+// Unsupported enums set GL_INVALID_ENUM, read by gl11_get_error.
 #pragma once
 
 struct GLUquadric;
@@ -36,11 +36,6 @@ unsigned gl11_get_error();  // the layer's first error since the last call, else
 void gl11_get_floatv(unsigned pname, float* values);  // matrices, current colour
 void gl11_get_integerv(unsigned pname, int* values);  // matrix mode; else GLES's
 unsigned char gl11_is_enabled(unsigned cap);
-
-// ---- attribute stack: GL_CURRENT_BIT, GL_LIGHTING_BIT, GL_ENABLE_BIT, GL_TRANSFORM_BIT (the
-// groups the layer keeps; others in the mask are ignored), 16 deep
-void gl11_push_attrib(unsigned mask);
-void gl11_pop_attrib();
 
 // ---- switches and shading
 void gl11_enable(unsigned cap);

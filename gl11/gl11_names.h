@@ -16,8 +16,6 @@
 #define glEnable gl11_enable
 #define glDisable gl11_disable
 #define glShadeModel gl11_shade_model
-#define glPushAttrib gl11_push_attrib
-#define glPopAttrib gl11_pop_attrib
 #define glMatrixMode gl11_matrix_mode
 #define glLoadIdentity gl11_load_identity
 #define glLoadMatrixf gl11_load_matrixf

@@ -37,19 +37,6 @@ struct ClientArray {
   const void* pointer = nullptr;
 };
 
-// What glPushAttrib saved, and which of it glPopAttrib puts back.
-struct Attributes {
-  unsigned mask = 0;
-  Vec4 color;
-  float normal[3];
-  bool lighting, color_material, normalize, auto_normal, map2_vertex3, depth_test, cull_face;
-  unsigned shade_model, matrix_mode;
-  Light lights[kLights];
-  Material front, back;
-  Vec4 scene_ambient;
-  bool two_side, local_viewer;
-};
-
 // GL 1.1 guarantees 32 model-view and 2 projection matrices; Mesa gives 32 of each.
 constexpr std::size_t kStackDepth = 32;
 
@@ -78,7 +65,6 @@ struct Gl11Context {
   gl11::ClientArray vertex_array, normal_array;
   gl11::Map2 map2;
   gl11::Grid2 grid2;
-  std::vector<gl11::Attributes> attributes;
   unsigned error = 0;
   gl11::Objects objects;
 

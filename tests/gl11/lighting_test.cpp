@@ -201,18 +201,6 @@ const Case kCases[] = {
        gl11_color3f(0.25f, 0.5f, 0.75f);
      },
      nullptr, {64, 128, 191}},
-    // Lighting and switches pushed, then changed (the light behind, switched off, lighting off),
-    // then popped: as head on.
-    {"lighting and switches popped",
-     [] {
-       gl11_push_attrib(gl11::kLightingBit | gl11::kEnableBit);
-       position_light(0, 0, -1, 0);
-       no_specular();
-       gl11_disable(gl11::kLight0);
-       gl11_disable(gl11::kLighting);
-       gl11_pop_attrib();
-     },
-     nullptr, {158, 117, 97}},
     // Light 0 switched off: the light model's ambient alone.
     {"light switched off", [] { gl11_disable(gl11::kLight0); }, nullptr, {20, 10, 5}},
 };

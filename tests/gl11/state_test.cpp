@@ -1,5 +1,5 @@
 // state_test.cpp - the layer's state as the routines and the snapshot path read it back: the
-// matrix and attribute stacks and their errors, contexts kept apart as GL keeps each window's, the
+// matrix stacks and their errors, contexts kept apart as GL keeps each window's, the
 // errors of calls GL refuses, and the evaluator drawing only while its map is switched on.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -129,37 +129,6 @@ TEST(Gl11State, CurrentColourReadsBack) {
   EXPECT_EQ(c[1], 0.25f);
   EXPECT_EQ(c[2], 0.125f);
   EXPECT_EQ(c[3], 1);
-}
-
-// The scene export pushes the current colour around its walk of the routines.
-TEST(Gl11State, AttributesComeBackAsPushed) {
-  FreshContext fresh;
-  gl11_color3f(0.1f, 0.2f, 0.3f);
-  gl11_push_attrib(gl11::kCurrentBit);
-  gl11_color3f(1, 0, 0);
-  gl11_matrix_mode(gl11::kProjectionMode);
-  gl11_pop_attrib();
-  float c[4] = {};
-  gl11_get_floatv(gl11::kCurrentColor, c);
-  EXPECT_EQ(c[0], 0.1f);
-  EXPECT_EQ(c[1], 0.2f);
-  EXPECT_EQ(c[2], 0.3f);
-  int mode = 0;
-  gl11_get_integerv(gl11::kMatrixMode, &mode);
-  EXPECT_EQ(mode, static_cast<int>(gl11::kProjectionMode));  // not in the mask: kept as changed
-  gl11_push_attrib(gl11::kTransformBit);
-  gl11_matrix_mode(gl11::kModelviewMode);
-  gl11_pop_attrib();
-  gl11_get_integerv(gl11::kMatrixMode, &mode);
-  EXPECT_EQ(mode, static_cast<int>(gl11::kProjectionMode));
-  EXPECT_EQ(gl11_get_error(), 0u);
-
-  gl11_pop_attrib();
-  EXPECT_EQ(gl11_get_error(), gl11::kStackUnderflow);
-  for (int i = 0; i < 16; ++i) gl11_push_attrib(gl11::kAllAttribBits);
-  EXPECT_EQ(gl11_get_error(), 0u);
-  gl11_push_attrib(gl11::kCurrentBit);
-  EXPECT_EQ(gl11_get_error(), gl11::kStackOverflow);
 }
 
 // A flat patch over the whole viewport, unlit white on black: drawn only while
