@@ -133,7 +133,7 @@ bool check_final_name(const std::string& path, std::string& error) {
 }
 
 PendingFiles::~PendingFiles() {
-  keep();
+  drop_backups();
   discard();
 }
 
@@ -170,7 +170,8 @@ bool PendingFiles::commit(std::string& error) {
     std::string reason;
     if (replaces) {
       // The old file's permissions carry over; it is kept under a second name (a hard link,
-      // or where links are not possible a rename) until the commit is kept or undone.
+      // or where links are not possible a rename) until the backups are dropped or the
+      // commit is undone.
       int fd = create_beside(f.path, 0600, f.old);
       if (fd >= 0) {
         close(fd);
@@ -212,7 +213,7 @@ void PendingFiles::put_back(size_t count) {
   }
 }
 
-void PendingFiles::keep() {
+void PendingFiles::drop_backups() {
   for (File& f : files_) {
     if (!f.placed) continue;
     if (!f.old.empty()) unlink(f.old.c_str());
@@ -242,6 +243,6 @@ std::vector<std::string> PendingFiles::paths() const {
 bool write_file_whole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
   PendingFiles files;
   if (!files.write(path, bytes, error) || !files.commit(error)) return false;
-  files.keep();
+  files.drop_backups();
   return true;
 }

@@ -1,8 +1,8 @@
 // pending_files.h - output written under temporary names beside the final ones and renamed
 // into place only when everything is written, so a failure, a full disk or an interruption
 // never leaves a truncated file, or a film without its frames, under a final name. Only a
-// regular file is ever replaced, and it keeps its permissions; until the commit is kept, every
-// file it replaced can be put back. A new output (the viewer's saves) replaces nothing at all:
+// regular file is ever replaced, and it keeps its permissions; until the commit's backups are
+// dropped, every file it replaced can be put back. A new output (the viewer's saves) replaces nothing at all:
 // it takes the first of its names that is free at the moment it is renamed into place.
 #pragma once
 
@@ -32,7 +32,7 @@ class PendingFiles {
   // as it was, the new ones are removed, and error says why.
   bool commit(std::string& error);
   // After a commit: removes the old files set aside. The commit can no longer be undone.
-  void keep();
+  void drop_backups();
   // After a commit: puts every old file back and removes the new ones.
   void undo();
   // Removes every file written and not committed.

@@ -21,8 +21,8 @@
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
 #include "snapshot/offscreen_context.h"
-#include "snapshot/options.h"
 #include "snapshot/output_folder.h"
+#include "snapshot/snapshot_options.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void print_paths(const std::vector<std::string>& paths) {
 // The scene file for good: its path printed, as every file written is.
 void keep_scene_file() {
   const std::vector<std::string> paths = scene_file.paths();
-  scene_file.keep();
+  scene_file.drop_backups();
   print_paths(paths);
 }
 
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     return stopped("interrupted while the files were put into place; nothing written");
   }
   hold_stop_signals(true);
-  files.keep();
+  files.drop_backups();
   keep_scene_file();
   for (int sig : kStopSignals) std::signal(sig, SIG_DFL);
   hold_stop_signals(false);

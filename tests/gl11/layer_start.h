@@ -11,7 +11,7 @@
 #include "gl11/gl11.h"
 #include "options/scene_options.h"
 #include "render/render.h"
-#include "scene/graph.h"
+#include "objects/graph.h"
 #include "scene/handles.h"
 #include "tests/gl11/gles_context.h"
 #include "tests/scene_state.h"

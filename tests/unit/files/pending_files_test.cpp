@@ -124,7 +124,7 @@ TEST_F(PendingFilesTest, AReplacedFileKeepsItsPermissions) {
   ASSERT_TRUE(files.write(path("shared.png"), bytes("NEW"), error)) << error;
   ASSERT_TRUE(files.write(path("new.png"), bytes("NEW"), error)) << error;
   EXPECT_TRUE(files.commit(error)) << error;
-  files.keep();
+  files.drop_backups();
   umask(mask);
   const struct {
     const char* name;
@@ -202,7 +202,7 @@ TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {
     for (const auto& o : outputs)
       if (!files.write(path(o.name), bytes(std::string("NEW ") + o.name), error)) return false;
     if (!files.commit(error)) return false;
-    files.keep();
+    files.drop_backups();
     return true;
   };
   // Where hard links are not possible, an old file is set aside by a rename of its own, which

@@ -1,7 +1,7 @@
-// keep.cpp - Ctrl+S and Ctrl+P over the panel: the scene file, and the views' pictures with
+// saving.cpp - Ctrl+S and Ctrl+P over the panel: the scene file, and the views' pictures with
 // the scene file and the scene as glTF, each written whole or not at all, and the note that
 // says so.
-#include "app/keep.h"
+#include "app/saving.h"
 
 #include <GL/glut.h>
 #include <dirent.h>
@@ -34,8 +34,8 @@ namespace {
 constexpr double kNoteSeconds = 6;  // long enough to read a path
 constexpr double kFailureNoteSeconds = 12;  // a path and why it could not be written
 
-GLUI* keep_panel = nullptr;
-std::string keep_dir;
+GLUI* save_panel = nullptr;
+std::string save_folder;
 
 // "teaparty-20261216-142005" for the local time when.
 std::string dated_name(std::time_t when) {
@@ -224,18 +224,18 @@ void remove_stale_partial_folders(const std::string& save_dir) {
 
 void note(const std::string& text, double seconds = kNoteSeconds) {
   std::fprintf(stderr, "teaparty: %s\n", text.c_str());
-  if (keep_panel) keep_panel->show_note(text, seconds);
+  if (save_panel) save_panel->show_note(text, seconds);
 }
 
 void on_shortcut(char letter) {
   std::string where, error;
   if (letter == 'S') {
-    if (save_scene_now(keep_dir, std::time(nullptr), where, error))
+    if (save_scene_now(save_folder, std::time(nullptr), where, error))
       note("Scene saved: " + shown(where, SHOWN_PATH_MAX));
     else
       note("Scene not saved: " + error, kFailureNoteSeconds);
   } else if (letter == 'P') {
-    if (save_pictures_now(keep_dir, std::time(nullptr), where, error))
+    if (save_pictures_now(save_folder, std::time(nullptr), where, error))
       note("Views saved: " + shown(where + "/", SHOWN_PATH_MAX));
     else
       note("Views not saved: " + error, kFailureNoteSeconds);
@@ -244,9 +244,9 @@ void on_shortcut(char letter) {
 
 }  // namespace
 
-void keep_from_panel(GLUI* panel, const std::string& save_dir) {
-  keep_panel = panel;
-  keep_dir = save_dir;
+void save_from_panel(GLUI* panel, const std::string& save_dir) {
+  save_panel = panel;
+  save_folder = save_dir;
   panel->set_shortcut_handler(on_shortcut);
 }
 
@@ -276,14 +276,14 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
   const std::vector<unsigned char> gltf =
       scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
   if (previous) glutSetWindow(previous);
-  std::vector<KeptFile> files;
+  std::vector<SavedFile> files;
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
   files.push_back({"teaparty.scene", scene});
   files.push_back({"teaparty.glb", gltf});
   return save_folder_now(save_dir, when, files, folder, error);
 }
 
-bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<KeptFile>& files,
+bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<SavedFile>& files,
                      std::string& folder, std::string& error) {
   StopSignalsDeferred deferred;
   remove_stale_partial_folders(save_dir);
@@ -301,7 +301,7 @@ bool save_folder_now(const std::string& save_dir, std::time_t when, const std::v
     remove_folder(hidden, written);
     return false;
   };
-  for (const KeptFile& f : files) {
+  for (const SavedFile& f : files) {
     if (stop_signal) return given_up("interrupted");
     if (!write_file_whole(saved_in(hidden, f.name), f.bytes, error))
       return given_up(as_final(error, hidden, saved_in(save_dir, base)));

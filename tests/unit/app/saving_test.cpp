@@ -1,4 +1,4 @@
-// keep_test.cpp - the viewer's saves as they meet other programs and the file system: two
+// saving_test.cpp - the viewer's saves as they meet other programs and the file system: two
 // viewers saving into one folder at once never overwrite each other, whatever the file system
 // offers for a rename that does not replace; a rename that fails at any step leaves the folder
 // as it was; a signal during a save leaves nothing; a later save takes away what a killed one
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/keep.h"
+#include "app/saving.h"
 #include "scene/state.h"
 
 namespace fs = std::filesystem;
@@ -218,7 +218,7 @@ TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
 // folder into place): each time the note says why, the save folder holds exactly what it held
 // (an earlier save, another file), and nothing new is left, not even hidden.
 TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
                                        {"perspective.png", bytes("P")}, {"teaparty.scene", bytes("T")},
                                        {"teaparty.glb", bytes("G")}};
   std::string folder, error;
@@ -340,7 +340,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
 // by that signal, and nothing of the save is left, not even hidden: no folder at all, or at
 // the last rename the whole one. A signal the viewer ignores stays ignored, and the save is made.
 TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
   const std::map<std::string, std::string> whole = {{"teaparty-20261216-142005", "(folder)"},
                                                     {"teaparty-20261216-142005/front.png", "F"},
                                                     {"teaparty-20261216-142005/side.png", "S"},
