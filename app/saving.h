@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "files/new_folder.h"
+
 class GLUI;
 
 // Makes Ctrl+S and Ctrl+P over panel save into the folder save_dir.
@@ -25,14 +27,11 @@ bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& 
 bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error);
 
 // One file of a saved folder: its name in the folder and its bytes.
-struct SavedFile {
-  std::string name;
-  std::vector<unsigned char> bytes;
-};
+using SavedFile = FolderFile;
 // The files, in order, in a new folder save_dir/teaparty-YYYYMMDD-HHMMSS (-2, -3, ... when
 // taken, never over anything), filled under a hidden name and renamed into place once
 // everything is in it; a stop signal meanwhile takes it away before it ends the viewer. Sets
-// folder, or error with why nothing was written. Before it writes, it takes away the hidden
-// folders of saves whose process is gone.
+// folder, or error with why nothing was written. Before it writes, it takes away what saves
+// cut short left in save_dir (remove_leftovers). save_scene_now does the same.
 bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<SavedFile>& files,
                      std::string& folder, std::string& error);

@@ -34,8 +34,7 @@ inline const SceneState& start_state() {
     quadric = glu11_new_quadric();
     myinit();
     view_gl_state();
-    const std::vector<SceneOption>& scene = scene_options();
-    apply_scene_values(scene, start_values(scene));
+    start_up_scene(scene_options()).apply();
     return SceneState::capture();
   }();
   return start;

@@ -20,6 +20,7 @@
 #include "files/pending_files.h"
 #include "files/png_file.h"
 #include "options/scene_options.h"
+#include "scene/scene.h"
 #include "tests/gl11/layer_start.h"
 #include "tests/golden/compare.h"
 #include "tests/golden/scenes.h"
@@ -132,7 +133,7 @@ TEST_P(LayerAtLimits, ViewsMatchTeapartySnapshot) {
   constexpr int kSize = golden::kSize;
   gl11_test::start_state().restore();
   const std::vector<SceneOption>& options = scene_options();
-  SceneValues values = live_scene_values(options);
+  SceneValues values = scene_values_of(options, Scene::capture());
   const std::string out = std::string(TEAPARTY_GL11_SNAPSHOTS) + "/" + scene.name;
   std::string command = std::string(TEAPARTY_SNAPSHOT_BIN) + " --size " + std::to_string(kSize) + " --out " + out;
   for (const auto& [name, of] : scene.values) {
@@ -147,7 +148,7 @@ TEST_P(LayerAtLimits, ViewsMatchTeapartySnapshot) {
     ASSERT_TRUE(parse_scene_value(options[i], text, values[i], error)) << name << " " << text << ": " << error;
     command += " --" + name + "=" + text;
   }
-  apply_scene_values(options, values);
+  scene_with_values(options, values, Scene::capture()).apply();
   std::filesystem::create_directories(out);
   ASSERT_EQ(std::system((command + " > " + out + ".log 2>&1").c_str()), 0) << command << " (its output: " << out
                                                                             << ".log)";
