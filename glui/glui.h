@@ -45,6 +45,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glui/fling.h"
@@ -272,13 +273,17 @@ class GLUI_Spinner : public GLUI_Control {
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
-  // The note under the field, "" for none: while it is typed into, why the text was refused
-  // ("use a point: 1.5" for a comma in its place) or that the field is full (it takes 63
-  // characters); for a few seconds after a typed number was clamped, which limit kept it ("24
-  // is the most"); and where the last frame drew it (a row of its own under the spinner's, so
-  // it hides nothing).
+  // The field's note, "" for none: while it is typed into, why the text was refused ("use a
+  // point: 1.5" for a comma in its place) or that the field is full (it takes 63 characters);
+  // for a few seconds after a typed number was clamped, which limit kept it ("24 is the most");
+  // and where the last frame drew it: over the panel under the spinner's row (or over it, where
+  // that is clear of the panel's note and of the pointer's row), as a tooltip is shown, so that
+  // no row moves for it. Like the panel's note it is no way through: the pointer on it is on no
+  // control, and a press on it puts it away (a clamp's note) and reaches nothing under it.
   const char* note() const;
   GLUI_Rect note_rect() const { return note_rect_; }
+  // A press on the note: a clamp's note goes (one on a typing goes with the typing).
+  void put_note_away();
   // Steps the value n arrow steps (up for n > 0), within the limits: the wheel over the value,
   // Up and Down (one) and Page Up and Page Down (ten) in the field. While typing, from the typed
   // number (when it is one), and the field then shows the result, selected.
@@ -309,9 +314,7 @@ class GLUI_Spinner : public GLUI_Control {
   int stepping_keys(bool active, const GLUI_FrameState& frame) const;
   void end_typing(bool tab, GLUI_FrameState& frame);
   void draw_arrows(GLUI_FrameState& frame);
-  void keep_note_room(const GLUI_FrameState& frame);
   static std::string refusal_note(const char* typed);  // the note on refused text
-  static bool pressed_this_frame();  // a mouse button went down in this frame
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
@@ -336,7 +339,7 @@ class GLUI_Spinner : public GLUI_Control {
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
-  GLUI_Rect last_note_rect_;  // the note as the frame before drew it
+  int note_side_ = 0;  // the note under the row (1) or over it (-1), kept while it shows; 0: none
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since
@@ -594,6 +597,7 @@ class GLUI : public GLUI_Node {
   struct Placement {
     std::vector<PlacedControl> controls;
     GLUI_Rect note;
+    std::vector<std::pair<GLUI_Rect, GLUI_Spinner*>> field_notes;  // each with its spinner
   };
   // One queued input event, with the placement on screen when it was made.
   struct Event {
@@ -618,6 +622,10 @@ class GLUI : public GLUI_Node {
   // over it then.
   const GLUI_Control* made_on(const Event& e) const;
   bool made_on_note(const Event& e) const;
+  // The spinner whose note the event was made on, in its own layout, or nullptr.
+  GLUI_Spinner* made_on_field_note(const Event& e) const;
+  // Whether (x, y) lies on the panel's note or, as the last frame drew them, a field's note.
+  bool on_a_note(float x, float y) const;
   // Lays the note out for the frame about to be built (its lines and rectangle), and takes a
   // pointer resting on it off the controls under it.
   void lay_out_note();
