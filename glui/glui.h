@@ -339,7 +339,7 @@ class GLUI_Spinner : public GLUI_Control {
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
-  int note_side_ = 0;  // the note under the row (1) or over it (-1), kept while it shows; 0: none
+  float note_offset_ = -1e30f;  // where the note lies from the row's top, kept while it shows (glui_field_note)
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since
@@ -598,6 +598,7 @@ class GLUI : public GLUI_Node {
     std::vector<PlacedControl> controls;
     GLUI_Rect note;
     std::vector<std::pair<GLUI_Rect, GLUI_Spinner*>> field_notes;  // each with its spinner
+    bool on_a_note(float x, float y) const;  // the panel's or a field's
   };
   // One queued input event, with the placement on screen when it was made.
   struct Event {
@@ -618,10 +619,10 @@ class GLUI : public GLUI_Node {
   // when it was over the note, or when it was over no control and is over one now.
   bool place_pointer(const Placement& seen, float* x, float* y) const;
   // The control whose part covers (x, y) in the event's own layout (the one on screen when it was
-  // made; before anything was shown, the latest), or nullptr; nullptr too where the note lay
-  // over it then.
+  // made; before anything was shown, the latest), or nullptr. (A press made on a note reaches
+  // nothing: apply_event takes the pointer off the controls for it.)
   const GLUI_Control* made_on(const Event& e) const;
-  bool made_on_note(const Event& e) const;
+  bool made_on_note(const Event& e) const;  // the panel's note or a field's
   // The spinner whose note the event was made on, in its own layout, or nullptr.
   GLUI_Spinner* made_on_field_note(const Event& e) const;
   // Whether (x, y) lies on the panel's note or, as the last frame drew them, a field's note.

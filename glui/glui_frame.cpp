@@ -29,7 +29,7 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
   dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
-GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rect& row, int* side,
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rect& row, float* offset,
                           GLUI_FrameState& frame) {
   const ImGuiStyle& st = ImGui::GetStyle();
   const float x0 = ImGui::GetWindowPos().x + frame.label_x;
@@ -37,24 +37,23 @@ GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rec
   const ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
   const float w = size.x + 2 * st.FramePadding.x, h = size.y + 2 * st.FramePadding.y;
   const float gap = std::floor(st.ItemSpacing.y / 2), height = ImGui::GetWindowHeight();
-  auto at = [&](int s) {
-    const float y0 = s > 0 ? row.y1 + gap : row.y0 - gap - h;
-    return GLUI_Rect{x0, y0, x0 + w, y0 + h};
-  };
   auto overlap = [](const GLUI_Rect& a, const GLUI_Rect& b) {
     return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
   };
-  if (*side == 0) {
-    *side = 1;
-    for (int s : {1, -1}) {
-      const GLUI_Rect r = at(s);
-      if (r.y0 >= 0 && r.y1 <= height && !overlap(r, frame.foot_note) && !overlap(r, frame.pointer_band)) {
-        *side = s;
+  if (*offset == kNoNoteOffset) {
+    // Under the row, else over it; where neither is clear, under the pointer's row.
+    const float below = row.y1 + gap, above = row.y0 - gap - h;
+    float y0 = frame.pointer_band.empty() ? below : std::max(below, frame.pointer_band.y1 + gap);
+    for (float y : {below, above}) {
+      const GLUI_Rect r{x0, y, x0 + w, y + h};
+      if (y >= 0 && r.y1 <= height && !overlap(r, frame.foot_note) && !overlap(r, frame.pointer_band)) {
+        y0 = y;
         break;
       }
     }
+    *offset = y0 - row.y0;
   }
-  const GLUI_Rect r = at(*side);
+  const GLUI_Rect r{x0, row.y0 + *offset, x0 + w, row.y0 + *offset + h};
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), ImGui::GetColorU32(colour), st.FrameRounding);
   dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(r.x0 + st.FramePadding.x, r.y0 + st.FramePadding.y),

@@ -66,10 +66,12 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
 // limit kept a typed number) on a ground of the given colour, drawn over the panel as a tooltip
 // is, so that no row makes room for it: from the labels column, wrapped to the row's width,
 // under the row (side 1) or over it (-1), clear of the row itself, of the panel's note and of
-// the pointer's row. *side is the side chosen when the note came (0: none yet), kept while it
-// shows so that the note stays put; under the row where neither side is clear, the window
-// growing to hold it. Returns where it was drawn.
-GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rect& row, int* side,
+// the pointer's row. *offset is where the note was put when it came, from the row's top
+// (kNoNoteOffset: not yet), kept while it shows so that the note stays put; where neither side
+// is clear, it goes under the pointer's row (under the row while the pointer is off the panel),
+// the window growing to hold it. Returns where it was drawn.
+constexpr float kNoNoteOffset = -1e30f;
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rect& row, float* offset,
                           GLUI_FrameState& frame);
 
 // Where a box of size w x h goes beside a row (below it, else above it, its left edge near the

@@ -199,9 +199,8 @@ void GLUI::apply_event(const Event& e) {
       move_nowhere_ = true;
       break;
     case Event::BUTTON: {
-      GLUI_Spinner* noted = e.b ? made_on_field_note(e) : nullptr;
-      if (e.b && (noted || made_on_note(e))) {  // the press puts the note away, and reaches nothing else
-        if (noted)
+      if (e.b && made_on_note(e)) {  // the press puts the note away, and reaches nothing else
+        if (GLUI_Spinner* noted = made_on_field_note(e))
           noted->put_note_away();
         else
           note_.clear();
@@ -279,9 +278,7 @@ void GLUI::feed_one_step() {
 // ---------------------------------------------------------------------------------------------
 
 bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
-  if (seen.note.contains(*x, *y)) return false;
-  for (const auto& n : seen.field_notes)
-    if (n.first.contains(*x, *y)) return false;
+  if (seen.on_a_note(*x, *y)) return false;
   for (const PlacedControl& was : seen.controls) {
     for (int i = 0; i < 3; ++i) {
       if (!was.parts[i].contains(*x, *y)) continue;
@@ -303,7 +300,7 @@ bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
 
 const GLUI_Control* GLUI::made_on(const Event& e) const {
   const Placement* seen = e.seen ? e.seen.get() : placement_.get();
-  if (!seen || made_on_note(e) || made_on_field_note(e)) return nullptr;
+  if (!seen) return nullptr;
   for (const PlacedControl& p : seen->controls)
     for (const GLUI_Rect& r : p.parts)
       if (r.contains(static_cast<float>(e.x), static_cast<float>(e.y))) return p.control;
@@ -312,7 +309,14 @@ const GLUI_Control* GLUI::made_on(const Event& e) const {
 
 bool GLUI::made_on_note(const Event& e) const {
   const Placement* seen = e.seen ? e.seen.get() : placement_.get();
-  return seen && seen->note.contains(static_cast<float>(e.x), static_cast<float>(e.y));
+  return seen && seen->on_a_note(static_cast<float>(e.x), static_cast<float>(e.y));
+}
+
+bool GLUI::Placement::on_a_note(float x, float y) const {
+  if (note.contains(x, y)) return true;
+  for (const auto& n : field_notes)
+    if (n.first.contains(x, y)) return true;
+  return false;
 }
 
 GLUI_Spinner* GLUI::made_on_field_note(const Event& e) const {
@@ -324,11 +328,7 @@ GLUI_Spinner* GLUI::made_on_field_note(const Event& e) const {
 }
 
 bool GLUI::on_a_note(float x, float y) const {
-  if (note_rect_.contains(x, y)) return true;
-  if (placement_)
-    for (const auto& n : placement_->field_notes)
-      if (n.first.contains(x, y)) return true;
-  return false;
+  return note_rect_.contains(x, y) || (placement_ && placement_->on_a_note(x, y));
 }
 
 GLUI_Spinner* GLUI::spinner_at(float x, float y) const {

@@ -43,9 +43,9 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
     const GLUI_Rect row{std::min(label.x0, rect().x0), std::min(label.y0, rect().y0), up_rect_.x1,
                         std::max(label.y1, rect().y1)};
     note_rect_ = glui_field_note(note(), is_typing() ? glui_style::kRefusedNoteColour : glui_style::kNoteColour,
-                                 row, &note_side_, frame);
+                                 row, &note_offset_, frame);
   } else {
-    note_side_ = 0;
+    note_offset_ = kNoNoteOffset;
   }
   if (is_typing()) frame.typing = true;
   ImGui::PopID();

@@ -964,6 +964,121 @@ TEST(GluiInput, ANoteMovesNoRowAndThePressThatBringsItClicksWhatItWasMadeOn) {
     ASSERT_STREQ(p.field->note(), "") << "the note stays";
     EXPECT_TRUE(same_rows(rows_of(p.g), before)) << "the note's going moved a row";
   }
+  // The row right under the field is the one clicked (the group's header, the group closed):
+  // the note goes over the field's row instead, or under the pointer's, and the click opens it.
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick, on the row under the field" : "slow, on the row under the field");
+    QuitPanel p(QuitPanel::Below::QUIT);
+    p.group->close();
+    settle(p.g);
+    type_into(p.g, p.field, "99");
+    const GLUI_Rect header = p.group->rect();
+    ASSERT_LT(header.y0 - p.field->rect().y1, header.height()) << "the header is not the row under the field";
+    // Under the labels column, where a note starts.
+    const int x = px(p.field->label_rect().x0 + 40), y = px(header.center_y());
+    ASSERT_TRUE(header.contains(static_cast<float>(x), static_cast<float>(y)));
+    if (quick) {
+      click(p.g, x, y);
+    } else {
+      move_to(p.g, x, y);
+      press(p.g, x, y);
+      release(p.g, x, y);
+    }
+    EXPECT_STREQ(p.field->note(), "24 is the most");
+    EXPECT_FALSE(p.field->note_rect().contains(static_cast<float>(x), static_cast<float>(y)))
+        << "the note came over the pointer";
+    EXPECT_TRUE(p.group->is_open()) << "the click on the header was lost";
+  }
+}
+
+// A control that comes under a resting pointer as the program changes the layout, between a
+// press made on another control and the frame that takes the press, does not act on it: its
+// press was not made on it. Each kind that acts on a click: a button, a box, a rollout's header
+// and a spinner's field (which a click opens for typing); the click quick or slow.
+TEST(GluiInput, AControlThatCameUnderAPressMadeOnAnotherDoesNotAct) {
+  enum Kind { BUTTON, BOX, HEADER, FIELD };
+  for (Kind kind : {BUTTON, BOX, HEADER, FIELD}) {
+    for (bool quick : {true, false}) {
+      SCOPED_TRACE(std::to_string(kind) + (quick ? " quick" : " slow"));
+      calls.clear();
+      GLUI* g = new_panel();
+      int inner = 0, box = 0, target_box = 0;
+      float field_value = 2;
+      GLUI_Rollout* group = new GLUI_Rollout(g, "Group", 1);
+      new GLUI_Checkbox(group, "Inner", &inner);
+      new GLUI_Checkbox(g, "A box as wide as the row, for the press", &box);
+      GLUI_Control* target = nullptr;
+      if (kind == BUTTON) target = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+      if (kind == BOX) target = new GLUI_Checkbox(g, "Target box", &target_box);
+      if (kind == HEADER) {
+        target = new GLUI_Rollout(g, "Target group", 0);
+        new GLUI_Separator(static_cast<GLUI_Rollout*>(target));
+      }
+      if (kind == FIELD) target = new GLUI_Spinner(g, "Target field", &field_value);
+      new GLUI_Button(g, "Last");
+      settle(g);
+      // Where the target comes once the group is closed.
+      group->close();
+      settle(g);
+      const GLUI_Rect after = target->rect();
+      group->open();
+      settle(g);
+      const GLUI_Rect on_box = find_control(g, "A box as wide as the row, for the press", "")->rect();
+      const float y0 = std::max(on_box.y0, after.y0), y1 = std::min(on_box.y1, after.y1);
+      ASSERT_GT(y1 - y0, 2) << "the target does not come under the box";
+      const int x = px(std::max(on_box.x0, after.x0) + 4), y = px((y0 + y1) / 2);
+      ASSERT_TRUE(after.contains(x, y));
+      move_to(g, x, y);
+      group->close();  // the program's change, not yet shown
+      g->mouse(glui_ws::kLeftButton, glui_ws::kDown, x, y);
+      if (quick) g->mouse(glui_ws::kLeftButton, glui_ws::kUp, x, y);
+      settle(g);
+      if (!quick) release(g, x, y);
+      EXPECT_EQ(calls, std::vector<int>{}) << "the button acted";
+      EXPECT_EQ(target_box, 0) << "the box acted";
+      if (kind == HEADER) {
+        EXPECT_FALSE(static_cast<GLUI_Rollout*>(target)->is_open()) << "the header acted";
+      }
+      if (kind == FIELD) {
+        EXPECT_FALSE(static_cast<GLUI_Spinner*>(target)->is_typing()) << "the field opened";
+      }
+    }
+  }
+}
+
+// The panel's note coming over a held press (the program's news at the panel's foot, over
+// "Quit") takes the release: the button does not act. A move made over a field's note that goes
+// before the move is taken lands on no control.
+TEST(GluiInput, ANoteThatCameUnderAPressOrAMoveTakesIt) {
+  {
+    QuitPanel p(QuitPanel::Below::QUIT);
+    const GLUI_Rect quit = p.quit->rect();
+    const int x = px(quit.center_x()), y = px(quit.center_y());
+    move_to(p.g, x, y);
+    press(p.g, x, y);
+    p.g->show_note("Scene saved: teaparty-20270102-030644.scene", 60);
+    settle(p.g);
+    ASSERT_TRUE(p.g->note_rect().contains(static_cast<float>(x), static_cast<float>(y)));
+    release(p.g, x, y);
+    EXPECT_EQ(calls, std::vector<int>{}) << "Quit acted through the note";
+    p.g->show_note("", 0);
+    settle(p.g);
+  }
+  {
+    QuitPanel p(QuitPanel::Below::QUIT);
+    move_to(p.g, 1, 1);
+    type_into(p.g, p.field, "abc\r");
+    const GLUI_Rect note = p.field->note_rect(), header = p.group->rect();
+    const float x = std::max(note.x0, header.x0) + 3;
+    const float y = (std::max(note.y0, header.y0) + std::min(note.y1, header.y1)) / 2;
+    ASSERT_TRUE(note.contains(x, y) && header.contains(x, y)) << "the note does not lie over the group's header";
+    // Escape cancels the typing (the note goes) before the move is taken.
+    p.g->keyboard('\x1b');
+    p.g->motion(px(x), px(y));
+    settle(p.g);
+    ASSERT_STREQ(p.field->note(), "");
+    EXPECT_EQ(p.g->hovered(), nullptr) << "a move made on the note reached a control";
+  }
 }
 
 // A note over the rows is no way through to them: the pointer on it is on no control, and a
