@@ -312,7 +312,7 @@ bool GLUI::made_on_note(const Event& e) const {
   return seen && seen->on_a_note(static_cast<float>(e.x), static_cast<float>(e.y));
 }
 
-bool GLUI::Placement::on_a_note(float x, float y) const {
+bool GLUI_Internals::Placement::on_a_note(float x, float y) const {
   if (note.contains(x, y)) return true;
   for (const auto& n : field_notes)
     if (n.first.contains(x, y)) return true;

@@ -24,7 +24,7 @@ ALLOWED_CYCLES = [{"teaparty_scene", "teaparty_objects"}]
 # Headers whose declarations two libraries define: the toolkit's interface is one header, as
 # GLUI's is; its control tree defines the controls and the panels' tree, its drawing library the
 # panels' frames, input and windows. Including it uses whichever of them the includer links.
-SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"]}
+SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"], "glui/glui_internal.h": ["teaparty_glui_tree", "glui"]}
 
 
 def library_folders(root):
