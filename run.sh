@@ -25,7 +25,8 @@ USAGE
 }
 set -euo pipefail
 caller_dir=$PWD
-cd "$(dirname "$0")"
+# Not $(dirname ...): a command substitution drops the newlines a folder's name may end in.
+case "$0" in */*) cd -- "${0%/*}/" ;; esac
 
 web=1
 listen=127.0.0.1
@@ -89,7 +90,9 @@ fi
 
 shot="${TEAPARTY_SCREENSHOT:-$PWD/out/screen.png}"
 [[ "$shot" == /* ]] || shot="$caller_dir/$shot"
-mkdir -p "$(dirname "$shot")"
+shot_dir=${shot%/*}
+shot_dir=${shot_dir:-/}
+mkdir -p -- "$shot_dir"
 # shellcheck source=scripts/watchdog.sh
 . ./scripts/watchdog.sh
 # shellcheck source=scripts/xvfb.sh
@@ -144,7 +147,7 @@ trap stop EXIT
 # before anything else and makes the private folder itself, so that the folder too is known to
 # it from the moment it exists.
 exec {from_watchdog}< <(exec setsid ./scripts/watchdog.sh "$$" "${TMPDIR:-/tmp}" </dev/null)
-read -r private <&"$from_watchdog" || true
+IFS= read -r -d '' private <&"$from_watchdog" || private=
 exec {from_watchdog}<&-
 if [ -z "$private" ] || ! [ -d "$private" ]; then
   echo "run.sh: could not make a private folder in ${TMPDIR:-/tmp}" >&2
@@ -153,10 +156,10 @@ if [ -z "$private" ] || ! [ -d "$private" ]; then
 fi
 # Each screenshot is taken in a folder of the run's own beside the picture, then renamed over
 # it: two runs never share the name, and nobody can plant a link at it beforehand. Its name is
-# on the list before the folder exists.
-shot_tmp=$(mktemp -u "$(dirname "$shot")/.$(basename "$shot").XXXXXXXXXX")
-echo "path $shot_tmp" >>"$private/children"
-if ! mkdir -m 700 "$shot_tmp"; then
+# on the list before the folder exists, and the folder itself (its inode) once it does.
+shot_tmp=$(mktemp -u "$shot_dir/.${shot##*/}.XXXXXXXXXX")
+if ! watchdog_will_make "$private/children" "$shot_tmp" || ! mkdir -m 700 -- "$shot_tmp" ||
+  ! watchdog_made "$private/children" "$shot_tmp"; then
   echo "run.sh: could not make a folder for the screenshots beside $shot" >&2
   exit 1
 fi
