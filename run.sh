@@ -79,6 +79,33 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
 
+# A scene file that can be read once only (standard input, a pipe from <(...), a named pipe)
+# would reach the check below and leave the viewer nothing: each is read once, here, into a file
+# of run.sh's own, unlinked at once, and both are given /dev/fd/N, which opens that file afresh
+# from its start each time. Sets KEPT to the argument to hand on for the scene file $1.
+keep_stream() {
+  local file=$1 copy fd
+  KEPT=$1
+  [[ "$file" == /* ]] || file="$caller_dir/$file"
+  if ! [ -e "$file" ] || [ -f "$file" ] || [ -d "$file" ]; then return 0; fi
+  copy=$(mktemp "${TMPDIR:-/tmp}/teaparty-scene.XXXXXX") || return 0
+  exec {fd}<>"$copy"
+  rm -f -- "$copy"
+  # Unreadable: the viewer is given the name, and says what is wrong with it.
+  cat -- "$file" 1>&"$fd" 2>/dev/null || return 0
+  KEPT=/dev/fd/$fd
+}
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --scene) args+=("$1"); shift
+      [ $# -eq 0 ] || { keep_stream "$1"; args+=("$KEPT"); shift; } ;;
+    --scene=*) keep_stream "${1#--scene=}"; args+=("--scene=$KEPT"); shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+set -- ${args[@]+"${args[@]}"}
+
 # The viewer's command line, checked before anything is started for it: a refusal (or --help)
 # is then all that is printed, with the viewer's own status.
 check_status=0

@@ -418,3 +418,60 @@ def test_viewer_runs_in_the_callers_folder(viewer, tools_env, work):
         assert re.search(r"^time = 13(\.0*)?$", saved[0].read_text(), re.M), \
             f"the saved scene does not hold the scene's time:\n{saved[0].read_text()}"
     assert sorted(p.name for p in paths.SOURCE_DIR.glob("teaparty-*")) == clone_before, "Ctrl+S saved into the clone"
+
+
+# how the scene reaches run.sh: its standard input, a pipe on another descriptor (as bash's
+# <(...) hands one), a named pipe
+STREAMS = ["stdin", "descriptor", "fifo"]
+
+
+@pytest.mark.parametrize("stream", STREAMS)
+def test_a_scene_given_as_a_stream_reaches_the_viewer(viewer, tools_env, work, stream):
+    """The viewer's command line is checked before anything starts, and the check reads the
+    scene too: a scene that can be read only once still reaches the viewer whole. A wrong line
+    in such a scene is still refused before anything starts."""
+    wrapper, _ = viewer
+    shot = work / "screen.png"
+    for text, refused in (("moving-sun = 0\ntime = 20\n", False), ("time = 99\n", True)):
+        read_end, write_end = os.pipe()
+        stdin, pass_fds, name = None, (), f"/dev/fd/{read_end}"
+        if stream == "stdin":
+            stdin, name = read_end, "/dev/stdin"
+        elif stream == "descriptor":
+            pass_fds = (read_end,)
+        else:
+            os.close(read_end)
+            read_end = None
+            fifo = work / "scene.fifo"
+            fifo.unlink(missing_ok=True)
+            os.mkfifo(fifo)
+            name = str(fifo)
+        try:
+            with RunSh(work, ("--no-web", "--", "--scene", name), env=run_env(wrapper, work, shot),
+                       stdin=stdin, pass_fds=pass_fds) as run:
+                if stream == "fifo":
+                    os.close(write_end)
+                    with open(fifo, "w") as writer:
+                        writer.write(text)
+                else:
+                    os.write(write_end, text.encode())
+                    os.close(write_end)
+                write_end = None
+                if refused:
+                    status = run.wait_exit(120)
+                    assert status == 2, f"run.sh -- --scene {name} with {text!r} ended with {status}" + run.output_tail()
+                    assert "time" in run.output() and "virtual display" not in run.output(), \
+                        f"a wrong scene on {name} was not refused before anything started:\n{run.output()}"
+                    continue
+                display = run.display()
+                auth = eventually(run.xauthority, 60, "the viewer was given no display cookie (XAUTHORITY)", program=run)
+                tools_env.setenv("DISPLAY", display)
+                tools_env.setenv("XAUTHORITY", auth)
+                Panel(run, limit=60).wait_shown("Time", "20.000", limit=60)
+        finally:
+            for fd in (read_end, write_end):
+                if fd is not None:
+                    try:
+                        os.close(fd)
+                    except OSError:
+                        pass
