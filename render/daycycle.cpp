@@ -1,5 +1,5 @@
-// daycycle.cpp - the day cycle, lamp switching, idle step, zoom factor and orthographic
-// bounds. Angles and products are formed in double precision and rounded to float only
+// daycycle.cpp - the day cycle, lamp switching, idle step, zoom factor, orthographic
+// bounds and the viewport's limit. Angles and products are formed in double precision and rounded to float only
 // where the scene state stores them, so the values match what the frame gives OpenGL.
 #include "render/daycycle.h"
 
@@ -59,4 +59,11 @@ std::optional<OrthoBounds> ortho_bounds(int w, int h) {
   if (w <= 0 || h <= 0) return std::nullopt;
   if (w <= h) return OrthoBounds{-5.0, 5.0, -5.0 * h / w, 5.0 * h / w, -25.0, 25.0};
   return OrthoBounds{-5.0 * w / h, 5.0 * w / h, -5.0, 5.0, -25.0, 25.0};
+}
+
+std::optional<WindowSize> size_within_viewport(int w, int h, int max_w, int max_h) {
+  const bool too_wide = max_w > 0 && w > max_w;
+  const bool too_tall = max_h > 0 && h > max_h;
+  if (!too_wide && !too_tall) return std::nullopt;
+  return WindowSize{too_wide ? max_w : w, too_tall ? max_h : h};
 }

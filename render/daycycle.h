@@ -1,6 +1,7 @@
 // daycycle.h - the arithmetic behind each frame and idle pass, free of GL: the sun's path,
 // strength and sky colour from the scene time, lamp switching, the idle step of the time,
-// the zoom factor and the orthographic bounds of a window. display, myGlutIdle and
+// the zoom factor, the orthographic bounds of a window and the largest window the renderer
+// draws whole. display, myGlutIdle and
 // myReshape call these and keep their own names and effects.
 #pragma once
 
@@ -39,3 +40,12 @@ struct OrthoBounds {
 // Orthographic volume for a w x h window: the shorter side spans -5..5, the longer is widened
 // to keep pixels square, depth -25..25. None for a window without area.
 std::optional<OrthoBounds> ortho_bounds(int w, int h);
+
+struct WindowSize {
+  int width, height;
+};
+
+// The size a w x h window is given back when a side passes what the renderer draws (max_w x
+// max_h, GL_MAX_VIEWPORT_DIMS): beyond it GL cuts the viewport, and the view would fill a
+// corner only. None when the window fits, or the limit is unknown (not above 0).
+std::optional<WindowSize> size_within_viewport(int w, int h, int max_w, int max_h);
