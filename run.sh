@@ -230,13 +230,23 @@ if [ "$web" -eq 1 ]; then
   fi
 fi
 
+# Whether the viewer's "Front" window is on the screen. Asked after a screenshot: a window seen
+# then was there while it was taken, as closed windows never come back.
+viewer_shown() {
+  timeout --foreground -k 5 5 xwininfo -name Front 2>/dev/null | grep -q 'Map State: IsViewable'
+}
 while kill -0 "$viewer" 2>/dev/null; do
   sleep 3
   # Readable by the user alone, like the screen it shows. Should run.sh be killed outright,
   # import ends with it (parent-death signal) and the watchdog removes what it wrote. A
-  # screenshot that fails is skipped: the next one may work, and the viewer goes on.
-  if (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp/screen.png") 2>/dev/null; then
+  # screenshot that fails is skipped: the next one may work, and the viewer goes on. One taken
+  # without the viewer's windows (it has ended, or not yet opened them) replaces nothing: the
+  # picture kept once the viewer has ended is the last that showed it.
+  if (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp/screen.png") 2>/dev/null &&
+    viewer_shown; then
     mv -fT "$shot_tmp/screen.png" "$shot" 2>/dev/null || rm -f "$shot_tmp/screen.png"
+  else
+    rm -f "$shot_tmp/screen.png"
   fi
 done
 status=0

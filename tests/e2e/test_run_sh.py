@@ -37,7 +37,7 @@ from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import differing_pixels
 from teaparty_driving.run_sh import RunSh, describe, listening, mode_and_owner, viewer_wrapper
 from teaparty_driving.waiting import Failure, eventually
-from teaparty_driving.windows import geometry, wait_window
+from teaparty_driving.windows import close_window, geometry, wait_window
 
 # Where the viewer puts each window; a window manager's frame may hold it up to 8 pixels
 # further right and 40 further down.
@@ -475,3 +475,36 @@ def test_a_scene_given_as_a_stream_reaches_the_viewer(viewer, tools_env, work, s
                         os.close(fd)
                     except OSError:
                         pass
+
+
+# how the viewer is ended: Escape in a view, the panel's "Quit", a window closed as a window
+# manager's close button does
+VIEWER_ENDS = ["escape", "quit", "close"]
+
+
+@pytest.mark.parametrize("end", VIEWER_ENDS)
+def test_the_kept_screenshot_shows_the_viewer_after_it_ends(viewer, tools_env, work, end):
+    """The screenshot left once the viewer has ended is the last one that showed it, not one
+    taken of the empty screen after its windows closed."""
+    wrapper, _ = viewer
+    shot = work / "screen.png"
+    with RunSh(work, ("--no-web",), env=run_env(wrapper, work, shot)) as run:
+        display = run.display()
+        auth = eventually(run.xauthority, 60, "the viewer was given no display cookie (XAUTHORITY)", program=run)
+        tools_env.setenv("DISPLAY", display)
+        tools_env.setenv("XAUTHORITY", auth)
+        eventually(lambda: shot.exists(), 60, f"no screenshot at {shot}", program=run)
+        ids = expect_windows_on_screenshot(run, shot, work)
+        if end == "escape":
+            user_input.keys("Escape", window=ids["Front"])
+        elif end == "quit":
+            Panel(run, limit=30).click("Quit")
+        else:
+            close_window(ids["Side"])
+        status = run.wait_exit(30)
+        assert status == 0, f"run.sh ended with {status} after {end}" + run.output_tail()
+        x, y, w, h = PLACES["Front"][0], PLACES["Front"][1], 380, 380
+        with Image.open(shot) as picture:
+            percent = differs_from_bare(picture.convert("RGB"), x, y, w, h)
+        assert percent >= 10, \
+            f'the screenshot kept after {end} does not show "Front" ({percent}% differs from the bare screen)'
