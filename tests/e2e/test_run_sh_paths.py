@@ -23,7 +23,7 @@ from teaparty_driving.windows import wait_window
 VICTIM_FILE = "keep-me.txt"
 VICTIM_TEXT = "the user's own file\n"
 # What run.sh needs of a clone when TEAPARTY_BIN names the viewer: nothing is built.
-CLONE_FILES = ("run.sh", "scripts/watchdog.sh", "scripts/xvfb.sh", "web/web.sh")
+CLONE_FILES = ("run.sh", "scripts/watchdog.sh", "scripts/xvfb.sh", "web/web.sh", "web/ended.js")
 
 # where the newline is
 PLACES = ["clone", "screenshot", "tmpdir"]
