@@ -21,6 +21,7 @@ Environment:
   TEAPARTY_BIN         run this viewer as it is: nothing is installed or built
   TEAPARTY_SCREENSHOT  where the screenshot goes (default out/screen.png in the
                        clone, readable by you alone)
+  TEAPARTY_SCREENSHOT_INTERVAL  seconds between screenshots (default 3)
 USAGE
 }
 set -euo pipefail
@@ -56,6 +57,13 @@ if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ ${#port_digits} -gt 5 ] || [ "$((10#0$
   exit 2
 fi
 first_port=$((10#$port_digits))
+# Seconds, as sleep takes them: digits with at most one point, more than zero, at most an hour.
+interval=${TEAPARTY_SCREENSHOT_INTERVAL:-3}
+if ! [[ "$interval" =~ ^([0-9]{1,4}(\.[0-9]{0,3})?|\.[0-9]{1,3})$ ]] || ! [[ "$interval" =~ [1-9] ]] ||
+  [ "${interval%%.*}" -gt 3600 ] 2>/dev/null; then
+  echo "run.sh: TEAPARTY_SCREENSHOT_INTERVAL needs seconds from 0.001 to 3600 (e.g. 3 or 0.5), not '$interval'" >&2
+  exit 2
+fi
 
 if [ -n "${TEAPARTY_BIN:-}" ]; then
   # A viewer built elsewhere (a sanitized one, for the tests): run as it is, ./build untouched.
@@ -142,6 +150,7 @@ child_exec() {
   watchdog_known "$private/children" || exit 1
   exec setsid "$@"
 }
+# shellcheck disable=SC2317 # run by the traps below
 stop() {
   trap '' INT TERM HUP
   if [ -n "$viewer" ]; then
@@ -211,7 +220,7 @@ fi
 (cd "$caller_dir" && child_exec "$bin" "$@") &
 viewer=$!
 echo "run.sh: the viewer runs on the virtual display $DISPLAY"
-echo "run.sh: screenshot of the whole screen, every 3 s: $shot"
+echo "run.sh: screenshot of the whole screen, every $interval s: $shot"
 
 if [ "$web" -eq 1 ]; then
   if ! web_is_loopback "$listen"; then
@@ -236,7 +245,7 @@ viewer_shown() {
   timeout --foreground -k 5 5 xwininfo -name Front 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 while kill -0 "$viewer" 2>/dev/null; do
-  sleep 3
+  sleep "$interval"
   # Readable by the user alone, like the screen it shows. Should run.sh be killed outright,
   # import ends with it (parent-death signal) and the watchdog removes what it wrote. A
   # screenshot that fails is skipped: the next one may work, and the viewer goes on. One taken

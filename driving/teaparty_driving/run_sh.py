@@ -22,6 +22,8 @@ from .waiting import Failure, eventually
 # Where run.sh keeps its password folder and its private folder (mktemp templates in run.sh
 # and web/web.sh): only folders named so are removed by the clean-up.
 PRIVATE_FOLDERS = ("teaparty-web.", "teaparty-run.")
+# Seconds between run.sh's screenshots in the tests (TEAPARTY_SCREENSHOT_INTERVAL).
+SCREENSHOT_INTERVAL = "1"
 
 
 def new_tag(what):
@@ -131,7 +133,10 @@ class RunSh(Teaparty):
         run_env = dict(os.environ)
         for name in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD"):
             run_env.pop(name, None)
-        run_env.update(TEAPARTY_TEST_TAG=self.tag, GLUI_LAYOUT_FILE=str(self.layout_file))
+        # A screenshot a second: the tests wait for one after the windows appear, and for a
+        # dozen in a row, not for run.sh's 3 s each.
+        run_env.update(TEAPARTY_TEST_TAG=self.tag, GLUI_LAYOUT_FILE=str(self.layout_file),
+                       TEAPARTY_SCREENSHOT_INTERVAL=SCREENSHOT_INTERVAL)
         run_env.update(env or {})
         # setsid: a session, and so a process group, of run.sh's own; it runs as run.sh itself
         # (a child of ours is no group leader, so setsid needs no fork).

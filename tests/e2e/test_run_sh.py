@@ -508,3 +508,20 @@ def test_the_kept_screenshot_shows_the_viewer_after_it_ends(viewer, tools_env, w
             percent = differs_from_bare(picture.convert("RGB"), x, y, w, h)
         assert percent >= 10, \
             f'the screenshot kept after {end} does not show "Front" ({percent}% differs from the bare screen)'
+
+
+@pytest.mark.parametrize("interval", ["0", "0.000", "abc", "1e3", "5000", "-1", "3 s"])
+def test_a_screenshot_interval_that_is_no_time_is_refused(viewer, work, interval):
+    """TEAPARTY_SCREENSHOT_INTERVAL is refused before anything starts unless it is seconds
+    from 0.001 to 3600: a zero would take screenshots without a pause for as long as the run
+    lasts."""
+    wrapper, _ = viewer
+    shot = work / "screen.png"
+    env = dict(run_env(wrapper, work, shot), TEAPARTY_SCREENSHOT_INTERVAL=interval)
+    with RunSh(work, ("--no-web",), env=env) as run:
+        status = run.wait_exit(60)
+        said = run.output()
+        assert status == 2 and said.startswith("run.sh: TEAPARTY_SCREENSHOT_INTERVAL needs seconds"), \
+            f"TEAPARTY_SCREENSHOT_INTERVAL={interval!r}: status {status}, said {said!r}"
+        run.expect_gone(f"TEAPARTY_SCREENSHOT_INTERVAL={interval!r}")
+        assert not leftovers(work, shot), f"left after a refused interval: {leftovers(work, shot)}"
