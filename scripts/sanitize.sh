@@ -13,7 +13,7 @@ root=$PWD
 dir=${SANITIZE_BUILD_DIR:-build-asan}
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 # -O1 keeps the instrumented build and its tests quick enough for CI; -g gives readable stacks.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DTEAPARTY_WERROR="${TEAPARTY_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

@@ -54,6 +54,7 @@ start_ticks() {
 # The pids of PID's descendants, deepest last, from the parent links in /proc.
 watchdog_descendants() {
   local pid s line rest
+  # shellcheck disable=SC2013 # each line is one pid, a word
   for pid in $(awk -v p="$1" '$1 == p { print $2 }' <(
     for s in /proc/[0-9]*/stat; do
       read -r line <"$s" 2>/dev/null || continue
