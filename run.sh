@@ -8,12 +8,13 @@
 # all of it and removes the private folder.
 usage() {
   cat <<'USAGE'
-Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the viewer (e.g. --scene FILE, or GLUT's -sync)]
+Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- ARGUMENTS]
   --no-web       without a display: screenshots only, no browser access
-  --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1 (reachable from other
-                 machines, unencrypted: prefer an ssh tunnel)
-  --port N       first port to try for the browser page (default 6080; the next free one is
-                 used when it is taken)
+  --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1
+                 (reachable from elsewhere, unencrypted: prefer an ssh tunnel)
+  --port N       first port to try for the browser page (default 6080; the next
+                 free one is used when it is taken)
+  -- ARGUMENTS   the rest goes to the viewer (--scene FILE, GLUT's -sync, ...)
 The viewer runs in the folder run.sh is started in: paths after -- and what
 Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything
 starts.

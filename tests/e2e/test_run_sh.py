@@ -525,3 +525,16 @@ def test_a_screenshot_interval_that_is_no_time_is_refused(viewer, work, interval
             f"TEAPARTY_SCREENSHOT_INTERVAL={interval!r}: status {status}, said {said!r}"
         run.expect_gone(f"TEAPARTY_SCREENSHOT_INTERVAL={interval!r}")
         assert not leftovers(work, shot), f"left after a refused interval: {leftovers(work, shot)}"
+
+
+def test_help_fits_80_columns():
+    """run.sh --help, and its refusal of an unknown option (which prints the same text), each
+    line within 80 columns, every option of run.sh named."""
+    for args, status in ((("--help",), 0), (("--no-such-option",), 2)):
+        done = subprocess.run([paths.SOURCE_DIR / "run.sh", *args], capture_output=True, text=True, timeout=60)
+        text = done.stdout + done.stderr
+        assert done.returncode == status, f"run.sh {args[0]} ended with {done.returncode}: {text}"
+        wide = [line for line in text.splitlines() if len(line) > 80]
+        assert not wide, f"run.sh {args[0]} prints lines wider than 80 columns: {wide}"
+        for option in ("--no-web", "--listen", "--port", "TEAPARTY_BIN", "TEAPARTY_SCREENSHOT_INTERVAL"):
+            assert option in text, f"run.sh {args[0]} does not name {option}"

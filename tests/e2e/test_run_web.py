@@ -5,8 +5,9 @@ of the run is on loopback, and x11vnc has none at all; the password is on no com
 ps shows, and sits in a file only the user can read. A real browser (headless Chromium, driven
 by Selenium) opens the printed link, clears "Toggle Moving Sun" and clicks "Toggle Wireframe" on
 the panel as the page shows it: the panel shows the box set, the display's own views turn to
-outlines, and the page shows what the display shows; its screenshot is kept. "Rotate" flung
-through the page keeps the Perspective view turning there until a click stops it. A wrong password
+outlines, and the page shows what the display shows; its screenshot is kept when a check
+fails. "Rotate" flung through the page keeps the Perspective view turning there until a click
+stops it. A wrong password
 is refused, and so is a link right only in the first 8 characters, all that classic VNC
 authentication compares. Ctrl-C while the browser is connected: the page says it is
 disconnected, and nothing of the run is left: no process, no socket, no password folder.
@@ -233,8 +234,10 @@ def test_page_drives_the_viewer(served, page):
         # The pointer off the panel, taking the checkbox's tooltip with it, before the picture.
         page.move(canvas[0] - 20, canvas[1] - 20)
         panel.wait(lambda p: p.pointer()[0] == "-", "the panel still shows the pointer over a control")
-    finally:
+    except BaseException:
+        # What the page showed when a check failed; a run that passes leaves nothing behind.
         page.save_screenshot(shot)
+        raise
 
 
 def view_changed(before, after):
