@@ -422,7 +422,7 @@ def test_a_hostile_folder_name_is_shown_escaped(start_teaparty, work):
 
 def test_ctrl_p_failing_at_each_rename_leaves_the_folder_as_it_was(start_teaparty, work, rename_faults):
     """Each rename of Ctrl+P (a file into the hidden folder, five times, then the folder into
-    place) fails in turn (tests/rename_faults.cpp preloaded): each time the note says so, and the
+    place) fails in turn (tests/helpers/rename_faults.cpp preloaded): each time the note says so, and the
     save folder holds what it held (an earlier save, a file of the user's), nothing new, not
     even hidden."""
     saves = work / "saves"
@@ -452,7 +452,7 @@ def snapshot_of(folder):
 
 def signalled_in_ctrl_p(start_teaparty, saves, rename_faults, sig):
     """A viewer saving into saves whose Ctrl+P is sent sig as it puts its second picture into
-    place (by the preloaded tests/rename_faults.cpp); returns the viewer and how it ended."""
+    place (by the preloaded tests/helpers/rename_faults.cpp); returns the viewer and how it ended."""
     program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
     rename_faults.say(f"signal 2 {int(sig)}")

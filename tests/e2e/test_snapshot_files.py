@@ -190,7 +190,7 @@ def test_a_signal_after_the_last_frame(work, hold_library, start_program):
     assert not out.exists(), f"a signal after the last frame left: {out} {left[:10]}"
 
 
-# ---- Every rename of a multi-file write fails in turn (tests/rename_faults.cpp preloaded): each
+# ---- Every rename of a multi-file write fails in turn (tests/helpers/rename_faults.cpp preloaded): each
 # time the run says why (status 1), every file that stood at the final names is back as it was,
 # its mode included, and nothing new is left, not even hidden.
 

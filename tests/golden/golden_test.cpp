@@ -28,7 +28,7 @@
 #include "snapshot/offscreen_context.h"
 #include "snapshot/offscreen_view.h"
 #include "tests/golden/compare.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

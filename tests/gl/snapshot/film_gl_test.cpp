@@ -16,7 +16,7 @@
 #include "snapshot/film.h"
 #include "snapshot/options.h"
 #include "tests/gl/snapshot/snapshot_run.h"
-#include "tests/snapshot_command_line.h"
+#include "tests/helpers/snapshot_command_line.h"
 
 namespace {
 

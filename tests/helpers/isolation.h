@@ -15,7 +15,7 @@
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
 #include "scene/handles.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 class Isolation : public testing::EmptyTestEventListener {
  public:
