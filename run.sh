@@ -58,6 +58,13 @@ if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ ${#port_digits} -gt 5 ] || [ "$((10#0$
   exit 2
 fi
 first_port=$((10#$port_digits))
+# websockify reads the path of x11vnc's socket (in the run's private folder, under TMPDIR) from
+# its token file a line at a time, split at colons: the page could never connect through such
+# a path, so it is refused before anything starts.
+if [ "$web" -eq 1 ] && [[ "${TMPDIR:-/tmp}" == *[[:cntrl:]:]* ]]; then
+  printf 'run.sh: the browser page cannot be served with a TMPDIR holding a colon or a control character: %q (set another TMPDIR, or use --no-web)\n' "$TMPDIR" >&2
+  exit 2
+fi
 # Seconds, as sleep takes them: digits with at most one point, more than zero, at most an hour.
 interval=${TEAPARTY_SCREENSHOT_INTERVAL:-3}
 if ! [[ "$interval" =~ ^([0-9]{1,4}(\.[0-9]{0,3})?|\.[0-9]{1,3})$ ]] || ! [[ "$interval" =~ [1-9] ]] ||

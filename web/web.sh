@@ -102,6 +102,9 @@ start_web() {
 
   WEB_DIR=$(mktemp -d "${WEB_TMPDIR:-${TMPDIR:-/tmp}}/teaparty-web.XXXXXX") || web_fail "no private folder" || return 1
   chmod 700 "$WEB_DIR"
+  # websockify's token file is read a line at a time and split at colons.
+  [[ "$WEB_DIR" != *[[:cntrl:]:]* ]] ||
+    web_fail "the private folder's path holds a colon or a control character, which websockify cannot read: $(printf %q "$WEB_DIR")" || return 1
   # Base64 of 18 random bytes: 24 characters, all of them safe in a URL once + and / are swapped.
   secret=$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')
   [ ${#secret} -eq 24 ] || web_fail "could not make a password from /dev/urandom" || return 1

@@ -104,3 +104,24 @@ def test_a_newline_in_a_path_removes_nothing_of_the_users(viewer, work, monkeypa
         assert shot.exists(), f"the screenshot {shot!r} is gone after {what}"
         if how != "KILL":
             assert not re.search(r"could not", run.output()), f"run.sh complained: {run.output_tail()}"
+
+
+@pytest.mark.parametrize("odd", ["tmp\nx", "tmp:x"], ids=["newline", "colon"])
+def test_the_browser_page_is_refused_a_tmpdir_its_relay_cannot_name(viewer, work, odd):
+    """websockify reads the x11vnc socket's path (in the run's private folder, under TMPDIR)
+    from a file a line at a time, split at colons: with such a TMPDIR the page could never
+    connect. run.sh says so before anything starts, and --no-web is not refused."""
+    wrapper, _ = viewer
+    tmp = work / odd
+    tmp.mkdir()
+    env = {"TMPDIR": str(tmp), "TEAPARTY_BIN": str(wrapper), "TEAPARTY_SCREENSHOT": str(work / "screen.png")}
+    with RunSh(work, (), env=env) as run:
+        status = run.wait_exit(60)
+        said = run.output()
+        assert status == 2 and "run.sh: the browser page cannot be served" in said and "--no-web" in said, \
+            f"run.sh with TMPDIR={str(tmp)!r}: status {status}, said {said!r}"
+        run.expect_gone(f"TMPDIR={str(tmp)!r} refused")
+        assert not list(tmp.iterdir()), f"left in TMPDIR {str(tmp)!r}: {list(tmp.iterdir())}"
+    with RunSh(work, ("--no-web",), env=env) as run:
+        run.display()
+        eventually(lambda: (work / "screen.png").exists(), 60, "no screenshot with --no-web", program=run)
