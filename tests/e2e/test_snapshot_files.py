@@ -190,7 +190,7 @@ def test_a_signal_after_the_last_frame(work, hold_library, start_program):
     assert not out.exists(), f"a signal after the last frame left: {out} {left[:10]}"
 
 
-# ---- Every rename of a multi-file write fails in turn (tests/rename_faults.cpp preloaded): each
+# ---- Every rename of a multi-file write fails in turn (tests/helpers/rename_faults.cpp preloaded): each
 # time the run says why (status 1), every file that stood at the final names is back as it was,
 # its mode included, and nothing new is left, not even hidden.
 
@@ -252,7 +252,7 @@ def test_out_of_memory_is_a_message_and_takes_back_what_the_run_made(work):
 
 
 # ---- A kill (SIGKILL: nothing can clean up) at each rename, on a file system without renameat2's
-# flags or hard links (tests/rename_faults.cpp preloaded): every output name holds a whole file,
+# flags or hard links (tests/helpers/rename_faults.cpp preloaded): every output name holds a whole file,
 # the old or the new, never nothing; the next run takes away the hidden temporaries the killed
 # one left, once they have lain a while, and nothing of the user's.
 
