@@ -35,6 +35,8 @@ test_packages=(
   # the glTF files checked by tools we did not write: F3D renders them, Node runs Khronos'
   # validator (the npm packages themselves go into the build folder: scripts/npm-tools.sh)
   f3d nodejs
+  # every shell script of the project checked (tests/lint/check_shell_scripts.sh)
+  shellcheck
   # the installed tree and the Debian package: cpack's dependency search (dpkg-shlibdeps,
   # file), the checkers of packages, desktop entries, metainfo and man pages
   dpkg-dev file lintian desktop-file-utils appstream man-db
