@@ -2,8 +2,8 @@
 """bench_vnc.py - what the browser page of ./run.sh shows, measured as a person sees it: run.sh
 started without a display, its link opened in headless Chromium, and in the page itself:
 
-- pictures: how many distinct pictures the canvas shows a second while the sun moves (every
-  frame of the viewer then differs from the last), counted on each of the page's animation
+- pictures: how many distinct pictures the canvas shows a second while the sun moves by day
+  (every frame of the viewer then differs from the last), counted on each of the page's animation
   frames, which is as often as the page is painted;
 - bytes: what the page's WebSocket receives a second over the same time;
 - drag: with the sun stopped, "Rotate" held down and moved a few pixels at a time through the
@@ -87,6 +87,10 @@ function sample() {
 requestAnimationFrame(sample);
 """ % CANVAS
 
+# The hour each counting window starts from: day until after 20, so a window of a few seconds
+# (a third of an hour a second at the viewer's speed here) ends long before nightfall.
+MORNING = 9
+
 READ_JS = """
 const s = window.__benchSampler;
 return {now: performance.now(), bytes: window.__benchBytes, changes: s ? s.changes.slice() : [],
@@ -131,9 +135,11 @@ class Page:
     def read(self):
         return self.browser.driver.execute_script(READ_JS)
 
-    def window(self, seconds):
-        """(pictures a second, bytes a second, page frames a second) over seconds."""
+    def window(self, seconds, morning):
+        """(pictures a second, bytes a second, page frames a second) over seconds, from a
+        morning (morning() sets the viewer's time)."""
         self.sample()
+        morning()
         time.sleep(1)  # the sampler's first picture and the page settled
         start = self.read()
         time.sleep(seconds)
@@ -210,10 +216,20 @@ def main():
                 own = link_settings(link)
                 print(f"bench_vnc: the link's own quality {own['quality']}, compression {own['compression']}; "
                       f"load {open('/proc/loadavg').read().split()[0]}", flush=True)
+                panel = Panel(run, limit=60)
+
+                def morning():
+                    """The scene's time set to 9 on the display itself: the day then lasts
+                    long past a window, and only by day does every frame change the picture
+                    (at night the sun's light and the sky are black and hold still)."""
+                    panel.type_into("Time", str(MORNING), "Return")
+                    panel.park()
+                    panel.wait(lambda p: MORNING <= float(p.shown("Time")) < MORNING + 1, '"Time" did not take 9')
+
                 for round_ in range(args.windows):
                     for s in settings:
                         page.open(with_settings(link, *s))
-                        pictures, rate, frames = page.window(args.seconds)
+                        pictures, rate, frames = page.window(args.seconds, morning)
                         r = results[s]
                         r["pictures"].append(pictures)
                         r["bytes"].append(rate)
@@ -221,7 +237,6 @@ def main():
                         print(f"bench_vnc: round {round_ + 1}, quality {s[0]}, compression {s[1]}: "
                               f"{pictures:.1f} pictures/s, {rate / 1e6:.3f} MB/s (page painted {frames:.0f}/s)",
                               flush=True)
-                panel = Panel(run, limit=60)
                 page.open(with_settings(link, *settings[0]))
                 if panel.shown("Toggle Moving Sun") != "0":
                     browser.click(*panel.point("Toggle Moving Sun"))
