@@ -42,7 +42,7 @@ WEB_PORT_TRIES=20
 # screen, and noVNC's JPEG quality (0 to 9) and zlib level (0 to 9) in the link. Measured with
 # scripts/bench_vnc.py: at least 30 pictures a second within 1 MB/s (docs/browser.md).
 WEB_X11VNC_WAIT=18
-WEB_QUALITY=2
+WEB_QUALITY=1
 WEB_COMPRESSION=2
 
 web_fail() {

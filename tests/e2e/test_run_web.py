@@ -54,7 +54,7 @@ TURNING_SHARE = 0.01
 # How web.sh paces x11vnc and what the link asks of noVNC, so that the page shows at least 30
 # pictures a second within 1 MB/s (docs/browser.md; measured by scripts/bench_vnc.py).
 X11VNC_PACING = [("-defer", "0"), ("-wait", "18")]
-PAGE_SETTINGS = {"quality": "2", "compression": "2"}
+PAGE_SETTINGS = {"quality": "1", "compression": "2"}
 
 Served = namedtuple("Served", "run link display port secret held")
 
