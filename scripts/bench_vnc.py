@@ -109,6 +109,11 @@ def with_settings(link, quality, compression):
     return f"{base}#{fragment}"
 
 
+def described(setting):
+    quality, compression = ("the link's" if value is None else value for value in setting)
+    return f"quality {quality}, compression {compression}"
+
+
 def link_settings(link):
     found = {}
     for name in ("quality", "compression"):
@@ -189,7 +194,7 @@ class Page:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+    parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=10, help="length of a counting window (10)")
     parser.add_argument("--windows", type=int, default=3, help="counting windows per setting (3)")
@@ -234,7 +239,7 @@ def main():
                         r["pictures"].append(pictures)
                         r["bytes"].append(rate)
                         r["frames"].append(frames)
-                        print(f"bench_vnc: round {round_ + 1}, quality {s[0]}, compression {s[1]}: "
+                        print(f"bench_vnc: round {round_ + 1}, {described(s)}: "
                               f"{pictures:.1f} pictures/s, {rate / 1e6:.3f} MB/s (page painted {frames:.0f}/s)",
                               flush=True)
                 page.open(with_settings(link, *settings[0]))
@@ -258,11 +263,12 @@ def main():
                 for s in settings:
                     r = results[s]
                     d = sorted(r["drag"])
-                    print(f"bench_vnc: quality {s[0]}, compression {s[1]}: drag to picture median "
+                    print(f"bench_vnc: {described(s)}: drag to picture median "
                           f"{statistics.median(d):.0f} ms (p10 {d[len(d) // 10]:.0f}, p90 {d[len(d) * 9 // 10]:.0f})")
                 for s in settings:
                     r = results[s]
-                    label = "" if len(settings) == 1 else f"quality={s[0]} compression={s[1]} "
+                    label = "".join(f"{name}={value} " for name, value in zip(("quality", "compression"), s)
+                                    if value is not None and len(settings) > 1)
                     print(f"{label}pictures_per_s={statistics.median(r['pictures']):.1f} "
                           f"bytes_per_s={statistics.median(r['bytes']):.0f} drag_ms={statistics.median(r['drag']):.0f}")
 

@@ -2,7 +2,8 @@
 
 With the first port taken it serves on the next free one and says which. Every listening socket
 of the run is on loopback, and x11vnc has none at all; the password is on no command line that
-ps shows, and sits in a file only the user can read. A real browser (headless Chromium, driven
+ps shows, and sits in a file only the user can read. x11vnc runs at the pace chosen for the page,
+and the page takes the link's picture quality. A real browser (headless Chromium, driven
 by Selenium) opens the printed link, clears "Toggle Moving Sun" and clicks "Toggle Wireframe" on
 the panel as the page shows it: the panel shows the box set, the display's own views turn to
 outlines, and the page shows what the display shows; its screenshot is kept. "Rotate" flung
