@@ -273,9 +273,10 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
   }
   // Read in the last view's context, with the view windows' GL state.
   const std::vector<SceneOption>& options = scene_options();
-  const std::vector<unsigned char> gltf =
-      scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
+  std::vector<unsigned char> gltf;
+  const bool exported = scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY, gltf, error);
   if (previous) glutSetWindow(previous);
+  if (!exported) return false;
   std::vector<KeptFile> files;
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
   files.push_back({"teaparty.scene", scene});

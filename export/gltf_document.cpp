@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/quoted.h"
+
 namespace {
 
 constexpr int kFloat = 5126, kUnsignedShort = 5123, kUnsignedInt = 5125;
@@ -223,6 +225,47 @@ void put_chunk(std::vector<unsigned char>& out, const char type[4], const unsign
 }
 
 }  // namespace
+
+namespace {
+
+bool float_range(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+template <typename T>
+bool all_in_float_range(const T* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!float_range(values[i])) return false;
+  return true;
+}
+
+template <typename T>
+bool all_in_float_range(const std::vector<T>& values) {
+  return all_in_float_range(values.data(), values.size());
+}
+
+}  // namespace
+
+std::string gltf_unwritable(const GltfAsset& a) {
+  const std::string past = " past the range of a float (3.4e38) or not a number";
+  for (const GltfMesh& m : a.meshes)
+    for (const GltfPrimitive& p : m.primitives) {
+      if (!all_in_float_range(p.positions)) return "mesh " + in_quotes(m.name) + ": a vertex lies" + past;
+      if (!all_in_float_range(p.normals)) return "mesh " + in_quotes(m.name) + ": a normal is" + past;
+    }
+  for (const GltfNode& n : a.nodes)
+    if (!all_in_float_range(n.translation, 3) || !all_in_float_range(n.rotation, 4) || !all_in_float_range(n.scale, 3))
+      return "node " + in_quotes(n.name) + ": its place, turn or scale is" + past;
+  for (const GltfMaterial& m : a.materials)
+    if (!all_in_float_range(m.base_color, 4) || !all_in_float_range(m.emissive, 3) || !float_range(m.metallic) ||
+        !float_range(m.roughness))
+      return "material " + in_quotes(m.name) + ": a colour is" + past;
+  for (const GltfCamera& c : a.cameras)
+    if (!float_range(c.xmag) || !float_range(c.ymag) || !float_range(c.znear) || !float_range(c.zfar))
+      return "camera " + in_quotes(c.name) + ": what it sees reaches" + past;
+  for (const GltfLight& l : a.lights)
+    if (!all_in_float_range(l.color, 3) || !float_range(l.intensity))
+      return "light " + in_quotes(l.name) + ": its colour or strength is" + past;
+  return "";
+}
 
 std::optional<GltfFormat> gltf_format_for(const std::string& path) {
   auto ends_in = [&path](const std::string& ending) {

@@ -71,7 +71,13 @@ struct GltfAsset {
   std::vector<GltfLight> lights;
 };
 
-// The asset as a file of the format. Every primitive's positions (with their bounds), normals
+// Why no valid file can hold the asset ("" when one can): glTF's numbers are floats, so every
+// position, normal, transform, colour and camera or light value must be finite and within a
+// float's range. Names the first part that holds such a value ("mesh 'teacup': ...").
+std::string gltf_unwritable(const GltfAsset& asset);
+
+// The asset as a file of the format (an asset gltf_unwritable refuses is written with its
+// values past a float as 0: check first). Every primitive's positions (with their bounds), normals
 // and indices (16 bits where they fit, else 32) are an accessor each, in a buffer view of its
 // own at a 4-byte boundary of the one buffer: GLB's binary chunk, or a base64 data: URI.
 std::vector<unsigned char> gltf_bytes(const GltfAsset& asset, GltfFormat format);

@@ -309,7 +309,14 @@ GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues
   return asset;
 }
 
-std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values,
-                                            const std::string& generator, GltfFormat format) {
-  return gltf_bytes(scene_asset(options, values, generator), format);
+bool scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator,
+                      GltfFormat format, std::vector<unsigned char>& bytes, std::string& error) {
+  const GltfAsset asset = scene_asset(options, values, generator);
+  const std::string why = gltf_unwritable(asset);
+  if (!why.empty()) {
+    error = "the scene cannot be written as glTF: " + why;
+    return false;
+  }
+  bytes = gltf_bytes(asset, format);
+  return true;
 }

@@ -38,6 +38,7 @@ extern const char* const GLTF_CAMERA_NAMES[3];
 // global the views would show differently.
 GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator);
 
-// scene_asset written in the format.
-std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values,
-                                            const std::string& generator, GltfFormat format);
+// scene_asset written in the format into bytes; false, with why in error, for a scene no valid
+// file can hold (objects or cameras so far out that their numbers pass a float's range).
+bool scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator,
+                      GltfFormat format, std::vector<unsigned char>& bytes, std::string& error);

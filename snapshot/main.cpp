@@ -68,8 +68,9 @@ void keep_scene_file() {
   print_paths(paths);
 }
 
+// A refusal writes nothing, the scene file of step 3 included.
 int fail(int status, const std::string& message) {
-  if (stop_signal)
+  if (stop_signal || status == EXIT_BAD_INPUT)
     scene_file.undo();
   else
     keep_scene_file();
@@ -88,12 +89,18 @@ int stopped(const std::string& message) {
   return status;
 }
 
-// The scene as it stands, as glTF, into files under the --gltf name. Read in the offscreen
-// context the start-up made current.
+// The scene as it stands, as glTF, into files under the --gltf name; refused when the scene is
+// one no valid file can hold. Read in the offscreen context the start-up made current.
 bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
-                std::string& error) {
+                bool& refused, std::string& error) {
   const GltfFormat format = *gltf_format_for(options.gltf);
-  return files.write(options.gltf, scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format), error);
+  std::vector<unsigned char> bytes;
+  if (!scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format, bytes, error)) {
+    error = "--gltf: " + error;
+    refused = true;
+    return false;
+  }
+  return files.write(options.gltf, bytes, error);
 }
 
 }  // namespace
@@ -177,9 +184,10 @@ int main(int argc, char** argv) {
   //    The glTF file first: a film moves the scene's clock.
   apply_scene_values(scene, options.scene);
   PendingFiles files;
-  if (!options.gltf.empty() && !write_gltf(options, scene, files, error)) {
+  bool refused = false;
+  if (!options.gltf.empty() && !write_gltf(options, scene, files, refused, error)) {
     files.discard();
-    return fail(EXIT_FAILED, error);
+    return fail(refused ? EXIT_BAD_INPUT : EXIT_FAILED, error);
   }
   RenderTimes times;
   if (options.render && !render_outputs(options, files, isatty(STDERR_FILENO) != 0, times, error)) {

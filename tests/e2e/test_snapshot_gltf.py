@@ -121,3 +121,18 @@ def test_with_pictures_both_are_written(tmp_path):
     assert entries(tmp_path) == ["pictures", "s.gltf"] and entries(tmp_path / "pictures") == ["front.png"], \
         f"written: {entries(tmp_path)}, {entries(tmp_path / 'pictures')}"
     assert sorted(run.out.split()) == sorted([str(tmp_path / "pictures" / "front.png"), str(tmp_path / "s.gltf")])
+
+
+# Scenes whose numbers no glTF file can hold (its numbers are floats): objects moved to the edge
+# of a float's range, whose vertices then overflow; and pans so far that a camera's place,
+# scaled by its zoom, lies past a float.
+@pytest.mark.parametrize("options", [
+    ["--teacup-x=-3.4e38", "--teaspoon-x=-3.4e38"],
+    ["--front-pan-and-crane=1e38,0", "--front-zoom=-5"],
+], ids=["objects-at-the-edge", "pans-past-a-float"])
+def test_a_scene_no_file_can_hold_is_refused_and_nothing_written(tmp_path, options):
+    run = run_snapshot(*options, "--gltf", tmp_path / "out" / "t.glb", "--save-scene", tmp_path / "t.scene")
+    assert run.status == 2, f"{' '.join(options)}: {said(run)}"
+    assert "--gltf" in run.err and "float" in run.err, f"the message: {run.err!r}"
+    assert run.out == "", f"printed as written: {run.out!r}"
+    assert entries(tmp_path) == [], f"left behind: {entries(tmp_path)}"
