@@ -125,26 +125,26 @@ int main(int argc, char** argv) {
                  clock_text(film_frame_time(options.from, options.to, options.step, options.frames, 0)).c_str());
   }
 
-  // 2. The folders made, and every final name free for a file (nothing there, or a regular
-  //    file), before anything is written: a refusal leaves everything as it was.
+  // 2. Every final name one file of its own, then the folders made, and every final name free
+  //    for a file (nothing there, or a regular file), before anything is written: a refusal
+  //    leaves everything as it was.
   const bool scene_to_stdout = options.save_scene == "-";
   // Each final name with the option that named it, for the message if it cannot be a file.
   std::vector<OutputName> names;
-  if (!options.save_scene.empty() && !scene_to_stdout) {
-    const std::string dir = folder_of(options.save_scene);
-    if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
-    names.push_back({"--save-scene", options.save_scene});
-  }
-  if (!options.gltf.empty()) {
-    const std::string dir = folder_of(options.gltf);
-    if (!dir.empty() && !folders.prepare(dir, "--gltf", error)) return fail(EXIT_BAD_INPUT, error);
-    names.push_back({"--gltf", options.gltf});
+  if (!options.save_scene.empty() && !scene_to_stdout) names.push_back({"--save-scene", options.save_scene});
+  if (!options.gltf.empty()) names.push_back({"--gltf", options.gltf});
+  if (options.render)
+    for (const OutputName& name : output_names(options)) names.push_back(name);
+  if (!check_names_apart(names, error)) return fail(EXIT_BAD_INPUT, error);
+  for (const OutputName& name : names) {
+    if (name.option != "--save-scene" && name.option != "--gltf") continue;
+    const std::string dir = folder_of(name.path);
+    if (!dir.empty() && !folders.prepare(dir, name.option, error)) return fail(EXIT_BAD_INPUT, error);
   }
   if (options.render) {
     if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
     if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
       return fail(EXIT_BAD_INPUT, error);
-    for (const OutputName& name : output_names(options)) names.push_back(name);
   }
   for (const OutputName& name : names)
     if (!check_final_name(name.path, error)) return fail(EXIT_BAD_INPUT, name.option + ": " + error);
