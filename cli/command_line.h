@@ -15,7 +15,8 @@
 // --time?"), words that are not options, missing values and values where none are taken
 // ("--help=1" too). The first refusal ends the reading, so the message is about the first bad word.
 //
-// Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers).
+// Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers),
+// base/text.h (the slips of a name).
 // Does not: exit, print anything but refuse()'s line, or know any option of its own but -h
 // and --help.
 #pragma once
@@ -23,7 +24,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/text.h"  // listed(), which the programs' tables use for their lists of names
 
 // The exit status of every program for a command line (or its input files) refused.
 constexpr int EXIT_BAD_INPUT = 2;
@@ -49,6 +53,10 @@ class CommandLine {
   // An option named "--name", with the lines --help shows for it in its place ("" when the
   // lines of a neighbour cover it, or when it is not for users).
   CommandLine& option(const std::string& name, OptionTakes takes, const std::string& help, ReadOption read);
+
+  // A name people type for the option "--meant" that no slip of a letter or two reaches (another
+  // program's word for it: "glb" for "gltf"), offered as "did you mean --meant?" when typed.
+  CommandLine& slip(const std::string& typed, const std::string& meant);
 
   // Lines of --help that belong to no single option: the usage line, headings, notes.
   CommandLine& text(const std::string& help);
@@ -96,6 +104,7 @@ class CommandLine {
 
   std::vector<Entry> entries_;
   std::vector<PassedOn> pass_on_;
+  std::vector<std::pair<std::string, std::string>> slips_;  // typed, meant
   std::vector<char*> passed_;
 };
 
@@ -123,9 +132,6 @@ ReadOption whole_number(const std::string& name, long low, long high, Whole& out
     return true;
   };
 }
-
-// Names as a sentence lists them: "front, side, perspective or all".
-std::string listed(const std::vector<std::string>& names);
 
 // The reading function of an option "--name" that takes one of names, handing its index to
 // choose; anything else is refused with all of them named: "--view: unknown view 'top'

@@ -22,7 +22,7 @@ constexpr int kMaxFrameMs = 60000;
 bool parse_hour(const std::string& flag, const std::string& text, double& out, std::string& error) {
   double d = 0;
   if (!parse_decimal(text, d)) {
-    error = flag + ": " + in_quotes(text) + " is not a number";
+    error = flag + ": " + not_a_number(text);
     return false;
   }
   if (!(d >= 0 && d <= 24)) {
@@ -196,6 +196,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 o.gltf = file;
                 return true;
               }));
+  line.slip("glb", "gltf");
   line.text("\n"
             "Films of the day (all other values are held; a scene file's time is replaced by\n"
             "the film's, and --time is refused beside a film):\n");
@@ -213,7 +214,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 facts.texts.step = value;
                 double d = 0;
                 if (!parse_decimal(value, d)) {
-                  error = "--step: " + in_quotes(value) + " is not a number";
+                  error = "--step: " + not_a_number(value);
                   return false;
                 }
                 if (!(d > 0) || !std::isfinite(d)) {

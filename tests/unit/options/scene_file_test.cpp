@@ -185,7 +185,7 @@ TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"time = 5\nteapot-q = 1\n", "bad.scene:2: unknown name 'teapot-q'"},
+      {"time = 5\nteapot-q = 1\n", "bad.scene:2: unknown name 'teapot-q': did you mean teapot-x or teapot-z?"},
       {"# comment\n\ntime = soon\n", "bad.scene:3: time: 'soon' is not a number"},
       {"time = 0x10\n", "bad.scene:1: time: '0x10' is not a number"},
       {"teapot-size = 6\n", "bad.scene:1: teapot-size: 6 is outside 0.5 to 5"},
@@ -193,6 +193,10 @@ TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
       {"--time = 5\n", "bad.scene:1: unknown name '--time' (names are written without the leading --)"},
       {"time =\n", "bad.scene:1: time: '' is not a number"},
       {"size = 800\n", "bad.scene:1: unknown name 'size'"},
+      // The slips the command line names, named here too.
+      {"teapot-sise = 2\n", "bad.scene:1: unknown name 'teapot-sise': did you mean teapot-size?"},
+      {"tme = 2\n", "bad.scene:1: unknown name 'tme': did you mean time?"},
+      {"time = 1,5\n", "bad.scene:1: time: '1,5' is not a number; use a point: 1.5"},
       {"front-pan-and-crane = 1\n", "bad.scene:1: front-pan-and-crane: '1' is not two numbers X,Y"},
       {"wireframe = yes\n", "bad.scene:1: wireframe: 'yes' is not 0 or 1"},
       {"rotate = 0,0,0,10\n", "bad.scene:1: rotate: the axis of '0,0,0,10' has no direction"},
