@@ -236,7 +236,7 @@ void on_shortcut(char letter) {
       note("Scene not saved: " + error, kFailureNoteSeconds);
   } else if (letter == 'P') {
     if (save_pictures_now(keep_dir, std::time(nullptr), where, error))
-      note("Views saved: " + shown(where + "/", SHOWN_PATH_MAX));
+      note("Views saved with teaparty.scene and teaparty.glb: " + shown(where + "/", SHOWN_PATH_MAX));
     else
       note("Views not saved: " + error, kFailureNoteSeconds);
   }

@@ -178,8 +178,8 @@ def scene(viewer, changed):
 @pytest.fixture(scope="class")
 def views(viewer, scene):
     """The folder Ctrl+P kept the views in (after the Ctrl+S)."""
-    said = key_over_panel(viewer.panel, "p", "Views saved: ")
-    return said.removeprefix("Views saved: ").rstrip("/")
+    said = key_over_panel(viewer.panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
+    return said.removeprefix("Views saved with teaparty.scene and teaparty.glb: ").rstrip("/")
 
 
 @pytest.fixture(scope="class")
@@ -402,8 +402,8 @@ def test_a_hostile_folder_name_is_shown_escaped(start_teaparty, work):
     shown = f"{work}/{HOSTILE_SHOWN}"
     said = key_over_panel(panel, "s", "Scene saved: ")
     assert re.fullmatch(re.escape(f"Scene saved: {shown}/") + STAMP + r"\.scene", said), f"Ctrl+S said '{said}'"
-    said = key_over_panel(panel, "p", "Views saved: ")
-    assert re.fullmatch(re.escape(f"Views saved: {shown}/") + STAMP + "/", said), f"Ctrl+P said '{said}'"
+    said = key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
+    assert re.fullmatch(re.escape(f"Views saved with teaparty.scene and teaparty.glb: {shown}/") + STAMP + "/", said), f"Ctrl+P said '{said}'"
     folder.chmod(0o555)
     try:
         said = key_over_panel(panel, "p", "Views not saved: ")
@@ -430,7 +430,7 @@ def test_ctrl_p_failing_at_each_rename_leaves_the_folder_as_it_was(start_teapart
     program = start_teaparty("--moving-sun=0", "--time", "13", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
     rename_faults.say("")
-    key_over_panel(panel, "p", "Views saved: ")
+    key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
     (saves / "mine.scene").write_text("time = 3\n")
     count = len(rename_faults.renames())
     assert count >= 6, f"a rename a file and one for the folder: {rename_faults.renames()}"
@@ -514,7 +514,7 @@ def test_a_held_save_key_saves_once(start_teaparty, work):
     user_input.keys("Escape")
     assert len(shown) < 7, f"a held Backspace in a field did not repeat: it shows '{shown}'"
     panel.park()
-    for letter, want in (("s", "Scene saved: "), ("p", "Views saved: ")):
+    for letter, want in (("s", "Scene saved: "), ("p", "Views saved with teaparty.scene and teaparty.glb: ")):
         x, y = panel.point("Toggle Wireframe")
         user_input.move(x + 40, y)
         hold(f"ctrl+{letter}", 2)
@@ -546,7 +546,7 @@ def test_view_too_large_for_a_picture_gets_the_note_and_no_file(start_teaparty, 
                     "(at most about 477 million pixels, e.g. 21845 x 21845)"), f"Ctrl+P said '{said}'"
     program.expect_running()
     resized(400, 400)
-    said = key_over_panel(panel, "p", "Views saved: ")
-    kept = said.removeprefix("Views saved: ").rstrip("/")
+    said = key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
+    kept = said.removeprefix("Views saved with teaparty.scene and teaparty.glb: ").rstrip("/")
     with Image.open(os.path.join(kept, "front.png")) as picture:
         assert picture.size == (400, 400), f"front.png after the refusal is {picture.size}"
