@@ -67,6 +67,17 @@ std::string array(const std::vector<std::string>& items) {
   return out + "]";
 }
 
+std::string extra_json(const GltfExtra& e) {
+  if (e.kind == GltfExtra::FLAG) return e.flag ? "true" : "false";
+  std::string out;
+  for (size_t i = 0; i < e.numbers.size(); ++i)
+    // A turn's zeros keep their signs, as its saved text has them.
+    out += (i ? "," : "") + (e.numbers[i] == 0 && std::signbit(e.numbers[i]) ? std::string("-0")
+                             : e.doubles ? num(e.numbers[i])
+                                         : num(static_cast<float>(e.numbers[i])));
+  return e.kind == GltfExtra::NUMBERS ? "[" + out + "]" : out;
+}
+
 // The buffer and what describes it, built up primitive by primitive.
 struct Packer {
   std::vector<unsigned char> buffer;
@@ -185,17 +196,17 @@ std::string asset_json(const GltfAsset& a, GltfFormat format, std::vector<unsign
   for (const GltfLight& l : a.lights)
     lights.push_back("{\"name\":" + quoted(l.name) + ",\"type\":\"point\",\"color\":" + list(l.color, 3) +
                      ",\"intensity\":" + num(l.intensity) + "}");
-  for (const auto& e : a.extras) extras.push_back(quoted(e.first) + ":" + quoted(e.second));
-
-  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":" + quoted(a.generator);
+  for (const auto& e : a.extras) extras.push_back(quoted(e.first) + ":" + extra_json(e.second));
+  std::string extras_json;
   if (!a.extras_key.empty()) {
     std::string object = "{";
     for (size_t i = 0; i < extras.size(); ++i) object += (i ? "," : "") + extras[i];
-    json += ",\"extras\":{" + quoted(a.extras_key) + ":" + object + "}}";
+    extras_json = ",\"extras\":{" + quoted(a.extras_key) + ":" + object + "}}";
   }
-  json += "}";
+
+  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":" + quoted(a.generator) + extras_json + "}";
   if (!a.lights.empty()) json += ",\"extensionsUsed\":[\"KHR_lights_punctual\"]";
-  json += ",\"scene\":0,\"scenes\":[{\"nodes\":" + list(a.roots.data(), a.roots.size()) + "}]";
+  json += ",\"scene\":0,\"scenes\":[{\"nodes\":" + list(a.roots.data(), a.roots.size()) + extras_json + "}]";
   json += ",\"nodes\":" + array(nodes);
   if (!meshes.empty()) json += ",\"meshes\":" + array(meshes);
   if (!materials.empty()) json += ",\"materials\":" + array(materials);
@@ -264,6 +275,8 @@ std::string gltf_unwritable(const GltfAsset& a) {
   for (const GltfLight& l : a.lights)
     if (!all_in_float_range(l.color, 3) || !float_range(l.intensity))
       return "light " + in_quotes(l.name) + ": its colour or strength is" + past;
+  for (const auto& e : a.extras)
+    if (!all_in_float_range(e.second.numbers)) return "the scene's value " + in_quotes(e.first) + " is" + past;
   return "";
 }
 

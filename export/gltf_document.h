@@ -58,11 +58,22 @@ struct GltfNode {
   std::vector<int> children;
 };
 
+// A value in extras, as JSON has it: a flag (true or false), one number, or a list of them.
+// Numbers are floats (written in the shortest text that reads back as the float) unless
+// doubles says they are doubles.
+struct GltfExtra {
+  enum Kind { FLAG, NUMBER, NUMBERS } kind = NUMBER;
+  bool flag = false;
+  std::vector<double> numbers;
+  bool doubles = false;
+};
+
 struct GltfAsset {
   std::string generator;
-  // asset.extras: one object of string values, under extras_key.
+  // One object of named values under extras_key, in the asset's extras and in the scene's (the
+  // one of the two Blender imports, as the scene's custom properties).
   std::string extras_key;
-  std::vector<std::pair<std::string, std::string>> extras;
+  std::vector<std::pair<std::string, GltfExtra>> extras;
   std::vector<GltfNode> nodes;
   std::vector<int> roots;  // the nodes of the one scene
   std::vector<GltfMesh> meshes;

@@ -24,13 +24,18 @@
 #include "options/scene_options.h"
 
 // What the file holds: the scene's roots are "environment" (the graph), the camera nodes
-// "Front", "Side" and "Perspective", and the light nodes "sun light" and, while the lamp is
-// lit, "lamp light". Meshes are named after their routines, materials too (a routine's second
-// colour, the bench legs', is "bench 2"). asset.extras.teaparty_scene maps every scene option
-// to its value as a scene file writes it.
+// "Front", "Side" and "Perspective", and the light nodes "sun_light" and, while the lamp is
+// lit, "lamp_light" (names without blanks, which three.js would change). Meshes are named after
+// their routines, materials too (a routine's second colour, the bench legs', is "bench 2").
+// Colours are linear, as glTF means them; each material's emissive colour is GL's ambient term
+// at the file's time (base colour x the ambient light), the lights carry the rest
+// (export/lighting.h). The asset's and the scene's extras.teaparty_scene map every scene option
+// to its value: numbers, lists of numbers and flags.
 
-// The names of the views' camera nodes, in window order.
+// The names of the views' camera nodes, in window order, and of the light nodes.
 extern const char* const GLTF_CAMERA_NAMES[3];
+extern const char* const GLTF_SUN_LIGHT;
+extern const char* const GLTF_LAMP_LIGHT;
 
 // The scene as it stands (the day cycle brought up to date first), with the generator's name
 // and the scene's option values as provenance. Needs a current GL context, whose model-view

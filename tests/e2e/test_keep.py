@@ -16,7 +16,7 @@ import pytest
 from PIL import Image
 
 from teaparty_driving import paths, user_input, x11
-from teaparty_driving.gltf import read_gltf, scene_file_values
+from teaparty_driving.gltf import held_extras, read_gltf, scene_file_extras
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import compare_golden, window_picture
 from teaparty_driving.program import Teaparty
@@ -235,8 +235,8 @@ class TestRoundTrip:
         turned by the ball comes back from the scene file's axis and angle within rounding."""
         kept = read_gltf(os.path.join(views, "teaparty.glb"))
         assert kept.doc["asset"]["generator"] == "teaparty", f"asset {kept.doc['asset']}"
-        values = scene_file_values(os.path.join(views, "teaparty.scene"))
-        assert kept.doc["asset"]["extras"]["teaparty_scene"] == values, "the glTF's values against the scene file's"
+        values = scene_file_extras(os.path.join(views, "teaparty.scene"))
+        assert held_extras(kept.doc["asset"]["extras"]) == values, "the glTF's values against the scene file's"
         tool_file = viewer.work / "tool.glb"
         done = snapshot("--scene", f"{views}/teaparty.scene", "--gltf", tool_file)
         assert done.returncode == 0, f"teaparty-snapshot --gltf: status {done.returncode}: {done.stderr}"

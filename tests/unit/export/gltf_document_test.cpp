@@ -33,7 +33,15 @@ TEST(GltfDocument, AnAssetWithoutGeometryIsOneChunkAndItsTextIsEscaped) {
   GltfAsset a;
   a.generator = "say \"hi\"\n\\";
   a.extras_key = "k";
-  a.extras = {{"tab", "a\tb"}};
+  GltfExtra flag, number, pair, turn;
+  flag.kind = GltfExtra::FLAG;
+  flag.flag = true;
+  number.numbers = {0.7f};
+  pair.kind = turn.kind = GltfExtra::NUMBERS;
+  pair.numbers = {-1.5f, 0.1f};
+  turn.numbers = {0.1, -0.0, 1, 179.99999999999997};
+  turn.doubles = true;
+  a.extras = {{"a\tb", flag}, {"n", number}, {"xy", pair}, {"turn", turn}};
   a.nodes.push_back(GltfNode{});
   a.nodes[0].name = "only";
   a.roots = {0};
@@ -46,8 +54,11 @@ TEST(GltfDocument, AnAssetWithoutGeometryIsOneChunkAndItsTextIsEscaped) {
   EXPECT_EQ(std::string(glb.begin() + 16, glb.begin() + 20), "JSON");
   EXPECT_EQ(20 + u32(glb, 12), glb.size()) << "a chunk after the JSON";
   const std::string json = json_chunk(glb);
-  EXPECT_NE(json.find(R"("generator":"say \"hi\"\n\\")"), std::string::npos) << json;
-  EXPECT_NE(json.find(R"("tab":"a\u0009b")"), std::string::npos) << json;
+  // Flags and numbers as JSON's own, floats in their shortest text, doubles in theirs; in the
+  // asset's extras and in the scene's.
+  const std::string extras = R"({"k":{"a\u0009b":true,"n":0.7,"xy":[-1.5,0.1],"turn":[0.1,-0,1,179.99999999999997]}})";
+  EXPECT_NE(json.find(R"("generator":"say \"hi\"\n\\","extras":)" + extras + "}"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("scenes":[{"nodes":[0],"extras":)" + extras + "}]"), std::string::npos) << json;
   EXPECT_EQ(json.find("buffers"), std::string::npos) << json;
   const std::vector<unsigned char> text = gltf_bytes(a, GltfFormat::EMBEDDED);
   EXPECT_EQ(std::string(text.begin(), text.end()), json.substr(0, json.find_last_not_of(' ') + 1));
