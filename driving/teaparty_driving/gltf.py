@@ -198,3 +198,14 @@ def only_colour(image):
     """The one colour of a picture that shows nothing but it, else None."""
     colours = image.getcolors(maxcolors=2)
     return colours[0][1][:3] if colours and len(colours) == 1 else None
+
+
+def mean_brightness(image, mask):
+    """The mean luma (Rec. 709 weights, 0 to 255) of the picture's pixels inside the 1-bit mask,
+    as a person sees the picture: the numbers as they are shown, sRGB."""
+    grey = image.convert("RGB").convert("L", (0.2126, 0.7152, 0.0722, 0))
+    count = pixel_count(mask)
+    if count == 0:
+        raise Failure("no pixels to weigh")
+    histogram = grey.histogram(mask=mask)
+    return sum(level * n for level, n in enumerate(histogram)) / count
