@@ -18,7 +18,7 @@
 #include "bench/stats.h"
 #include "options/scene_options.h"
 #include "snapshot/film_render.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 
 namespace {
 

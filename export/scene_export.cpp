@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/rotation.h"
 #include "export/lighting.h"
 #include "export/scene_meshes.h"
-#include "options/axis_angle.h"
-#include "render/daycycle.h"
+#include "objects/graph.h"
+#include "render/projection.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 

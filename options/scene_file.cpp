@@ -2,6 +2,7 @@
 #include "options/scene_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "base/quoted.h"
 #include "base/text.h"
+#include "files/leftovers.h"
 
 namespace {
 
@@ -93,6 +95,14 @@ bool read_scene_file(const std::string& path, const std::vector<SceneOption>& op
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = name + ": cannot read it: " + std::strerror(errno);
+    return false;
+  }
+  // A save cut short can leave its claim on a name: an empty file marked as unfinished, which
+  // would otherwise read as a scene of start values. (Whatever is renamed into place is whole.)
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && marked_unfinished(st.st_mode)) {
+    close(fd);
+    error = name + ": cannot read it: a save that was cut short left it unfinished";
     return false;
   }
   std::string pending;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/options.h"
 #include "files/pending_files.h"
 #include "snapshot/output_folder.h"
+#include "snapshot/snapshot_options.h"
 
 // Where a run's time went, in milliseconds: drawing and reading back the views and captions,
 // and encoding the frames (PNG and WebP).

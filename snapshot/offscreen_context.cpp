@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "base/text.h"
+#include "objects/graph.h"
 #include "options/scene_options.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // scene_state.h - every scene-state global, shell handle and scene-graph node saved and put back
 // as a whole, so that a test starts from the values it expects whatever an earlier test in the
 // same process changed. Made from the lists that define them (scene/state.h, scene/handles.h,
-// scene/graph.h): a global added to one of those lists is saved and put back with no edit here.
+// objects/graph.h): a global added to one of those lists is saved and put back with no edit here.
 #pragma once
 
 #include <cstring>
 
-#include "scene/graph.h"
+#include "objects/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 

@@ -14,7 +14,7 @@
 #include "options/scene_options.h"
 #include "scene/state.h"
 #include "snapshot/film.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/gl/snapshot/snapshot_run.h"
 #include "tests/snapshot_command_line.h"
 

@@ -17,7 +17,7 @@
 #include "options/scene_options.h"
 #include "snapshot/film_render.h"
 #include "snapshot/offscreen_context.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/golden/compare.h"
 #include "tests/snapshot_command_line.h"
 

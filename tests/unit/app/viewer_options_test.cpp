@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/keep.h"
+#include "app/saving.h"
+#include "app/viewer_options.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/state.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/command_line_words.h"
 #include "tests/snapshot_command_line.h"
 

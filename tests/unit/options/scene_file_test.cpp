@@ -2,6 +2,7 @@
 // bit for bit, comments and blanks are skipped, and each kind of bad line is refused with its
 // file and line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -177,6 +178,34 @@ TEST(SceneFile, OverlongLinesAndFilesAreRefused) {
   EXPECT_TRUE(read_scene_file(dir + "/unended.scene", table, values, error)) << error;
   EXPECT_EQ(values[find_scene_option(table, "teapot-x")], std::vector<float>{2});
   std::filesystem::remove_all(dir);
+}
+
+// An empty file marked as a save's unfinished claim on its name (files/leftovers.h) is refused:
+// it would read as a scene of start values. An empty file without the mark is a scene of no
+// lines, and a whole file still marked (its save killed just after putting it in place) reads.
+TEST(SceneFile, AClaimLeftByASaveCutShortIsRefused) {
+  const std::vector<SceneOption>& table = scene_options();
+  char pattern[] = "/tmp/scene-file-test.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/teaparty-20261216-142005.scene";
+  // text | mode | read
+  const struct {
+    const char* text;
+    mode_t mode;
+    bool read;
+  } cases[] = {{"", 01600, false}, {"", 0644, true}, {"", 0600, true}, {"", 01644, true}, {"time = 5\n", 01600, true}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(path);
+    std::ofstream(path) << c.text;
+    chmod(path.c_str(), c.mode);
+    SceneValues values = start_values(table);
+    std::string error;
+    EXPECT_EQ(read_scene_file(path, table, values, error), c.read) << std::oct << c.mode << " '" << c.text << "'";
+    if (!c.read) {
+      EXPECT_EQ(error, path + ": cannot read it: a save that was cut short left it unfinished");
+    }
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {

@@ -1,7 +1,7 @@
-// command_line.cpp - the viewer's table of options for the one command-line reader: "--"
+// viewer_options.cpp - the viewer's table of options for the one command-line reader: "--"
 // options are ours, the scene's read through its own table and files; X's and GLUT's
 // single-dash ones pass through to glutInit.
-#include "app/command_line.h"
+#include "app/viewer_options.h"
 
 #include <sys/stat.h>
 
@@ -69,6 +69,14 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
               "                    (0: all good) without opening a window or needing a display\n",
               [&options](const std::string&, std::string&) {
                 options.check = true;
+                return true;
+              });
+  line.option("outline", OptionTakes::NOTHING,
+              "  --outline         open the \"Scene Graph\" window beside the panel: the walk's\n"
+              "                    nodes in order; the pointer on one lights it up in the\n"
+              "                    views; the walk step by step (G in a view opens or hides it)\n",
+              [&options](const std::string&, std::string&) {
+                options.outline = true;
                 return true;
               });
   line.text("  -h, --help        show this help and exit\n"

@@ -1,4 +1,4 @@
-// options_test.cpp - teaparty-snapshot's command line as a pure function: a table of command
+// snapshot_options_test.cpp - teaparty-snapshot's command line as a pure function: a table of command
 // lines and their outcomes, what an accepted line leaves, and the film options' checks (the
 // scene's own options are tests/unit/options').
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "options/scene_options.h"
 #include "snapshot/film.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/command_line_words.h"
 #include "tests/snapshot_command_line.h"
 

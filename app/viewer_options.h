@@ -1,4 +1,4 @@
-// command_line.h - the viewer's command line: the scene's options and scene files (as
+// viewer_options.h - the viewer's command line: the scene's options and scene files (as
 // teaparty-snapshot takes them), --save-dir and --help are the viewer's; X's and GLUT's own
 // arguments (-display, -geometry, -sync, ...) go on to glutInit. Checked completely before any
 // window opens.
@@ -12,6 +12,7 @@
 struct ViewerOptions {
   bool help = false;
   bool check = false;  // --check: the command line and its scene files read, nothing started
+  bool outline = false;  // --outline: the "Scene Graph" window opens with the others
   // The scene's values when any scene option or file was given, else empty (the viewer then
   // starts exactly as without options).
   SceneValues scene;

@@ -1,4 +1,4 @@
-// keep_test.cpp - the viewer's saves as they meet other programs and the file system: two
+// saving_test.cpp - the viewer's saves as they meet other programs and the file system: two
 // viewers saving into one folder at once never overwrite each other, whatever the file system
 // offers for a rename that does not replace; a rename that fails at any step leaves the folder
 // as it was; a signal during a save leaves nothing; a later save takes away what a killed one
@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/keep.h"
+#include "app/saving.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
 #include "scene/state.h"
 
 namespace fs = std::filesystem;
@@ -218,7 +220,7 @@ TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
 // folder into place): each time the note says why, the save folder holds exactly what it held
 // (an earlier save, another file), and nothing new is left, not even hidden.
 TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
                                        {"perspective.png", bytes("P")}, {"teaparty.scene", bytes("T")},
                                        {"teaparty.glb", bytes("G")}};
   std::string folder, error;
@@ -245,11 +247,13 @@ TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
   }
 }
 
-// Saves cut short by SIGKILL leave hidden partial folders: a later save takes away those of
-// processes that are gone, once they have lain untouched for a while. Nothing else goes: not
-// a live process's, not a fresh one (a viewer on another machine may be filling it), not a
-// name of another pattern, not a file of that name, not a link of that name to a folder, not
-// a folder with a folder in it (nor any file beside that folder), not another user's folder.
+// Saves cut short by SIGKILL leave hidden partial folders, marked as unfinished: a later save
+// takes away those of processes that are gone, once they have lain untouched for a while.
+// Nothing else goes: not a live process's, not a fresh one (a viewer on another machine may be
+// filling it), not a name of another pattern, not a file of that name, not a folder of that
+// name without the mark (a user's own, holding the user's files), not a link of that name to a
+// folder, not a folder with a folder in it (nor any file beside that folder), not another
+// user's folder.
 TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const pid_t gone = fork();
   if (gone == 0) _exit(0);
@@ -269,19 +273,20 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     }
   } ended{living};
   const std::string dead = std::to_string(gone), alive = std::to_string(living);
-  // name | a folder (else a file) | lain untouched for an hour | taken away
+  // name | a folder (else a file) | lain untouched for an hour | marked unfinished | taken away
   const struct {
     std::string name;
-    bool folder, old, goes;
+    bool folder, old, marked, goes;
   } cases[] = {
-      {".teaparty-20261216-142005.partial-" + dead, true, true, true},
-      {".teaparty-20261216-142005.partial-" + alive, true, true, false},
-      {".teaparty-20261216-142006.partial-" + dead, true, false, false},
-      {".teaparty-20261216-14200x.partial-" + dead, true, true, false},
-      {".teaparty-20261216-142007.partial-" + dead + "x", true, true, false},
-      {".teaparty-20261216-142008.partial-0" + dead, true, true, false},
-      {"teaparty-20261216-142005.partial-" + dead, true, true, false},
-      {".teaparty-20261216-142009.partial-" + dead, false, true, false},
+      {".teaparty-20261216-142005.partial-" + dead, true, true, true, true},
+      {".teaparty-20261216-142005.partial-" + alive, true, true, true, false},
+      {".teaparty-20261216-142006.partial-" + dead, true, false, true, false},
+      {".teaparty-20261216-14200x.partial-" + dead, true, true, true, false},
+      {".teaparty-20261216-142007.partial-" + dead + "x", true, true, true, false},
+      {".teaparty-20261216-142008.partial-0" + dead, true, true, true, false},
+      {"teaparty-20261216-142005.partial-" + dead, true, true, true, false},
+      {".teaparty-20261216-142009.partial-" + dead, false, true, true, false},
+      {".teaparty-20261216-142013.partial-" + dead, true, true, false, false},
   };
   const std::time_t hour_ago = std::time(nullptr) - 3600;
   for (const auto& c : cases) {
@@ -289,6 +294,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     if (c.folder) {
       fs::create_directory(at);
       std::ofstream(at + "/front.png") << "half";
+      chmod(at.c_str(), c.marked ? 01700 : 0755);
     } else {
       std::ofstream(at) << "a file";
     }
@@ -298,12 +304,14 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const std::string nested = saves_ + "/.teaparty-20261216-142010.partial-" + dead;
   fs::create_directories(nested + "/inner");
   std::ofstream(nested + "/front.png") << "not a save's";
+  chmod(nested.c_str(), 01700);
   const struct utimbuf times = {hour_ago, hour_ago};
   utime(nested.c_str(), &times);
   // A link of a leftover's name to a folder of the user's elsewhere.
   const std::string elsewhere = dir_ + "/elsewhere", link = saves_ + "/.teaparty-20261216-142011.partial-" + dead;
   fs::create_directory(elsewhere);
   std::ofstream(elsewhere + "/front.png") << "the user's";
+  chmod(elsewhere.c_str(), 01700);
   fs::create_directory_symlink(elsewhere, link);
   utime(elsewhere.c_str(), &times);
   // Another user's leftover (a uid that is not this process's), where this process may give
@@ -311,6 +319,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const std::string theirs = saves_ + "/.teaparty-20261216-142012.partial-" + dead;
   fs::create_directory(theirs);
   std::ofstream(theirs + "/front.png") << "theirs";
+  chmod(theirs.c_str(), 01700);
   const bool given_away = geteuid() == 0 && chown(theirs.c_str(), geteuid() + 4242, getegid()) == 0;
   utime(theirs.c_str(), &times);
 
@@ -332,6 +341,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     fs::remove_all(path);
     // The leftover again, for the next kind of save.
     fs::create_directory(saves_ + "/" + cases[0].name);
+    chmod((saves_ + "/" + cases[0].name).c_str(), 01700);
     utime((saves_ + "/" + cases[0].name).c_str(), &times);
   }
 }
@@ -340,7 +350,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
 // by that signal, and nothing of the save is left, not even hidden: no folder at all, or at
 // the last rename the whole one. A signal the viewer ignores stays ignored, and the save is made.
 TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
   const std::map<std::string, std::string> whole = {{"teaparty-20261216-142005", "(folder)"},
                                                     {"teaparty-20261216-142005/front.png", "F"},
                                                     {"teaparty-20261216-142005/side.png", "S"},
@@ -405,5 +415,70 @@ TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
                            : save_folder_now(hostile, kWhen, {{"front.png", bytes("NEW")}}, path, error);
     EXPECT_FALSE(saved) << c.save;
     EXPECT_EQ(error, c.error) << c.save << " at rename " << c.failing;
+  }
+}
+
+// A save killed (SIGKILL: nothing can clean up) at each of its renames, on a file system with
+// renameat2's flags and on one with neither them nor hard links: no name shows a save that is
+// not whole (an empty file or folder claimed for the rename is refused by the scene reader, an
+// unfinished file never read as a scene), and once what it left has lain a while, the next save
+// takes all of it away, hidden temporaries included, and keeps every whole save.
+TEST_F(KeepTest, AKilledSaveLeavesNothingThatPassesForOneAndTheNextSaveClearsIt) {
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"teaparty.scene", bytes("time = 3\n")}};
+  const std::vector<SceneOption>& options = scene_options();
+  auto save = [&](bool scene, std::string& path, std::string& error) {
+    return scene ? save_scene_now(saves_, kWhen, path, error) : save_folder_now(saves_, kWhen, files, path, error);
+  };
+  for (const char* mode : {"", "no-renameat2 no-link"}) {
+    for (bool scene : {true, false}) {
+      const std::string log = dir_ + "/renames";
+      fs::remove_all(saves_);
+      fs::create_directory(saves_);
+      faults(mode);
+      setenv("RENAME_FAULTS_LOG", log.c_str(), 1);
+      fs::remove(log);
+      std::string path, error;
+      ASSERT_TRUE(save(scene, path, error)) << error;
+      unsetenv("RENAME_FAULTS_LOG");
+      const std::string whole_scene = text_of(scene ? path : path + "/teaparty.scene");
+      std::istringstream renames(text_of(log));
+      const long count = std::count(std::istreambuf_iterator<char>(renames), std::istreambuf_iterator<char>(), '\n');
+      for (long k = 1; k <= count; ++k) {
+        const std::string label = std::string("[") + mode + (scene ? "] Ctrl+S" : "] Ctrl+P") + " killed at rename " +
+                                  std::to_string(k) + " of " + std::to_string(count);
+        fs::remove_all(saves_);
+        fs::create_directory(saves_);
+        faults(std::string(mode) + " signal " + std::to_string(k) + " " + std::to_string(SIGKILL));
+        const pid_t saver = fork();
+        if (saver == 0) _exit(save(scene, path, error) ? 0 : 1);
+        ASSERT_GT(saver, 0);
+        int status = 0;
+        waitpid(saver, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label << " status " << status;
+        faults(mode);
+        // What a user or a program reading the folder now finds under the saves' names.
+        size_t whole = 0;
+        for (const auto& e : fs::directory_iterator(saves_)) {
+          const std::string name = e.path().filename().string();
+          if (name[0] == '.') continue;
+          const std::string scene_file = scene ? e.path().string() : e.path().string() + "/teaparty.scene";
+          SceneValues values;
+          std::string refusal;
+          if (read_scene_file(scene_file, options, values, refusal)) {
+            EXPECT_EQ(text_of(scene_file), whole_scene) << label << ": " << name;
+            ++whole;
+          }
+        }
+        // Everything left lies untouched an hour; the next save takes away what is not whole.
+        const struct utimbuf hour_ago = {std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+        for (const auto& e : fs::directory_iterator(saves_)) utime(e.path().c_str(), &hour_ago);
+        ASSERT_TRUE(save(scene, path, error)) << label << ": the next save: " << error;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(saves_)) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left.size(), whole + 1) << label << ": whole saves " << whole << ", the first left "
+                                          << (left.empty() ? "" : left[0]);
+        for (const std::string& name : left) EXPECT_NE(name[0], '.') << label << ": left " << name;
+      }
+    }
   }
 }
