@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/rotation.h"
+
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kGlobalAmbient = 0.2f;  // GL_LIGHT_MODEL_AMBIENT's default, which the views keep
 }  // namespace
 

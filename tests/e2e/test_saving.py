@@ -431,7 +431,8 @@ def test_a_hostile_folder_name_is_shown_escaped(start_teaparty, work):
     said = key_over_panel(panel, "s", "Scene saved: ")
     assert re.fullmatch(re.escape(f"Scene saved: {shown}/") + STAMP + r"\.scene", said), f"Ctrl+S said '{said}'"
     said = key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
-    assert re.fullmatch(re.escape(f"Views saved with teaparty.scene and teaparty.glb: {shown}/") + STAMP + "/", said), f"Ctrl+P said '{said}'"
+    assert re.fullmatch(re.escape(f"Views saved with teaparty.scene and teaparty.glb: {shown}/") + STAMP + "/", said), \
+        f"Ctrl+P said '{said}'"
     folder.chmod(0o555)
     try:
         said = key_over_panel(panel, "p", "Views not saved: ")
@@ -530,7 +531,8 @@ def test_a_save_killed_where_names_are_claimed_leaves_nothing_read_as_a_save(sta
     program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
     rename_faults.say("no-renameat2 no-link")
-    said = key_over_panel(panel, letter, "Scene saved: " if letter == "s" else "Views saved: ")
+    want = "Scene saved: " if letter == "s" else "Views saved with teaparty.scene and teaparty.glb: "
+    said = key_over_panel(panel, letter, want)
     first = os.path.basename(said.split(": ", 1)[1].rstrip("/"))
     kill_at = len(rename_faults.renames())  # the save's last rename: the one over the claim
     rename_faults.say(f"no-renameat2 no-link signal {kill_at} {int(signal.SIGKILL)}")
