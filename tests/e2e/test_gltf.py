@@ -236,6 +236,7 @@ def test_three_js_reads_the_scene_graph_cameras_and_lights(exported, site, page,
         f"{name}: lights {loaded['lights']}; expected the sun's{' and the lamp' if lit else ' alone'}: " \
         f"the lamp is {'lit' if lit else 'out'} at {SCENES[scene][1]} h"
     # The lights keep the names the file gives them: getObjectByName finds them by those.
+    assert loaded["time"] == SCENES[scene][1], f"{name}: gltf.scene.userData's time is {loaded['time']!r}"
     expected = {"sun_light": "PointLight", **({"lamp_light": "PointLight"} if lit else {})}
     assert loaded["named"] == expected, \
         f"{name}: getObjectByName found {loaded['named']}"
