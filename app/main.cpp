@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
 
   int glut_argc = static_cast<int>(options.glut_argv.size()) - 1;
   start_up(&glut_argc, options.glut_argv.data());
-  // Over the panel's start values, as teaparty-snapshot does: the panel shows them from its
-  // first frame, as it shows every value the program sets.
-  if (!options.scene.empty()) apply_scene_values(scene_options(), options.scene);
+  // The scene asked for, over the start-up scene as teaparty-snapshot makes it: the panel
+  // shows it from its first frame, as it shows every value the program sets.
+  if (options.scene) options.scene->apply();
   save_from_panel(glui, options.save_dir);
   offer_outline(options.outline);
   watch_x_windows();

@@ -53,10 +53,9 @@ NewNames dated_names(const std::string& dir, const std::string& base, const std:
   };
 }
 
-// The scene file of what the scene's variables, and so the panel's controls, hold now.
-std::vector<unsigned char> scene_bytes() {
-  const std::vector<SceneOption>& options = scene_options();
-  const std::string text = scene_file_text(options, live_scene_values(options));
+// The scene file of scene.
+std::vector<unsigned char> scene_bytes(const Scene& scene) {
+  const std::string text = scene_file_text(scene_options(), scene);
   return std::vector<unsigned char>(text.begin(), text.end());
 }
 
@@ -122,7 +121,8 @@ void save_from_panel(GLUI* panel, const std::string& save_dir) {
 }
 
 bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& path, std::string& error) {
-  const std::vector<unsigned char> bytes = scene_bytes();
+  // What the scene's variables, and so the panel's controls, hold now.
+  const std::vector<unsigned char> bytes = scene_bytes(Scene::capture());
   StopSignalsDeferred deferred;
   remove_leftovers(save_dir);
   return write_new_file(dated_names(save_dir, dated_name(when), ".scene"), bytes, path, error);
@@ -130,7 +130,9 @@ bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& 
 
 bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error) {
   // The scene and the pictures of the same moment: nothing runs between them.
-  const std::vector<unsigned char> scene = scene_bytes();
+  // One scene for the file and the glTF: the pictures are read from what the windows drew of it.
+  const Scene shown_scene = Scene::capture();
+  const std::vector<unsigned char> scene = scene_bytes(shown_scene);
   const int previous = glutGetWindow();
   const char* const names[] = {"front.png", "side.png", "perspective.png"};
   std::vector<unsigned char> pngs[3];
@@ -143,9 +145,8 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
     }
   }
   // Read in the last view's context, with the view windows' GL state.
-  const std::vector<SceneOption>& options = scene_options();
   std::vector<unsigned char> gltf;
-  const bool exported = scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY, gltf, error);
+  const bool exported = scene_gltf_bytes(scene_options(), shown_scene, "teaparty", GltfFormat::BINARY, gltf, error);
   if (previous) glutSetWindow(previous);
   if (!exported) return false;
   std::vector<SavedFile> files;

@@ -113,7 +113,10 @@ bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::st
     case CommandLineRead::READ:
       break;
   }
-  options.scene = values;
+  if (!values.empty()) {
+    const std::vector<SceneOption>& table = scene_options();
+    options.scene = scene_with_values(table, values, start_up_scene(table));
+  }
   options.glut_argv.push_back(argv[0]);
   options.glut_argv.insert(options.glut_argv.end(), line.passed().begin(), line.passed().end());
   options.glut_argv.push_back(nullptr);

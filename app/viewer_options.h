@@ -4,6 +4,7 @@
 // window opens.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,10 @@ struct ViewerOptions {
   bool help = false;
   bool check = false;  // --check: the command line and its scene files read, nothing started
   bool outline = false;  // --outline: the "Scene Graph" window opens with the others
-  // The scene's values when any scene option or file was given, else empty (the viewer then
-  // starts exactly as without options).
-  SceneValues scene;
+  // The scene asked for when any scene option or file was given: the start-up scene with the
+  // files' and options' values over it. None otherwise (the viewer then starts exactly as
+  // without options).
+  std::optional<Scene> scene;
   std::string save_dir = ".";  // where Ctrl+S and Ctrl+P save
   // argv[0] and GLUT's arguments, in their order, for glutInit (null-terminated).
   std::vector<char*> glut_argv;

@@ -170,19 +170,18 @@ __attribute__((noinline)) void profiled_passes(int count) {
   for (int i = 0; i < count; ++i) idle_pass();
 }
 
-// The median time of `count` exports of the default scene as binary glTF, in this process and
+// The median time of `count` exports of the start-up scene as binary glTF, in this process and
 // the viewer's GL context, as teaparty-snapshot --gltf makes the file's bytes (without writing
-// it). The scene is set back to its start values first; the last export's size goes to bytes.
+// it), whatever the passes before it did to the scene; the last export's size goes to bytes.
 double measure_gltf_exports(int count, size_t& bytes) {
   const std::vector<SceneOption>& options = scene_options();
-  const SceneValues values = start_values(options);
-  apply_scene_values(options, values);
+  const Scene scene = start_up_scene(options);
   std::vector<double> times;
   for (int i = 0; i < count; ++i) {
     const double start = clock_ms();
     std::vector<unsigned char> file;
     std::string error;
-    if (!scene_gltf_bytes(options, values, "teaparty-bench", GltfFormat::BINARY, file, error)) {
+    if (!scene_gltf_bytes(options, scene, "teaparty-bench", GltfFormat::BINARY, file, error)) {
       std::fprintf(stderr, "teaparty-bench: %s\n", error.c_str());  // the start values never are
       return -1;
     }
@@ -268,7 +267,8 @@ int main(int argc, char** argv) {
   FilmFigures film;
   if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
-  // 4c. The export's own cost in this process, last: it sets the scene back to its start.
+  // 4c. The export's own cost in this process: of the start-up scene, whatever the passes and
+  //     the film left in the globals, which it leaves as they are.
   size_t export_bytes = 0;
   const double gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, export_bytes) : 0.0;
 

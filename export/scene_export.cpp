@@ -14,6 +14,7 @@
 #include "render/projection.h"
 #include "render/render.h"
 #include "scene/handles.h"
+#include "scene/scene.h"
 #include "scene/state.h"
 
 const char* const GLTF_CAMERA_NAMES[3] = {"Front", "Side", "Perspective"};
@@ -375,13 +376,15 @@ GltfExtra scene_extra(const SceneOption& option, const std::vector<float>& value
 
 }  // namespace
 
-GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator) {
+GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator) {
   GltfAsset asset;
   asset.generator = generator;
   asset.extras_key = "teaparty_scene";
-  for (size_t i = 0; i < options.size() && i < values.size(); ++i)
+  const SceneValues values = scene_values_of(options, scene);
+  for (size_t i = 0; i < options.size(); ++i)
     asset.extras.emplace_back(options[i].name, scene_extra(options[i], values[i]));
 
+  const ScopedScene applied(scene);
   update_day_cycle();
   float ambient[3];
   ambient_light(sun_intensity, light_on != 0, light_color, ambient);
@@ -403,9 +406,9 @@ GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues
   return asset;
 }
 
-bool scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator,
+bool scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator,
                       GltfFormat format, std::vector<unsigned char>& bytes, std::string& error) {
-  const GltfAsset asset = scene_asset(options, values, generator);
+  const GltfAsset asset = scene_asset(options, scene, generator);
   const std::string why = gltf_unwritable(asset);
   if (!why.empty()) {
     error = "the scene cannot be written as glTF: " + why;

@@ -37,13 +37,13 @@ extern const char* const GLTF_CAMERA_NAMES[3];
 extern const char* const GLTF_SUN_LIGHT;
 extern const char* const GLTF_LAMP_LIGHT;
 
-// The scene as it stands (the day cycle brought up to date first), with the generator's name
-// and the scene's option values as provenance. Needs a current GL context, whose model-view
-// matrix, matrix mode and current colour it leaves as they were; draws nothing and changes no
-// global the views would show differently.
-GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator);
+// The scene given (its day cycle derived first), with the generator's name and the options'
+// values in it as provenance. Needs a current GL context, whose model-view matrix, matrix mode
+// and current colour it leaves as they were; draws nothing, and every global is as it was when
+// it returns: the scene is applied only while its routines are walked.
+GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator);
 
 // scene_asset written in the format into bytes; false, with why in error, for a scene no valid
 // file can hold (objects or cameras so far out that their numbers pass a float's range).
-bool scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator,
+bool scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator,
                       GltfFormat format, std::vector<unsigned char>& bytes, std::string& error);

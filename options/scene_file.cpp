@@ -160,3 +160,7 @@ std::string scene_file_text(const std::vector<SceneOption>& options, const Scene
   }
   return text;
 }
+
+std::string scene_file_text(const std::vector<SceneOption>& options, const Scene& scene) {
+  return scene_file_text(options, scene_values_of(options, scene));
+}

@@ -146,10 +146,11 @@ std::vector<OutputName> output_names(const SnapshotOptions& options) {
   return names;
 }
 
-bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
+bool render_outputs(const SnapshotOptions& options, const Scene& scene, PendingFiles& files,
                     bool show_progress, RenderTimes& times, std::string& error,
                     const std::function<void()>& between_frames) {
   const Clock::time_point start = Clock::now();
+  const ScopedScene applied(scene);
   const std::vector<int> views = chosen_views(options);
   const std::vector<WalkStep> steps = walk_steps(&env_node);
   const WalkViewScope walk_scope(options, steps);

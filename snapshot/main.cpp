@@ -72,13 +72,13 @@ int stopped(const std::string& message) {
   return status;
 }
 
-// The scene as it stands, as glTF, into files under the --gltf name; refused when the scene is
-// one no valid file can hold. Read in the offscreen context the start-up made current.
-bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
-                bool& refused, std::string& error) {
+// The scene given, as glTF, into files under the --gltf name; refused when the scene is one no
+// valid file can hold. Read in the offscreen context the start-up made current.
+bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& table, const Scene& scene,
+                PendingFiles& files, bool& refused, std::string& error) {
   const GltfFormat format = *gltf_format_for(options.gltf);
   std::vector<unsigned char> bytes;
-  if (!scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format, bytes, error)) {
+  if (!scene_gltf_bytes(table, scene, "teaparty-snapshot", format, bytes, error)) {
     error = "--gltf: " + error;
     refused = true;
     return false;
@@ -99,6 +99,9 @@ int run(int argc, char** argv) {
     std::fputs(usage_text(scene).c_str(), stdout);
     return 0;
   }
+  // The scene asked for, as the command line made it: everything the run writes is made from
+  // this one value.
+  const Scene& asked = options.scene;
   // An interruption only asks the run to stop (the frame loop at its next frame, the rest at
   // its next step), so that what was written under temporary names is removed and the folders
   // the run made taken away before the program ends by the same signal. A second one ends it
@@ -143,11 +146,11 @@ int run(int argc, char** argv) {
   // 3. The scene file, before any rendering, so that a scene is kept even if a render fails
   //    (its path is printed once the run ends; a stop signal takes it back).
   if (scene_to_stdout) {
-    const std::string text = scene_file_text(scene, options.scene);
+    const std::string text = scene_file_text(scene, asked);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       return fail(EXIT_FAILED, std::string("could not write the scene to standard output: ") + std::strerror(errno));
   } else if (!options.save_scene.empty()) {
-    const std::string text = scene_file_text(scene, options.scene);
+    const std::string text = scene_file_text(scene, asked);
     if (!scene_file.write(options.save_scene, std::vector<unsigned char>(text.begin(), text.end()), error) ||
         !scene_file.commit(error))
       return fail(EXIT_FAILED, error);
@@ -169,18 +172,16 @@ int run(int argc, char** argv) {
   if (!started) return fail(EXIT_FAILED, error);
   if (stop_signal_taken()) return stopped("interrupted; nothing written");
 
-  // 5. The options' values over the start values, then every frame drawn and encoded.
-  //    Nothing appears under a final name until all of it is written.
-  //    The glTF file first: a film moves the scene's clock.
-  apply_scene_values(scene, options.scene);
+  // 5. The scene asked for, exported and every frame of it drawn and encoded. Nothing appears
+  //    under a final name until all of it is written.
   PendingFiles files;
   bool refused = false;
-  if (!options.gltf.empty() && !write_gltf(options, scene, files, refused, error)) {
+  if (!options.gltf.empty() && !write_gltf(options, scene, asked, files, refused, error)) {
     files.discard();
     return fail(refused ? EXIT_BAD_INPUT : EXIT_FAILED, error);
   }
   RenderTimes times;
-  if (options.render && !render_outputs(options, files, isatty(STDERR_FILENO) != 0, times, error)) {
+  if (options.render && !render_outputs(options, asked, files, isatty(STDERR_FILENO) != 0, times, error)) {
     files.discard();
     return stopped(error);
   }

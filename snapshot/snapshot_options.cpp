@@ -51,6 +51,7 @@ struct LineFacts {
   bool time_given = false;    // --time on the line itself
   std::string time;           // its value as typed
   FilmTexts texts;
+  SceneValues scene;          // the scene's values, in the options' order, as read so far
   std::map<std::string, std::string> outputs_named;  // each output option given, with its value
 };
 
@@ -117,7 +118,7 @@ std::string node_list_lines() {
   return lines + std::string(20, ' ') + line + "\n";
 }
 
-// The tool's options, read into o and facts, with the scene's; every option but the scene's,
+// The tool's options, read into o and facts (the scene's values too); every option but the scene's,
 // --save-scene and --gltf asks for output.
 CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, SnapshotOptions& o, LineFacts& facts) {
   // An option that asks for output: noted, then read by read.
@@ -207,8 +208,8 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "  --scene FILE      read 'name = value' lines (the names below, without --);\n"
               "                    options after --scene win over the file, options before\n"
               "                    it lose\n",
-              [&scene, &o](const std::string& file, std::string& error) {
-                return read_scene_option(scene, file, o.scene, error);
+              [&scene, &facts](const std::string& file, std::string& error) {
+                return read_scene_option(scene, file, facts.scene, error);
               });
   line.option("save-scene", OptionTakes::VALUE,
               "  --save-scene FILE write the whole scene, every value with its control and\n"
@@ -306,7 +307,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               }));
   line.text("\n");
   const int time_option = find_scene_option(scene, "time");
-  add_scene_options(line, scene, o.scene, [&facts, time_option](size_t i, const std::string& text) {
+  add_scene_options(line, scene, facts.scene, [&facts, time_option](size_t i, const std::string& text) {
     if (static_cast<int>(i) != time_option) return;
     facts.time_given = true;
     facts.time = text;
@@ -334,8 +335,8 @@ std::string output_base_name(int view) {
 bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene, SnapshotOptions& options,
                    std::string& error) {
   options = SnapshotOptions();
-  options.scene = start_values(scene);
   LineFacts facts;
+  facts.scene = start_values(scene);
   switch (snapshot_command_line(scene, options, facts).read(argc, argv, error)) {
     case CommandLineRead::BAD:
       return false;
@@ -346,6 +347,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       break;
   }
   options.render = (options.save_scene.empty() && options.gltf.empty()) || facts.output_given;
+  options.scene = scene_with_values(scene, facts.scene, start_up_scene(scene));
   return check_film(options, facts, error);
 }
 

@@ -23,8 +23,9 @@ struct SnapshotOptions {
   int size = DEFAULT_SIZE;
   std::string out = ".";
   bool tile = false;
-  // Every scene value: the panel's start values, then files and options in command-line order.
-  SceneValues scene;
+  // The scene asked for: the start-up scene (the panel's start values), then files and options
+  // in command-line order over it.
+  Scene scene = start_scene();
   std::string save_scene;  // write the scene here ("" for no, "-" for standard output)
   std::string gltf;        // write the scene as glTF here ("" for no): .glb or .gltf
   bool render = true;      // pictures: false for --save-scene or --gltf with no output option

@@ -168,8 +168,10 @@ struct MarkedWalk {
   }
 };
 
-// What traverse(&env_node) hands GL, one section per node in walk order (section 0 is empty).
+// What traverse(&env_node) hands GL, one section per node in walk order (section 0 is empty),
+// with the day cycle derived first as a frame derives it.
 Feedback drawn_by_the_walk() {
+  update_day_cycle();
   const MarkedWalk marked;
   glLoadIdentity();
   gluQuadricDrawStyle(t, shapes::quadric_style());
@@ -214,7 +216,7 @@ TEST_F(Export, EveryNodeHoldsWhatItsRoutineDrawsWhereItDrawsIt) {
     SCOPED_TRACE(scene.name);
     start.restore();
     scene.set();
-    const GltfAsset asset = scene_asset({}, {}, "test");
+    const GltfAsset asset = scene_asset({}, Scene::capture(), "test");
     ASSERT_GE(asset.nodes.size(), size_t(kNodeCount));
     const std::vector<M4> world = world_matrices(asset);
     const Feedback drawn = drawn_by_the_walk();
@@ -261,7 +263,11 @@ TEST_F(Export, NodesNestAsTheWalkNestsThemWithTheCamerasAndLightsBeside) {
     SCOPED_TRACE(hour);
     start.restore();
     sun_time = hour;
-    const GltfAsset a = scene_asset({}, {}, "test");
+    const SceneState before = SceneState::capture();
+    const GltfAsset a = scene_asset({}, Scene::capture(), "test");
+    // The day cycle was derived for the export alone: no global, derived or not, has moved.
+    EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "the export left these changed";
+    update_day_cycle();
     std::vector<std::string> parent(a.nodes.size());
     for (const GltfNode& n : a.nodes)
       for (int c : n.children) parent[c] = n.name;
@@ -317,7 +323,8 @@ TEST_F(Export, LightsAndMaterialsFollowTheDayCycle) {
     start.restore();
     sun_time = scene.hour;
     sun_width = scene.sun_width;
-    const GltfAsset a = scene_asset({}, {}, "test");
+    update_day_cycle();  // the sun's light and the lamp's switch, for the checks below
+    const GltfAsset a = scene_asset({}, Scene::capture(), "test");
     const bool lit = lamp_lit(scene.hour, light_on_time, light_off_time);
     ASSERT_EQ(a.lights.size(), lit ? 2u : 1u);
     // emitter node, the light's GL colour
@@ -366,10 +373,10 @@ TEST_F(Export, LightsAndMaterialsFollowTheDayCycle) {
   // the ambient light makes of it.
   start.restore();
   sun_time = 2;
-  const GltfAsset night = scene_asset({}, {}, "test");
+  const GltfAsset night = scene_asset({}, Scene::capture(), "test");
   start.restore();
   sun_time = 14;
-  const GltfAsset noon = scene_asset({}, {}, "test");
+  const GltfAsset noon = scene_asset({}, Scene::capture(), "test");
   const GltfMaterial& by_night = night.materials[night.meshes[night.nodes[8].mesh].primitives[0].material];
   const GltfMaterial& by_day = noon.materials[noon.meshes[noon.nodes[8].mesh].primitives[0].material];
   for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(by_night.base_color[c], by_day.base_color[c]) << c;
@@ -377,7 +384,7 @@ TEST_F(Export, LightsAndMaterialsFollowTheDayCycle) {
 }
 
 TEST_F(Export, FacesTurnToTheirNormalsWhichHaveUnitLength) {
-  const GltfAsset a = scene_asset({}, {}, "test");
+  const GltfAsset a = scene_asset({}, Scene::capture(), "test");
   for (const GltfMesh& mesh : a.meshes)
     for (const GltfPrimitive& p : mesh.primitives) {
       SCOPED_TRACE(mesh.name);
@@ -439,7 +446,7 @@ TEST_F(Export, EachCameraSeesEveryPointWhereItsViewPutsIt) {
     SCOPED_TRACE(v.name);
     start.restore();
     v.set();
-    const GltfAsset a = scene_asset({}, {}, "test");
+    const GltfAsset a = scene_asset({}, Scene::capture(), "test");
     const std::vector<M4> world = world_matrices(a);
     for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW}) {
       SCOPED_TRACE(GLTF_CAMERA_NAMES[view]);
@@ -490,6 +497,7 @@ struct LitVertex {
 };
 
 std::vector<std::vector<LitVertex>> normals_lit_by_the_walk() {
+  update_day_cycle();  // as a frame derives it before the walk
   std::vector<std::vector<LitVertex>> passes[2];
   for (int pass = 0; pass < 2; ++pass) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -548,7 +556,7 @@ std::vector<std::vector<LitVertex>> normals_lit_by_the_walk() {
 }
 
 TEST_F(Export, NormalsAreTheOnesTheViewsLightWith) {
-  const GltfAsset asset = scene_asset({}, {}, "test");
+  const GltfAsset asset = scene_asset({}, Scene::capture(), "test");
   const std::vector<M4> world = world_matrices(asset);
   const std::vector<std::vector<LitVertex>> lit = normals_lit_by_the_walk();
   ASSERT_EQ(lit.size(), size_t(kNodeCount + 1));

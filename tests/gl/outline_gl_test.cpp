@@ -219,7 +219,7 @@ TEST_F(Outline, WhatANodeHandsOnIsWhatTheGltfFileHoldsForIt) {
     c.set();
     update_day_cycle();  // the views' frames bring the sun up to date before they draw
     const std::vector<HandedOn> handed = handed_on(&env_node);
-    const GltfAsset asset = scene_asset({}, {}, "test");
+    const GltfAsset asset = scene_asset({}, Scene::capture(), "test");
     ASSERT_GE(asset.nodes.size(), 17u);
     for (int i = 0; i < 17; ++i) {
       const GltfNode& node = asset.nodes[i];

@@ -40,7 +40,7 @@ std::string text_of(const fs::path& file) {
 
 std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-class KeepTest : public testing::Test {
+class SavingTest : public testing::Test {
  protected:
   void SetUp() override {
     setenv("TZ", "UTC", 1);
@@ -149,7 +149,7 @@ std::string line_like(const std::string& text, const std::string& what) {
 // every save says it was saved, every name it names holds what that save wrote, and there are
 // as many saves as messages. On a file system with renameat2's RENAME_NOREPLACE, without it,
 // and without hard links either.
-TEST_F(KeepTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
+TEST_F(SavingTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
   race_folder = saves_;
   for (const char* mode : {"", "no-renameat2", "no-renameat2 no-link"}) {
     fs::remove_all(saves_);
@@ -190,7 +190,7 @@ TEST_F(KeepTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
 
 // A name taken by anything (a file, a link to nowhere, an empty folder) is passed over, never
 // replaced, however the rename that does not replace is made.
-TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
+TEST_F(SavingTest, ANameTakenByAnythingIsPassedOver) {
   for (const char* mode : {"", "no-renameat2", "no-renameat2 no-link"}) {
     for (const char* kind : {"file", "dangling link", "empty folder"}) {
       fs::remove_all(saves_);
@@ -219,7 +219,7 @@ TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
 // Ctrl+P's renames fail one after the other (each file into the hidden folder, then the
 // folder into place): each time the note says why, the save folder holds exactly what it held
 // (an earlier save, another file), and nothing new is left, not even hidden.
-TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
+TEST_F(SavingTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
   const std::vector<SavedFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
                                        {"perspective.png", bytes("P")}, {"teaparty.scene", bytes("T")},
                                        {"teaparty.glb", bytes("G")}};
@@ -254,7 +254,7 @@ TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
 // name without the mark (a user's own, holding the user's files), not a link of that name to a
 // folder, not a folder with a folder in it (nor any file beside that folder), not another
 // user's folder.
-TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
+TEST_F(SavingTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const pid_t gone = fork();
   if (gone == 0) _exit(0);
   ASSERT_GT(gone, 0);
@@ -349,7 +349,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
 // A stop signal in the middle of Ctrl+P (sent as each of its renames is made) ends the viewer
 // by that signal, and nothing of the save is left, not even hidden: no folder at all, or at
 // the last rename the whole one. A signal the viewer ignores stays ignored, and the save is made.
-TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
+TEST_F(SavingTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
   const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
   const std::map<std::string, std::string> whole = {{"teaparty-20261216-142005", "(folder)"},
                                                     {"teaparty-20261216-142005/front.png", "F"},
@@ -389,7 +389,7 @@ TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
 
 // Every message of a save that names the folder shows it as the tool's messages show input:
 // escaped, on one line, nothing reaching the terminal as a control sequence.
-TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
+TEST_F(SavingTest, MessagesShowTheFolderEscaped) {
   const std::string hostile = saves_ + "/\x1b]0;owned\x07\x1b[31mred\nline";
   const std::string shown = saves_ + "/\\x1b]0;owned\\x07\\x1b[31mred\\nline";
   // save | whether the folder is there | which rename fails (0: none) | what its error must hold
@@ -423,7 +423,7 @@ TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
 // not whole (an empty file or folder claimed for the rename is refused by the scene reader, an
 // unfinished file never read as a scene), and once what it left has lain a while, the next save
 // takes all of it away, hidden temporaries included, and keeps every whole save.
-TEST_F(KeepTest, AKilledSaveLeavesNothingThatPassesForOneAndTheNextSaveClearsIt) {
+TEST_F(SavingTest, AKilledSaveLeavesNothingThatPassesForOneAndTheNextSaveClearsIt) {
   const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"teaparty.scene", bytes("time = 3\n")}};
   const std::vector<SceneOption>& options = scene_options();
   auto save = [&](bool scene, std::string& path, std::string& error) {

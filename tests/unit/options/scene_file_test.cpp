@@ -281,13 +281,13 @@ std::vector<float> view_matrix_of(const std::string& text) {
   EXPECT_TRUE(parse_scene_value(rotation_option(), text, value, error)) << text << ": " << error;
   SceneValues values = start_values(scene_options());
   values[find_scene_option(scene_options(), "rotate")] = value;
-  apply_scene_values(scene_options(), values);
+  scene_with_values(scene_options(), values, Scene::capture()).apply();
   return std::vector<float>(view_rotate, view_rotate + 16);
 }
 
 // The value of "rotate" as a scene file saved now writes it: from the matrix the view holds.
 std::string saved_rotation_text() {
-  const SceneValues live = live_scene_values(scene_options());
+  const SceneValues live = scene_values_of(scene_options(), Scene::capture());
   return scene_value_text(rotation_option(), live[find_scene_option(scene_options(), "rotate")]);
 }
 
