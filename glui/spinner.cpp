@@ -1,7 +1,7 @@
 // spinner.cpp - the float spinner: label, a value field that drags, or takes typed text when
 // clicked without a drag, and two arrow buttons that step (and repeat, faster and faster, while
 // held).
-#include <GL/freeglut.h>
+#include "glui/window_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,50 +18,8 @@
 #include "glui/style.h"
 #include "glui/value_math.h"
 
-GLUI_Spinner::GLUI_Spinner(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_SPINNER, name, id, cb), value_(0) {
-  live_ = bind_live(live_var, &value_, 1);
-  pull_live();
-}
-
-void GLUI_Spinner::set_float_limits(float low, float high, int limit_type) {
-  low_ = low;
-  high_ = high;
-  limit_type_ = limit_type;
-  float clamped = apply_float_limits(value_, low_, high_, limit_type_);
-  if (clamped != value_) apply(clamped);
-}
-
-void GLUI_Spinner::set_float_val(float v) { apply(v); }
-
-float GLUI_Spinner::step() const { return spinner_step(low_, high_, limit_type_); }
-
-float GLUI_Spinner::drag_speed() const { return spinner_drag_speed(low_, high_, limit_type_); }
-
-bool GLUI_Spinner::differs_from_live() const {
-  return live_ && std::memcmp(live_, &value_, sizeof value_) != 0;
-}
-
-void GLUI_Spinner::pull_live() {
-  if (live_) value_ = *live_;
-}
-
-void GLUI_Spinner::forget_rects() {
-  GLUI_Control::forget_rects();
-  last_note_rect_ = note_rect_;
-  down_rect_ = up_rect_ = note_rect_ = GLUI_Rect();
-}
-
-bool GLUI_Spinner::apply(float v) {
-  v = apply_float_limits(v, low_, high_, limit_type_);
-  bool changed = v != value_;
-  value_ = v;
-  if (live_) *live_ = v;
-  return changed;
-}
-
 // The label, the value field (its value shown, or the text box being typed into), the arrows,
-// and under them the field's note while there is one.
+// and beside them, over the panel, the field's note while there is one.
 void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   set_label_rect(glui_left_label(get_name(), ImGui::GetFrameHeight(), frame));
@@ -78,14 +36,16 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
     else
       frame.wake_after(left);
   }
-  const bool noted = note()[0] != '\0';
-  if (pressed_this_frame() && noted == last_note_rect_.empty()) {
-    keep_note_room(frame);  // the press brought the note or took it away
-  } else if (noted) {
+  if (note()[0]) {
     // A typing refused or full is red; a number kept as the limits changed it is told as the
     // panel's other news is.
+    const GLUI_Rect label = label_rect();
+    const GLUI_Rect row{std::min(label.x0, rect().x0), std::min(label.y0, rect().y0), up_rect_.x1,
+                        std::max(label.y1, rect().y1)};
     note_rect_ = glui_field_note(note(), is_typing() ? glui_style::kRefusedNoteColour : glui_style::kNoteColour,
-                                 frame);
+                                 row, &note_offset_, frame);
+  } else {
+    note_offset_ = kNoNoteOffset;
   }
   if (is_typing()) frame.typing = true;
   ImGui::PopID();
@@ -108,7 +68,7 @@ void GLUI_Spinner::draw_value(GLUI_FrameState& frame) {
     if (apply(std::round(v / unit) * unit)) changed_by_user(frame);
   }
   set_rect_from_item();
-  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = GLUT_CURSOR_LEFT_RIGHT;
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = glui_ws::kCursorLeftRight;
   char shown[64];
   std::snprintf(shown, sizeof shown, "%.*f", decimals, value_);
   set_shown(shown);
@@ -221,23 +181,6 @@ void GLUI_Spinner::end_typing(bool tab, GLUI_FrameState& frame) {
   frame.follow_up = true;
 }
 
-// A press that ends the typing (a click elsewhere) takes the note away with it, or brings one
-// (the text is refused). The rows below stay where they were for the rest of the frame that
-// takes the press, so that the press lands on what it was aimed at: the room of the note drawn
-// the frame before, or none; they move in the next frame. (A press is taken in a frame laid out
-// but not shown, so no picture shows the room kept.)
-void GLUI_Spinner::keep_note_room(const GLUI_FrameState& frame) {
-  if (last_note_rect_.empty()) return;
-  ImGui::SetCursorPosX(frame.label_x);
-  ImGui::Dummy(ImVec2(last_note_rect_.width(), last_note_rect_.height()));
-}
-
-bool GLUI_Spinner::pressed_this_frame() {
-  for (int b = 0; b < ImGuiMouseButton_COUNT; ++b)
-    if (ImGui::IsMouseClicked(b)) return true;
-  return false;
-}
-
 // The two step arrows, right of the field.
 void GLUI_Spinner::draw_arrows(GLUI_FrameState& frame) {
   ImGui::SameLine(0, frame.gap);
@@ -245,21 +188,6 @@ void GLUI_Spinner::draw_arrows(GLUI_FrameState& frame) {
   ImGui::SameLine(0, frame.gap);
   held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
   if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
-}
-
-// The text box takes at most sizeof text_ - 1 characters; past that, keys would vanish unseen.
-const char* GLUI_Spinner::note() const {
-  if (!is_typing()) return clamped_.c_str();
-  if (refused_) return refusal_.c_str();
-  if (std::strlen(text_) >= sizeof text_ - 1) return "the field is full: 63 characters at most";
-  return "";
-}
-
-// Why typed text is no number. A decimal comma is the likeliest slip: the note shows the number
-// with a point, to be typed as it shows.
-std::string GLUI_Spinner::refusal_note(const char* typed) {
-  const std::string hint = decimal_comma_hint(typed);
-  return hint.empty() ? "not a number; Esc cancels" : hint;
 }
 
 void GLUI_Spinner::step_by(int n, GLUI_FrameState& frame) {

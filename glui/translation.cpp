@@ -1,6 +1,6 @@
 // translation.cpp - the translation pad: a square dragged with the mouse, its floats changing by
 // speed x pixels dragged (right and up positive), the values boxed beside it.
-#include <GL/freeglut.h>
+#include "glui/window_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +13,6 @@
 #include "glui/glui_frame.h"
 #include "glui/style.h"
 #include "glui/value_math.h"
-
-GLUI_Translation::GLUI_Translation(GLUI_Node* parent, const char* name, int trans_type,
-                                   float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_TRANSLATION, name, id, cb), type_(trans_type) {
-  live_ = bind_live(live_var, values_, value_count());
-  pull_live();
-}
-
-bool GLUI_Translation::differs_from_live() const {
-  return live_ && std::memcmp(live_, values_, sizeof(float) * value_count()) != 0;
-}
-
-void GLUI_Translation::pull_live() {
-  if (live_) std::memcpy(values_, live_, sizeof(float) * value_count());
-}
 
 namespace {
 
@@ -109,9 +94,9 @@ void GLUI_Translation::draw(GLUI_FrameState& frame) {
     // shows the new ones.
   }
   bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
-  if (hot) frame.cursor = type_ == GLUI_TRANSLATION_XY  ? GLUT_CURSOR_CROSSHAIR
-                        : type_ == GLUI_TRANSLATION_X ? GLUT_CURSOR_LEFT_RIGHT
-                                                      : GLUT_CURSOR_UP_DOWN;
+  if (hot) frame.cursor = type_ == GLUI_TRANSLATION_XY  ? glui_ws::kCursorCrosshair
+                        : type_ == GLUI_TRANSLATION_X ? glui_ws::kCursorLeftRight
+                                                      : glui_ws::kCursorUpDown;
   draw_pad(a, ImVec2(a.x + side, a.y + side), type_, hot);
 
   char shown[64];
