@@ -106,7 +106,7 @@ void on_shortcut(char letter) {
       note("Scene not saved: " + error, kFailureNoteSeconds);
   } else if (letter == 'P') {
     if (save_pictures_now(save_folder, std::time(nullptr), where, error))
-      note("Views saved: " + shown(where + "/", SHOWN_PATH_MAX));
+      note("Views saved with teaparty.scene and teaparty.glb: " + shown(where + "/", SHOWN_PATH_MAX));
     else
       note("Views not saved: " + error, kFailureNoteSeconds);
   }
@@ -145,8 +145,10 @@ bool save_pictures_now(const std::string& save_dir, std::time_t when, std::strin
     }
   }
   // Read in the last view's context, with the view windows' GL state.
-  const std::vector<unsigned char> gltf = scene_gltf_bytes(scene_options(), shown_scene, "teaparty", GltfFormat::BINARY);
+  std::vector<unsigned char> gltf;
+  const bool exported = scene_gltf_bytes(scene_options(), shown_scene, "teaparty", GltfFormat::BINARY, gltf, error);
   if (previous) glutSetWindow(previous);
+  if (!exported) return false;
   std::vector<SavedFile> files;
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
   files.push_back({"teaparty.scene", scene});

@@ -79,7 +79,8 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
   line.text("\n");
   line.paragraph("Over the \"Control\" panel, Ctrl+S saves the scene as teaparty-YYYYMMDD-HHMMSS.scene and "
                  "Ctrl+P saves the three views as front.png, side.png and perspective.png, with the scene file "
-                 "that reproduces them (teaparty.scene), in a new folder teaparty-YYYYMMDD-HHMMSS.");
+                 "that reproduces them (teaparty.scene) and the scene as glTF 2.0 (teaparty.glb), in a new "
+                 "folder teaparty-YYYYMMDD-HHMMSS.");
   line.text("\n");
   line.paragraph("GLUT's own arguments pass through to it: -display DISPLAY, -geometry WxH+X+Y, -direct, "
                  "-indirect, -iconic, -gldebug, -sync.");

@@ -5,6 +5,9 @@
 
 #include "base/binary_decimal.h"
 
+#include "base/quoted.h"
+#include "base/text.h"
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -71,4 +74,18 @@ std::string exact_text(float v) {
   for (float back = 0; digits < 9; ++digits)
     if (parse_decimal(decimal_text(v, digits), back) && back == v) break;
   return decimal_text(v, digits);
+}
+
+std::string decimal_comma_hint(const std::string& text) {
+  std::string dotted = trimmed(text);
+  bool comma = false;
+  for (char& c : dotted)
+    if (c == ',') c = '.', comma = true;
+  double v = 0;
+  return comma && parse_decimal(dotted, v) ? "use a point: " + dotted : "";
+}
+
+std::string not_a_number(const std::string& text) {
+  const std::string hint = decimal_comma_hint(text);
+  return in_quotes(text) + " is not a number" + (hint.empty() ? "" : "; " + hint);
 }

@@ -24,3 +24,12 @@ std::string decimal_text(double v, int digits);
 // The shortest decimal text that reads back (parse_decimal to a float) to exactly v: 0.7f is
 // "0.7".
 std::string exact_text(float v);
+
+// For text that would be a number with a point where it has a decimal comma ("1,5", " -0,25 "):
+// "use a point: 1.5", the hint the panel's note and every program's message give; "" for any
+// other text.
+std::string decimal_comma_hint(const std::string& text);
+
+// "'TEXT' is not a number", with the comma hint after "; " where it has one: the one message
+// for a typed value that is no number.
+std::string not_a_number(const std::string& text);

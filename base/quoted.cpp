@@ -29,11 +29,26 @@ size_t utf8_length(const std::string& text, size_t i, unsigned& code) {
   return n;
 }
 
-// Characters that show nothing or turn the text around them (zero widths, line and paragraph
-// separators, direction overrides, the byte-order mark): a message names them.
+// Characters that show nothing or turn the text around them, so that a message names them
+// rather than hiding them: Unicode 15's Default_Ignorable_Code_Point (DerivedCoreProperties.txt:
+// soft hyphen, joiners, fillers, variation selectors, the tag characters, ...), which takes in
+// every Bidi_Control (PropList.txt: U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069); then the line and paragraph separators and the interlinear annotation characters,
+// which are not in those sets but break a line or hide the text between them. Sorted, disjoint.
+const struct {
+  unsigned first, last;
+} kInvisible[] = {
+    {0x00ad, 0x00ad},   {0x034f, 0x034f},   {0x061c, 0x061c},   {0x115f, 0x1160},
+    {0x17b4, 0x17b5},   {0x180b, 0x180f},   {0x200b, 0x200f},   {0x2028, 0x2029},
+    {0x202a, 0x202e},   {0x2060, 0x206f},   {0x3164, 0x3164},   {0xfe00, 0xfe0f},
+    {0xfeff, 0xfeff},   {0xffa0, 0xffa0},   {0xfff0, 0xfff8},   {0xfff9, 0xfffb},
+    {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0000, 0xe0fff},
+};
+
 bool invisible(unsigned code) {
-  return (code >= 0x200b && code <= 0x200f) || (code >= 0x2028 && code <= 0x202e) ||
-         (code >= 0x2060 && code <= 0x2069) || code == 0xfeff;
+  for (const auto& range : kInvisible)
+    if (code >= range.first && code <= range.last) return true;
+  return false;
 }
 
 }  // namespace
@@ -54,7 +69,7 @@ std::string shown(const std::string& text, size_t max) {
       size_t n = c >= 0x80 ? utf8_length(text, i, code) : 0;
       if (n > 0 && invisible(code)) {
         char buf[12];
-        std::snprintf(buf, sizeof buf, "\\u%04x", code);
+        std::snprintf(buf, sizeof buf, code > 0xffff ? "\\U%08x" : "\\u%04x", code);
         out += buf;
         i += n;
       } else if (n > 0 && !(code >= 0x80 && code < 0xa0)) {

@@ -186,7 +186,13 @@ double measure_gltf_exports(int count, size_t& bytes) {
   std::vector<double> times;
   for (int i = 0; i < count; ++i) {
     const double start = clock_ms();
-    bytes = scene_gltf_bytes(options, scene, "teaparty-bench", GltfFormat::BINARY).size();
+    std::vector<unsigned char> file;
+    std::string error;
+    if (!scene_gltf_bytes(options, scene, "teaparty-bench", GltfFormat::BINARY, file, error)) {
+      std::fprintf(stderr, "teaparty-bench: %s\n", error.c_str());  // the start values never are
+      return -1;
+    }
+    bytes = file.size();
     times.push_back(clock_ms() - start);
   }
   return median(times);

@@ -9,6 +9,11 @@
 #include "base/quoted.h"
 #include "cli/help_layout.h"
 
+CommandLine& CommandLine::slip(const std::string& typed, const std::string& meant) {
+  slips_.emplace_back(typed, meant);
+  return *this;
+}
+
 CommandLine& CommandLine::option(const std::string& name, OptionTakes takes, const std::string& value,
                                  const std::string& words, ReadOption read) {
   Entry e;
@@ -84,49 +89,16 @@ void CommandLine::names(std::vector<std::string>& out) {
   }
 }
 
-namespace {
-
-// Edits (a letter added, dropped, changed, or two neighbours swapped) from a to b, a changed
-// letter counting as change_cost, letters compared without case: "tme" is one from "time",
-// "tiem" one, "Size" none from "size".
-size_t edits_between(const std::string& a, const std::string& b, size_t change_cost) {
-  auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : change_cost;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
-}  // namespace
-
-// A slip is one or two edits from what was meant. One or two letters ("-t") say nothing of
-// which option was meant, and in a short name a changed letter more often makes another word
-// than a slip ("--tile" is the snapshot tool's, not a slip of the viewer's --time): there only
-// a letter left out, added or swapped counts.
+// A slip is one or two edits from what was meant (base/text.h); a word of another program's
+// for one of ours is named by the program (slip()).
 std::string CommandLine::near_names(const std::string& typed) {
-  if (typed.size() < 3) return "";
-  const bool short_name = typed.size() <= 5;
-  const size_t most = short_name ? 1 : 2;
+  if (typed.size() < 3) return "";  // no slip to find: the parts filled when needed stay unfilled
   std::vector<std::string> all, nearest;
   names(all);
-  size_t best = most;  // the fewest edits seen in a name kept
-  for (const std::string& name : all) {
-    const size_t d = edits_between(typed, name, short_name ? 2 : 1);
-    if (d > best) continue;
-    if (d < best) {
-      best = d;
-      nearest.clear();
-    }
-    if (nearest.size() < 3) nearest.push_back("--" + name);
-  }
+  for (const std::string& name : slips_of(typed, all)) nearest.push_back("--" + name);
+  for (const auto& s : slips_)
+    if (s.first == typed && std::find(nearest.begin(), nearest.end(), "--" + s.second) == nearest.end())
+      nearest.push_back("--" + s.second);
   return nearest.empty() ? "" : ": did you mean " + listed(nearest) + "?";
 }
 
@@ -242,13 +214,6 @@ bool read_whole_number(const std::string& name, const std::string& text, long lo
     return false;
   }
   return true;
-}
-
-std::string listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t i = 0; i < names.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-  return text;
 }
 
 ReadOption one_of(const std::string& name, const std::string& noun, const std::vector<std::string>& names,

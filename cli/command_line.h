@@ -17,7 +17,7 @@
 // ("--help=1" too). The first refusal ends the reading, so the message is about the first bad word.
 //
 // Depends on: base/quoted.h (input shown in messages), base/decimal.h (whole numbers),
-// cli/help_layout.h (the lines of --help).
+// base/text.h (the slips of a name), cli/help_layout.h (the lines of --help).
 // Does not: exit, print anything but refuse()'s line, or know any option of its own but -h,
 // --help and --version.
 #pragma once
@@ -25,7 +25,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "base/text.h"  // listed(), which the programs' tables use for their lists of names
 
 // The exit status of every program for a command line (or its input files) refused.
 constexpr int EXIT_BAD_INPUT = 2;
@@ -55,6 +58,10 @@ class CommandLine {
   // because a neighbour's cover it or because it is not for users.
   CommandLine& option(const std::string& name, OptionTakes takes, const std::string& value,
                       const std::string& words, ReadOption read);
+
+  // A name people type for the option "--meant" that no slip of a letter or two reaches (another
+  // program's word for it: "glb" for "gltf"), offered as "did you mean --meant?" when typed.
+  CommandLine& slip(const std::string& typed, const std::string& meant);
 
   // A line of --help laid out as an option's is, for what the table reads itself ("-h, --help").
   CommandLine& entry(const std::string& left, const std::string& words);
@@ -117,6 +124,7 @@ class CommandLine {
   std::vector<Entry> entries_;
   size_t column_ = 20;
   std::vector<PassedOn> pass_on_;
+  std::vector<std::pair<std::string, std::string>> slips_;  // typed, meant
   std::vector<char*> passed_;
 };
 
@@ -148,9 +156,6 @@ ReadOption whole_number(const std::string& name, long low, long high, Whole& out
     return true;
   };
 }
-
-// Names as a sentence lists them: "front, side, perspective or all".
-std::string listed(const std::vector<std::string>& names);
 
 // The reading function of an option "--name" that takes one of names, handing its index to
 // choose; anything else is refused with all of them named: "--view: unknown view 'top'

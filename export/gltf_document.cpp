@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/quoted.h"
+
 namespace {
 
 constexpr int kFloat = 5126, kUnsignedShort = 5123, kUnsignedInt = 5125;
@@ -63,6 +65,17 @@ std::string array(const std::vector<std::string>& items) {
   std::string out = "[";
   for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + items[i];
   return out + "]";
+}
+
+std::string extra_json(const GltfExtra& e) {
+  if (e.kind == GltfExtra::FLAG) return e.flag ? "true" : "false";
+  std::string out;
+  for (size_t i = 0; i < e.numbers.size(); ++i)
+    // A turn's zeros keep their signs, as its saved text has them.
+    out += (i ? "," : "") + (e.numbers[i] == 0 && std::signbit(e.numbers[i]) ? std::string("-0")
+                             : e.doubles ? num(e.numbers[i])
+                                         : num(static_cast<float>(e.numbers[i])));
+  return e.kind == GltfExtra::NUMBERS ? "[" + out + "]" : out;
 }
 
 // The buffer and what describes it, built up primitive by primitive.
@@ -183,17 +196,17 @@ std::string asset_json(const GltfAsset& a, GltfFormat format, std::vector<unsign
   for (const GltfLight& l : a.lights)
     lights.push_back("{\"name\":" + quoted(l.name) + ",\"type\":\"point\",\"color\":" + list(l.color, 3) +
                      ",\"intensity\":" + num(l.intensity) + "}");
-  for (const auto& e : a.extras) extras.push_back(quoted(e.first) + ":" + quoted(e.second));
-
-  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":" + quoted(a.generator);
+  for (const auto& e : a.extras) extras.push_back(quoted(e.first) + ":" + extra_json(e.second));
+  std::string extras_json;
   if (!a.extras_key.empty()) {
     std::string object = "{";
     for (size_t i = 0; i < extras.size(); ++i) object += (i ? "," : "") + extras[i];
-    json += ",\"extras\":{" + quoted(a.extras_key) + ":" + object + "}}";
+    extras_json = ",\"extras\":{" + quoted(a.extras_key) + ":" + object + "}}";
   }
-  json += "}";
+
+  std::string json = "{\"asset\":{\"version\":\"2.0\",\"generator\":" + quoted(a.generator) + extras_json + "}";
   if (!a.lights.empty()) json += ",\"extensionsUsed\":[\"KHR_lights_punctual\"]";
-  json += ",\"scene\":0,\"scenes\":[{\"nodes\":" + list(a.roots.data(), a.roots.size()) + "}]";
+  json += ",\"scene\":0,\"scenes\":[{\"nodes\":" + list(a.roots.data(), a.roots.size()) + extras_json + "}]";
   json += ",\"nodes\":" + array(nodes);
   if (!meshes.empty()) json += ",\"meshes\":" + array(meshes);
   if (!materials.empty()) json += ",\"materials\":" + array(materials);
@@ -223,6 +236,49 @@ void put_chunk(std::vector<unsigned char>& out, const char type[4], const unsign
 }
 
 }  // namespace
+
+namespace {
+
+bool float_range(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+template <typename T>
+bool all_in_float_range(const T* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!float_range(values[i])) return false;
+  return true;
+}
+
+template <typename T>
+bool all_in_float_range(const std::vector<T>& values) {
+  return all_in_float_range(values.data(), values.size());
+}
+
+}  // namespace
+
+std::string gltf_unwritable(const GltfAsset& a) {
+  const std::string past = " past the range of a float (3.4e38) or not a number";
+  for (const GltfMesh& m : a.meshes)
+    for (const GltfPrimitive& p : m.primitives) {
+      if (!all_in_float_range(p.positions)) return "mesh " + in_quotes(m.name) + ": a vertex lies" + past;
+      if (!all_in_float_range(p.normals)) return "mesh " + in_quotes(m.name) + ": a normal is" + past;
+    }
+  for (const GltfNode& n : a.nodes)
+    if (!all_in_float_range(n.translation, 3) || !all_in_float_range(n.rotation, 4) || !all_in_float_range(n.scale, 3))
+      return "node " + in_quotes(n.name) + ": its place, turn or scale is" + past;
+  for (const GltfMaterial& m : a.materials)
+    if (!all_in_float_range(m.base_color, 4) || !all_in_float_range(m.emissive, 3) || !float_range(m.metallic) ||
+        !float_range(m.roughness))
+      return "material " + in_quotes(m.name) + ": a colour is" + past;
+  for (const GltfCamera& c : a.cameras)
+    if (!float_range(c.xmag) || !float_range(c.ymag) || !float_range(c.znear) || !float_range(c.zfar))
+      return "camera " + in_quotes(c.name) + ": what it sees reaches" + past;
+  for (const GltfLight& l : a.lights)
+    if (!all_in_float_range(l.color, 3) || !float_range(l.intensity))
+      return "light " + in_quotes(l.name) + ": its colour or strength is" + past;
+  for (const auto& e : a.extras)
+    if (!all_in_float_range(e.second.numbers)) return "the scene's value " + in_quotes(e.first) + " is" + past;
+  return "";
+}
 
 std::optional<GltfFormat> gltf_format_for(const std::string& path) {
   auto ends_in = [&path](const std::string& ending) {

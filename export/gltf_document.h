@@ -58,11 +58,22 @@ struct GltfNode {
   std::vector<int> children;
 };
 
+// A value in extras, as JSON has it: a flag (true or false), one number, or a list of them.
+// Numbers are floats (written in the shortest text that reads back as the float) unless
+// doubles says they are doubles.
+struct GltfExtra {
+  enum Kind { FLAG, NUMBER, NUMBERS } kind = NUMBER;
+  bool flag = false;
+  std::vector<double> numbers;
+  bool doubles = false;
+};
+
 struct GltfAsset {
   std::string generator;
-  // asset.extras: one object of string values, under extras_key.
+  // One object of named values under extras_key, in the asset's extras and in the scene's (the
+  // one of the two Blender imports, as the scene's custom properties).
   std::string extras_key;
-  std::vector<std::pair<std::string, std::string>> extras;
+  std::vector<std::pair<std::string, GltfExtra>> extras;
   std::vector<GltfNode> nodes;
   std::vector<int> roots;  // the nodes of the one scene
   std::vector<GltfMesh> meshes;
@@ -71,7 +82,13 @@ struct GltfAsset {
   std::vector<GltfLight> lights;
 };
 
-// The asset as a file of the format. Every primitive's positions (with their bounds), normals
+// Why no valid file can hold the asset ("" when one can): glTF's numbers are floats, so every
+// position, normal, transform, colour and camera or light value must be finite and within a
+// float's range. Names the first part that holds such a value ("mesh 'teacup': ...").
+std::string gltf_unwritable(const GltfAsset& asset);
+
+// The asset as a file of the format (an asset gltf_unwritable refuses is written with its
+// values past a float as 0: check first). Every primitive's positions (with their bounds), normals
 // and indices (16 bits where they fit, else 32) are an accessor each, in a buffer view of its
 // own at a 4-byte boundary of the one buffer: GLB's binary chunk, or a base64 data: URI.
 std::vector<unsigned char> gltf_bytes(const GltfAsset& asset, GltfFormat format);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/rotation.h"
+#include "export/lighting.h"
 #include "export/scene_meshes.h"
 #include "objects/graph.h"
 #include "render/projection.h"
@@ -16,6 +18,8 @@
 #include "scene/state.h"
 
 const char* const GLTF_CAMERA_NAMES[3] = {"Front", "Side", "Perspective"};
+const char* const GLTF_SUN_LIGHT = "sun_light";
+const char* const GLTF_LAMP_LIGHT = "lamp_light";
 
 namespace {
 
@@ -139,9 +143,45 @@ std::string routine_name(const treenode* node) {
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
+// A sphere a light shines from, as the views draw it: its centre and radius in scene units.
+struct Emitter {
+  double centre[3] = {0, 0, 0};
+  double radius = 0;
+  bool drawn = false;
+};
+
+// Grows a box round every point, then gives the sphere round its middle that holds them.
+struct EmitterBounds {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  std::vector<double> points;
+
+  void add(const double p[3]) {
+    for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], p[c]), hi[c] = std::max(hi[c], p[c]);
+    points.insert(points.end(), p, p + 3);
+  }
+  Emitter sphere() const {
+    Emitter e;
+    if (points.empty()) return e;
+    e.drawn = true;
+    for (int c = 0; c < 3; ++c) e.centre[c] = (lo[c] + hi[c]) / 2;
+    for (size_t i = 0; i < points.size(); i += 3) {
+      double d = 0;
+      for (int c = 0; c < 3; ++c) d += (points[i + c] - e.centre[c]) * (points[i + c] - e.centre[c]);
+      e.radius = std::max(e.radius, std::sqrt(d));
+    }
+    return e;
+  }
+};
+
 class Walker {
  public:
-  explicit Walker(GltfAsset& asset) : asset_(asset) {}
+  // ambient: GL's ambient light on every surface, which each material carries as its emissive
+  // colour (export/lighting.h).
+  Walker(GltfAsset& asset, const float ambient[3]) : asset_(asset) { std::copy(ambient, ambient + 3, ambient_); }
+
+  // The sun's sphere and the lamp's globe as the walk drew them.
+  Emitter sun() const { return sun_.sphere(); }
+  Emitter lamp() const { return lamp_.sphere(); }
 
   // The nodes from first along its siblings, each with its subtree; their indices into out.
   void walk(treenode* first, const Mat& parent, std::vector<int>& out) {
@@ -175,7 +215,7 @@ class Walker {
   // Every piece the routine drew, into the node's frame, one primitive per colour.
   void add_mesh(const treenode* node, const std::string& name, const Mat& frame,
                 const std::vector<RecordedShape>& drawn, int index) {
-    const bool glows = node == &sun_node || (node == &light_node && light_on);
+    EmitterBounds* emitter = node == &sun_node ? &sun_ : node == &light_node ? &lamp_ : nullptr;
     const Mat to_node = inverse(frame);
     GltfMesh mesh;
     mesh.name = name;
@@ -190,8 +230,10 @@ class Walker {
         colours.push_back(shape.colour);
         GltfMaterial m;
         m.name = p == 0 ? name : name + " " + std::to_string(p + 1);
-        for (int c = 0; c < 3; ++c) m.base_color[c] = clamp01(shape.colour[c]);
-        if (glows) std::copy(m.base_color, m.base_color + 3, m.emissive);
+        for (int c = 0; c < 3; ++c) {
+          m.base_color[c] = linear_from_srgb(clamp01(shape.colour[c]));
+          m.emissive[c] = linear_from_srgb(clamp01(shape.colour[c] * ambient_[c]));
+        }
         asset_.materials.push_back(m);
         GltfPrimitive primitive;
         primitive.mode = wireframe ? GLTF_LINES : GLTF_TRIANGLES;
@@ -201,6 +243,14 @@ class Walker {
       GltfPrimitive& primitive = mesh.primitives[p];
       if (piece.open) asset_.materials[primitive.material].double_sided = true;
       append(primitive, piece, indices, to_node * shape.matrix);
+      if (emitter)
+        for (size_t v = 0; v < piece.positions.size(); v += 3) {
+          double p[3];
+          for (int r = 0; r < 3; ++r)
+            p[r] = shape.matrix.at(r, 0) * piece.positions[v] + shape.matrix.at(r, 1) * piece.positions[v + 1] +
+                   shape.matrix.at(r, 2) * piece.positions[v + 2] + shape.matrix.at(r, 3);
+          emitter->add(p);
+        }
     }
     if (mesh.primitives.empty()) return;
     asset_.meshes.push_back(mesh);
@@ -234,6 +284,8 @@ class Walker {
   }
 
   GltfAsset& asset_;
+  float ambient_[3];
+  EmitterBounds sun_, lamp_;
 };
 
 // The camera of a view: GL's ortho volume for a 400 x 400 window seen through the view's
@@ -265,22 +317,61 @@ void add_camera(GltfAsset& asset, int view) {
   asset.nodes.push_back(node);
 }
 
-// A point light at xyz of scene coordinates, in the colour GL gives it: glTF's colours end at
-// 1, so the brightest channel becomes the strength (the sun's red reaches 1.2). GL's lights
-// fade with no distance; glTF's point lights fall off with its square, which no value here
-// can undo, so the scene lights differently in other tools: shapes, places and colours hold.
-void add_light(GltfAsset& asset, const char* name, const float xyz[3], const float rgb[3]) {
+// The views' light rgb (GL's diffuse colour, with no fall-off), shining from the emitter
+// (where the view puts the light when the walk drew no emitter: xyz), as a point light just
+// outside it on the side of the park's centre (the scene's origin) whose strength gives the
+// park's centre the views' light (export/lighting.h). glTF's colours end at 1, so the brightest
+// channel goes into the strength. At night the sun's light is there with no strength.
+void add_light(GltfAsset& asset, const char* name, const Emitter& emitter, const float xyz[3], const float rgb[3]) {
+  const double park[3] = {0, 0, 0};
+  double centre[3] = {xyz[0], xyz[1], xyz[2]}, place[3];
+  if (emitter.drawn) std::copy(emitter.centre, emitter.centre + 3, centre);
+  light_outside(centre, emitter.drawn ? emitter.radius : 0, park, place);
+  float linear[3], strongest = 0;
+  for (int c = 0; c < 3; ++c) strongest = std::max(strongest, linear[c] = linear_from_srgb(rgb[c]));
   GltfLight light;
   light.name = name;
-  light.intensity = std::max({rgb[0], rgb[1], rgb[2], 0.0f});
-  for (int c = 0; c < 3; ++c) light.color[c] = light.intensity > 0 ? clamp01(rgb[c] / light.intensity) : 1;
+  light.intensity = park_candela(std::sqrt(place[0] * place[0] + place[1] * place[1] + place[2] * place[2]), strongest);
+  for (int c = 0; c < 3; ++c) light.color[c] = strongest > 0 ? clamp01(linear[c] / strongest) : 1;
   GltfNode node;
   node.name = name;
-  std::copy(xyz, xyz + 3, node.translation);
+  std::copy(place, place + 3, node.translation);
   node.light = static_cast<int>(asset.lights.size());
   asset.lights.push_back(light);
   asset.roots.push_back(static_cast<int>(asset.nodes.size()));
   asset.nodes.push_back(node);
+}
+
+// A scene value as extras hold it: a checkbox as a flag, a spinner or a one-number pad as a
+// number, a pad's X and Y and a turn's axis and degrees as lists of numbers (the turn's as its
+// saved text has them).
+GltfExtra scene_extra(const SceneOption& option, const std::vector<float>& value) {
+  GltfExtra e;
+  switch (option.kind) {
+    case SceneOptionKind::CHECKBOX:
+      e.kind = GltfExtra::FLAG;
+      e.flag = !value.empty() && value[0] != 0;
+      break;
+    case SceneOptionKind::SPINNER:
+      e.numbers.assign(value.begin(), value.end());
+      break;
+    case SceneOptionKind::PAD:  // a pad of one number (an X alone) is that number
+      e.kind = value.size() == 1 ? GltfExtra::NUMBER : GltfExtra::NUMBERS;
+      e.numbers.assign(value.begin(), value.end());
+      break;
+    case SceneOptionKind::ROTATION: {
+      e.kind = GltfExtra::NUMBERS;
+      e.doubles = true;
+      const std::string text = scene_value_text(option, value);
+      for (size_t start = 0; start <= text.size();) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        e.numbers.push_back(std::strtod(text.substr(start, comma - start).c_str(), nullptr));
+        start = comma + 1;
+      }
+      break;
+    }
+  }
+  return e;
 }
 
 }  // namespace
@@ -291,28 +382,38 @@ GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scen
   asset.extras_key = "teaparty_scene";
   const SceneValues values = scene_values_of(options, scene);
   for (size_t i = 0; i < options.size(); ++i)
-    asset.extras.emplace_back(options[i].name, scene_value_text(options[i], values[i]));
+    asset.extras.emplace_back(options[i].name, scene_extra(options[i], values[i]));
 
   const ScopedScene applied(scene);
   update_day_cycle();
+  float ambient[3];
+  ambient_light(sun_intensity, light_on != 0, light_color, ambient);
   GLint mode = GL_MODELVIEW;
   glGetIntegerv(GL_MATRIX_MODE, &mode);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glPushAttrib(GL_CURRENT_BIT);
   glLoadIdentity();
-  Walker(asset).walk(&env_node, Mat(), asset.roots);
+  Walker walker(asset, ambient);
+  walker.walk(&env_node, Mat(), asset.roots);
   for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW}) add_camera(asset, view);
   glPopAttrib();
   glPopMatrix();
   glMatrixMode(mode);
 
-  add_light(asset, "sun light", sun_position, sun_intensity);
-  if (light_on) add_light(asset, "lamp light", light_position, light_color);
+  add_light(asset, GLTF_SUN_LIGHT, walker.sun(), sun_position, sun_intensity);
+  if (light_on) add_light(asset, GLTF_LAMP_LIGHT, walker.lamp(), light_position, light_color);
   return asset;
 }
 
-std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene,
-                                            const std::string& generator, GltfFormat format) {
-  return gltf_bytes(scene_asset(options, scene, generator), format);
+bool scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator,
+                      GltfFormat format, std::vector<unsigned char>& bytes, std::string& error) {
+  const GltfAsset asset = scene_asset(options, scene, generator);
+  const std::string why = gltf_unwritable(asset);
+  if (!why.empty()) {
+    error = "the scene cannot be written as glTF: " + why;
+    return false;
+  }
+  bytes = gltf_bytes(asset, format);
+  return true;
 }

@@ -24,13 +24,18 @@
 #include "options/scene_options.h"
 
 // What the file holds: the scene's roots are "environment" (the graph), the camera nodes
-// "Front", "Side" and "Perspective", and the light nodes "sun light" and, while the lamp is
-// lit, "lamp light". Meshes are named after their routines, materials too (a routine's second
-// colour, the bench legs', is "bench 2"). asset.extras.teaparty_scene maps every scene option
-// to its value as a scene file writes it.
+// "Front", "Side" and "Perspective", and the light nodes "sun_light" and, while the lamp is
+// lit, "lamp_light" (names without blanks, which three.js would change). Meshes are named after
+// their routines, materials too (a routine's second colour, the bench legs', is "bench 2").
+// Colours are linear, as glTF means them; each material's emissive colour is GL's ambient term
+// at the file's time (base colour x the ambient light), the lights carry the rest
+// (export/lighting.h). The asset's and the scene's extras.teaparty_scene map every scene option
+// to its value: numbers, lists of numbers and flags.
 
-// The names of the views' camera nodes, in window order.
+// The names of the views' camera nodes, in window order, and of the light nodes.
 extern const char* const GLTF_CAMERA_NAMES[3];
+extern const char* const GLTF_SUN_LIGHT;
+extern const char* const GLTF_LAMP_LIGHT;
 
 // The scene given (its day cycle derived first), with the generator's name and the options'
 // values in it as provenance. Needs a current GL context, whose model-view matrix, matrix mode
@@ -38,6 +43,7 @@ extern const char* const GLTF_CAMERA_NAMES[3];
 // it returns: the scene is applied only while its routines are walked.
 GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator);
 
-// scene_asset written in the format.
-std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene,
-                                            const std::string& generator, GltfFormat format);
+// scene_asset written in the format into bytes; false, with why in error, for a scene no valid
+// file can hold (objects or cameras so far out that their numbers pass a float's range).
+bool scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator,
+                      GltfFormat format, std::vector<unsigned char>& bytes, std::string& error);

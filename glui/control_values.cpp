@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/decimal.h"
 #include "glui/arcball.h"
 #include "glui/glui.h"
 #include "glui/value_math.h"
@@ -83,15 +84,8 @@ const char* GLUI_Spinner::note() const {
 // Why typed text is no number. A decimal comma is the likeliest slip: the note shows the number
 // with a point, to be typed as it shows.
 std::string GLUI_Spinner::refusal_note(const char* typed) {
-  std::string dotted = typed;
-  size_t first = dotted.find_first_not_of(" \t"), last = dotted.find_last_not_of(" \t");
-  dotted = first == std::string::npos ? "" : dotted.substr(first, last - first + 1);
-  bool comma = false;
-  for (char& c : dotted)
-    if (c == ',') c = '.', comma = true;
-  float v;
-  if (comma && parse_finite_float(dotted.c_str(), &v)) return "use a point: " + dotted;
-  return "not a number; Esc cancels";
+  const std::string hint = decimal_comma_hint(typed);
+  return hint.empty() ? "not a number; Esc cancels" : hint;
 }
 
 // ---------------------------------------------------------------------------------------------

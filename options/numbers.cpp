@@ -27,7 +27,7 @@ bool parse_list(const std::string& text, int count, const char* shape, std::vect
   for (const std::string& part : parts) {
     T v = 0;
     if (!parse_decimal(part, v)) {
-      error = in_quotes(part) + " is not a number";
+      error = not_a_number(part);
       return false;
     }
     // Every number of a value is within a float's range, however precisely it is read.

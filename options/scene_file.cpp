@@ -49,8 +49,13 @@ bool read_scene_line(std::string line, int number, const std::string& file, cons
   std::string value = trimmed(content.substr(eq + 1));
   int index = find_scene_option(options, name);
   if (index < 0) {
+    std::vector<std::string> names;
+    for (const SceneOption& o : options) names.push_back(o.name);
+    const std::vector<std::string> meant = slips_of(name, names);
     error = where() + "unknown name " + in_quotes(name) +
-            (name.rfind("--", 0) == 0 ? " (names are written without the leading --)" : "");
+            (name.rfind("--", 0) == 0 ? " (names are written without the leading --)"
+             : meant.empty()          ? ""
+                                      : ": did you mean " + listed(meant) + "?");
     return false;
   }
   std::string reason;

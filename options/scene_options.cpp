@@ -180,7 +180,7 @@ bool parse_scene_value(const SceneOption& o, const std::string& text, std::vecto
       // Compared in single precision, as the panel holds and clamps the value.
       float f = 0;
       if (!parse_decimal(text, f)) {
-        error = in_quotes(text) + " is not a number";
+        error = not_a_number(text);
         return false;
       }
       if (!(f >= o.low && f <= o.high)) {

@@ -8,6 +8,7 @@
 
 #include "files/pending_files.h"
 #include "scene/scene.h"
+#include "snapshot/output_folder.h"
 #include "snapshot/snapshot_options.h"
 
 // Where a run's time went, in milliseconds: drawing and reading back the views and captions,
@@ -28,10 +29,6 @@ extern volatile std::sig_atomic_t render_stop_requested;
 
 // Every final name the options' outputs get: the pictures or films in --out, and each film's
 // numbered frames in --frames-dir, each with the option that put it there.
-struct OutputName {
-  std::string option;  // the option that named it: "--out", "--frames-dir" (main adds others')
-  std::string path;
-};
 std::vector<OutputName> output_names(const SnapshotOptions& options);
 
 // Renders every frame the options ask for of scene (start-up done) and writes the outputs into

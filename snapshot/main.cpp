@@ -51,8 +51,9 @@ void keep_scene_file() {
   print_paths(paths);
 }
 
+// A refusal writes nothing, the scene file of step 3 included.
 int fail(int status, const std::string& message) {
-  if (stop_signal_taken())
+  if (stop_signal_taken() || status == EXIT_BAD_INPUT)
     scene_file.undo();
   else
     keep_scene_file();
@@ -71,12 +72,18 @@ int stopped(const std::string& message) {
   return status;
 }
 
-// The scene given, as glTF, into files under the --gltf name. Read in the offscreen context the
-// start-up made current.
+// The scene given, as glTF, into files under the --gltf name; refused when the scene is one no
+// valid file can hold. Read in the offscreen context the start-up made current.
 bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& table, const Scene& scene,
-                PendingFiles& files, std::string& error) {
+                PendingFiles& files, bool& refused, std::string& error) {
   const GltfFormat format = *gltf_format_for(options.gltf);
-  return files.write(options.gltf, scene_gltf_bytes(table, scene, "teaparty-snapshot", format), error);
+  std::vector<unsigned char> bytes;
+  if (!scene_gltf_bytes(table, scene, "teaparty-snapshot", format, bytes, error)) {
+    error = "--gltf: " + error;
+    refused = true;
+    return false;
+  }
+  return files.write(options.gltf, bytes, error);
 }
 
 // The whole run, from its command line to its exit status, in the start-up order.
@@ -111,26 +118,26 @@ int run(int argc, char** argv) {
                  clock_text(film_frame_time(options.from, options.to, options.step, options.frames, 0)).c_str());
   }
 
-  // 2. The folders made, and every final name free for a file (nothing there, or a regular
-  //    file), before anything is written: a refusal leaves everything as it was.
+  // 2. Every final name one file of its own, then the folders made, and every final name free
+  //    for a file (nothing there, or a regular file), before anything is written: a refusal
+  //    leaves everything as it was.
   const bool scene_to_stdout = options.save_scene == "-";
   // Each final name with the option that named it, for the message if it cannot be a file.
   std::vector<OutputName> names;
-  if (!options.save_scene.empty() && !scene_to_stdout) {
-    const std::string dir = folder_of(options.save_scene);
-    if (!dir.empty() && !folders.prepare(dir, "--save-scene", error)) return fail(EXIT_BAD_INPUT, error);
-    names.push_back({"--save-scene", options.save_scene});
-  }
-  if (!options.gltf.empty()) {
-    const std::string dir = folder_of(options.gltf);
-    if (!dir.empty() && !folders.prepare(dir, "--gltf", error)) return fail(EXIT_BAD_INPUT, error);
-    names.push_back({"--gltf", options.gltf});
+  if (!options.save_scene.empty() && !scene_to_stdout) names.push_back({"--save-scene", options.save_scene});
+  if (!options.gltf.empty()) names.push_back({"--gltf", options.gltf});
+  if (options.render)
+    for (const OutputName& name : output_names(options)) names.push_back(name);
+  if (!check_names_apart(names, error)) return fail(EXIT_BAD_INPUT, error);
+  for (const OutputName& name : names) {
+    if (name.option != "--save-scene" && name.option != "--gltf") continue;
+    const std::string dir = folder_of(name.path);
+    if (!dir.empty() && !folders.prepare(dir, name.option, error)) return fail(EXIT_BAD_INPUT, error);
   }
   if (options.render) {
     if (!folders.prepare(options.out, "--out", error)) return fail(EXIT_BAD_INPUT, error);
     if (!options.frames_dir.empty() && !folders.prepare(options.frames_dir, "--frames-dir", error))
       return fail(EXIT_BAD_INPUT, error);
-    for (const OutputName& name : output_names(options)) names.push_back(name);
   }
   for (const OutputName& name : names)
     if (!check_final_name(name.path, error)) return fail(EXIT_BAD_INPUT, name.option + ": " + error);
@@ -172,9 +179,10 @@ int run(int argc, char** argv) {
   // 5. The scene asked for, exported and every frame of it drawn and encoded. Nothing appears
   //    under a final name until all of it is written.
   PendingFiles files;
-  if (!options.gltf.empty() && !write_gltf(options, scene, asked, files, error)) {
+  bool refused = false;
+  if (!options.gltf.empty() && !write_gltf(options, scene, asked, files, refused, error)) {
     files.discard();
-    return fail(EXIT_FAILED, error);
+    return fail(refused ? EXIT_BAD_INPUT : EXIT_FAILED, error);
   }
   RenderTimes times;
   if (options.render && !render_outputs(options, asked, files, isatty(STDERR_FILENO) != 0, times, error)) {

@@ -9,11 +9,44 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "base/quoted.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The file path reaches: absolute, the folders that exist through their links, the rest as
+// written with "." and ".." taken out.
+fs::path resolved(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec) return fs::path(path).lexically_normal();
+  const fs::path r = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : r;
+}
+
+}  // namespace
+
+bool check_names_apart(const std::vector<OutputName>& names, std::string& error) {
+  // A film's frames can be many thousands of names: each is looked up among those before it.
+  std::map<fs::path, size_t> seen;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto placed = seen.emplace(resolved(names[i].path), i);
+    if (placed.second) continue;
+    const OutputName& a = names[placed.first->second];
+    const OutputName& b = names[i];
+    const std::string first = a.option + " " + in_quotes(a.path, SHOWN_PATH_MAX);
+    error = a.option == b.option ? first + " and " + in_quotes(b.path, SHOWN_PATH_MAX) + " are one file"
+                                 : first + " and " + b.option + " " + in_quotes(b.path, SHOWN_PATH_MAX) +
+                                       " are one file: one would replace the other";
+    error += "; give each output a name of its own";
+    return false;
+  }
+  return true;
+}
 
 bool OutputFolders::prepare(const std::string& dir, const std::string& option, std::string& error) {
   const std::string prefix = option + ": cannot write to " + in_quotes(dir, SHOWN_PATH_MAX) + ": ";

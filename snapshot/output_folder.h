@@ -5,6 +5,19 @@
 #include <string>
 #include <vector>
 
+// A final name of the run's outputs, with the option that named it ("--out" for the pictures
+// and films, "--frames-dir", "--gltf", "--save-scene").
+struct OutputName {
+  std::string option;
+  std::string path;
+};
+
+// Whether every name reaches a file of its own: two that resolve to one file (the same text,
+// or folders that are one through a link, "." or "..", compared as the file system resolves
+// them, what does not exist yet lexically) would leave only the last one written. Otherwise
+// false with a message naming both options and paths in error. Touches nothing.
+bool check_names_apart(const std::vector<OutputName>& names, std::string& error);
+
 class OutputFolders {
  public:
   // Makes dir (and its missing parents, each remembered) and proves a file can be created in

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "base/decimal.h"
 #include "base/quoted.h"
@@ -22,7 +23,7 @@ constexpr int kMaxFrameMs = 60000;
 bool parse_hour(const std::string& flag, const std::string& text, double& out, std::string& error) {
   double d = 0;
   if (!parse_decimal(text, d)) {
-    error = flag + ": " + in_quotes(text) + " is not a number";
+    error = flag + ": " + not_a_number(text);
     return false;
   }
   if (!(d >= 0 && d <= 24)) {
@@ -51,6 +52,7 @@ struct LineFacts {
   std::string time;           // its value as typed
   FilmTexts texts;
   SceneValues scene;          // the scene's values, in the options' order, as read so far
+  std::map<std::string, std::string> outputs_named;  // each output option given, with its value
 };
 
 // The checks that need the whole line: films hold together, film-only options have a film.
@@ -126,12 +128,24 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
       return read(value, error);
     };
   };
+  // An option that names where an output goes: given again, the first would be written nowhere.
+  auto once = [&facts](const char* name, ReadOption read) {
+    return [&facts, name, read](const std::string& value, std::string& error) {
+      const auto placed = facts.outputs_named.emplace(name, value);
+      if (!placed.second) {
+        error = std::string("--") + name + " is given twice (" + in_quotes(placed.first->second, SHOWN_PATH_MAX) +
+                " and " + in_quotes(value, SHOWN_PATH_MAX) + "): only the last would be written; give it once";
+        return false;
+      }
+      return read(value, error);
+    };
+  };
   // A folder named by the option.
-  auto folder = [](const char* name, std::string& out) {
-    return not_empty(name, "folder", [&out](const std::string& value, std::string&) {
+  auto folder = [once](const char* name, std::string& out) {
+    return once(name, not_empty(name, "folder", [&out](const std::string& value, std::string&) {
       out = value;
       return true;
-    });
+    }));
   };
   auto hour = [](const char* name, double& out, std::string& text) {
     return [name, &out, &text](const std::string& value, std::string& error) {
@@ -179,22 +193,23 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   line.option("save-scene", OptionTakes::VALUE, "FILE",
               "write the whole scene, every value with its control and range (- for standard output); alone "
               "it renders nothing, with any output option it renders too",
-              not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
+              once("save-scene", not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
                 o.save_scene = file == "/dev/stdout" ? "-" : file;
                 return true;
-              }));
+              })));
   line.option("gltf", OptionTakes::VALUE, "FILE",
               "write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text with the data inside): the scene "
               "graph's nodes, their meshes and colours, the sun and lamp lights and the three views' cameras; "
               "alone it renders no picture, with any output option it renders too",
-              [&o](const std::string& file, std::string& error) {
+              once("gltf", [&o](const std::string& file, std::string& error) {
                 if (!gltf_format_for(file)) {
                   error = "--gltf: " + in_quotes(file) + " is neither a .glb nor a .gltf file";
                   return false;
                 }
                 o.gltf = file;
                 return true;
-              });
+              }));
+  line.slip("glb", "gltf");
   line.text("\n");
   line.paragraph("Films of the day (all other values are held; a scene file's time is replaced by the film's, "
                  "and --time is refused beside a film):");
@@ -210,7 +225,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
                 facts.texts.step = value;
                 double d = 0;
                 if (!parse_decimal(value, d)) {
-                  error = "--step: " + in_quotes(value) + " is not a number";
+                  error = "--step: " + not_a_number(value);
                   return false;
                 }
                 if (!(d > 0) || !std::isfinite(d)) {

@@ -71,11 +71,41 @@ def node_parents(doc):
     return parents
 
 
-def scene_file_values(path):
-    """{name: value} of a scene file's "name = value" lines: what a file's provenance
-    (asset.extras.teaparty_scene) holds."""
-    lines = Path(path).read_text().splitlines()
-    return dict(re.fullmatch(r"(\S+) = (\S+)", l).groups() for l in lines if l and not l.startswith("#"))
+def scene_file_extras(path):
+    """{name: value} of a scene file's values as a glTF file's extras.teaparty_scene holds them:
+    a checkbox (its comment says "0|1") as a flag, a single number as a number, a pad's or a
+    turn's numbers as a list; each number as the float it reads as (a turn's as the double)."""
+    values, shape = {}, ""
+    for line in Path(path).read_text().splitlines():
+        if line.startswith("# \""):
+            shape = "0|1" if "0|1" in line else line.split(": ", 1)[1].split(" ")[0].rstrip(",")
+            continue
+        if not line or line.startswith("#"):
+            continue
+        name, value = re.fullmatch(r"(\S+) = (\S+)", line).groups()
+        if shape == "0|1":
+            values[name] = value == "1"
+        elif "," in shape:
+            numbers = [float(v) for v in value.split(",")]
+            values[name] = numbers if shape.startswith("AXIS") else [float32(v) for v in numbers]
+        else:
+            values[name] = float32(float(value))
+    return values
+
+
+def held_extras(extras):
+    """extras.teaparty_scene's values with their floats rounded to floats, as scene_file_extras
+    gives them (a turn's numbers are doubles and stay so)."""
+    def rounded(name, value):
+        if isinstance(value, list):
+            return value if name == "rotate" else [float32(v) for v in value]
+        return float32(value) if isinstance(value, float) else value
+    return {name: rounded(name, value) for name, value in extras["teaparty_scene"].items()}
+
+
+def float32(number):
+    """number rounded to the nearest float, as a double."""
+    return struct.unpack("<f", struct.pack("<f", number))[0]
 
 
 def named_nodes(document):
@@ -168,3 +198,14 @@ def only_colour(image):
     """The one colour of a picture that shows nothing but it, else None."""
     colours = image.getcolors(maxcolors=2)
     return colours[0][1][:3] if colours and len(colours) == 1 else None
+
+
+def mean_brightness(image, mask):
+    """The mean luma (Rec. 709 weights, 0 to 255) of the picture's pixels inside the 1-bit mask,
+    as a person sees the picture: the numbers as they are shown, sRGB."""
+    grey = image.convert("RGB").convert("L", (0.2126, 0.7152, 0.0722, 0))
+    count = pixel_count(mask)
+    if count == 0:
+        raise Failure("no pixels to weigh")
+    histogram = grey.histogram(mask=mask)
+    return sum(level * n for level, n in enumerate(histogram)) / count

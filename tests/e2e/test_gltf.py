@@ -15,19 +15,21 @@ upper limit, pans, zooms in and out, and a turned Perspective view.
   "Side" and "Perspective", the sun's light and, while the lamp is lit, the lamp's; and it
   warns of nothing.
 """
+import base64
 import functools
 import http.server
+import io
 import threading
 import urllib.parse
 
 import pytest
-from PIL import ImageChops
+from PIL import Image, ImageChops
 
 from teaparty_driving import paths
 from teaparty_driving.browser import Browser
 from teaparty_driving.gltf import SCENE_GRAPH_PARENTS as PARENTS
-from teaparty_driving.gltf import (camera_index, f3d_picture, intersection_over_union, messages, npm_tools, only_colour,
-                               pixel_count, read_gltf, silhouette, third_party_env, validate)
+from teaparty_driving.gltf import (camera_index, f3d_picture, intersection_over_union, mean_brightness, messages,
+                               npm_tools, only_colour, pixel_count, read_gltf, silhouette, third_party_env, validate)
 from teaparty_driving.pictures import read_picture
 from teaparty_driving.snapshot import run_snapshot, said
 from teaparty_driving.waiting import eventually
@@ -233,3 +235,41 @@ def test_three_js_reads_the_scene_graph_cameras_and_lights(exported, site, page,
     assert lights == ["PointLight"] * (2 if lit else 1), \
         f"{name}: lights {loaded['lights']}; expected the sun's{' and the lamp' if lit else ' alone'}: " \
         f"the lamp is {'lit' if lit else 'out'} at {SCENES[scene][1]} h"
+    # The lights keep the names the file gives them: getObjectByName finds them by those.
+    assert loaded["time"] == SCENES[scene][1], f"{name}: gltf.scene.userData's time is {loaded['time']!r}"
+    expected = {"sun_light": "PointLight", **({"lamp_light": "PointLight"} if lit else {})}
+    assert loaded["named"] == expected, \
+        f"{name}: getObjectByName found {loaded['named']}"
+
+
+# ---- The file's light in three.js, as the views light the park --------------------------------
+
+# three.js' picture through the Front camera, against teaparty-snapshot's Front view, over the
+# pixels where the view shows the park (not the sky): the mean brightness as shown, by day and
+# by night, with nothing but the file's own lights and materials. At least half the view's: the
+# file lights the park, its ambient light as each material's glow and the sun's or the lamp's
+# from just outside its sphere; and not blown past it either.
+BRIGHTNESS_LEAST, BRIGHTNESS_MOST = 0.5, 1.5
+
+
+@pytest.mark.parametrize("scene", ["noon", "night"])
+def test_three_js_lights_the_park_as_brightly_as_the_view(exported, site, page, work, capsys, scene):
+    folder, address = site
+    name = f"bright-{scene}.glb"
+    (folder / name).write_bytes(exported(scene).read_bytes())
+    page.open(f"{address}/three-load.html?file={urllib.parse.quote(name)}&render=Front")
+    loaded = eventually(lambda: page.driver.execute_script("return window.loaded || null"), 60,
+                        f"three.js did not finish loading {name}")
+    assert loaded.get("picture"), f"{name}: three.js drew no picture: {loaded.get('failed')}; {loaded['said']}"
+    drawn = Image.open(io.BytesIO(base64.b64decode(loaded["picture"].split(",", 1)[1]))).convert("RGB")
+    view = snapshot_views(work / "views", SCENES[scene][0])["front"]
+    sky = only_colour(snapshot_views(work / "sky", dict(SCENES[scene][0], **AWAY))["front"])
+    park = silhouette(view, sky)
+    ours, theirs = mean_brightness(view, park), mean_brightness(drawn, park)
+    with capsys.disabled():
+        print(f"\npark brightness through Front, {scene}: teaparty-snapshot {ours:.1f}, three.js {theirs:.1f} "
+              f"({theirs / ours:.2f} of the view's)")
+    if not BRIGHTNESS_LEAST <= theirs / ours <= BRIGHTNESS_MOST:
+        kept = keep_pictures(f"bright-{scene}", {"three": drawn, "snapshot": view})
+        pytest.fail(f"{scene}: three.js shows the park at {theirs:.1f}, {theirs / ours:.2f} of the view's {ours:.1f} "
+                    f"(from {BRIGHTNESS_LEAST} to {BRIGHTNESS_MOST} expected); pictures in {kept}")

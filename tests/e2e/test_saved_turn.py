@@ -60,11 +60,11 @@ def test_ctrl_p_keeps_the_turn_the_view_was_given(display, work):
         x, y = panel.point("Toggle Wireframe")
         user_input.move(x + 40, y)  # keys go to the window under the pointer
         user_input.keys("ctrl+p")
-        note = panel.wait(lambda p: [p.note()] if (p.note() or "").startswith("Views saved: ") else None,
-                          "Ctrl+P over the panel gave no note 'Views saved: ...'", limit=60)[0]
+        note = panel.wait(lambda p: [p.note()] if (p.note() or "").startswith("Views saved with teaparty.scene and teaparty.glb: ") else None,
+                          "Ctrl+P over the panel gave no note 'Views saved with teaparty.scene and teaparty.glb: ...'", limit=60)[0]
     finally:
         program.stop()
-    views = note.removeprefix("Views saved: ").rstrip("/")
+    views = note.removeprefix("Views saved with teaparty.scene and teaparty.glb: ").rstrip("/")
     scene = f"{views}/teaparty.scene"
     given = render(work / "given", *HELD, "--rotate", HALF_TURN)
     saved = render(work / "saved", "--scene", scene)

@@ -16,7 +16,7 @@ import pytest
 from PIL import Image, ImageChops
 
 from teaparty_driving import paths, user_input, x11
-from teaparty_driving.gltf import read_gltf, scene_file_values
+from teaparty_driving.gltf import held_extras, read_gltf, scene_file_extras
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import compare_golden, window_picture
 from teaparty_driving.program import Teaparty
@@ -178,8 +178,8 @@ def scene(viewer, changed):
 @pytest.fixture(scope="class")
 def views(viewer, scene):
     """The folder Ctrl+P kept the views in (after the Ctrl+S)."""
-    said = key_over_panel(viewer.panel, "p", "Views saved: ")
-    return said.removeprefix("Views saved: ").rstrip("/")
+    said = key_over_panel(viewer.panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
+    return said.removeprefix("Views saved with teaparty.scene and teaparty.glb: ").rstrip("/")
 
 
 @pytest.fixture(scope="class")
@@ -235,8 +235,8 @@ class TestRoundTrip:
         turned by the ball comes back from the scene file's axis and angle within rounding."""
         kept = read_gltf(os.path.join(views, "teaparty.glb"))
         assert kept.doc["asset"]["generator"] == "teaparty", f"asset {kept.doc['asset']}"
-        values = scene_file_values(os.path.join(views, "teaparty.scene"))
-        assert kept.doc["asset"]["extras"]["teaparty_scene"] == values, "the glTF's values against the scene file's"
+        values = scene_file_extras(os.path.join(views, "teaparty.scene"))
+        assert held_extras(kept.doc["asset"]["extras"]) == values, "the glTF's values against the scene file's"
         tool_file = viewer.work / "tool.glb"
         done = snapshot("--scene", f"{views}/teaparty.scene", "--gltf", tool_file)
         assert done.returncode == 0, f"teaparty-snapshot --gltf: status {done.returncode}: {done.stderr}"
@@ -430,8 +430,9 @@ def test_a_hostile_folder_name_is_shown_escaped(start_teaparty, work):
     shown = f"{work}/{HOSTILE_SHOWN}"
     said = key_over_panel(panel, "s", "Scene saved: ")
     assert re.fullmatch(re.escape(f"Scene saved: {shown}/") + STAMP + r"\.scene", said), f"Ctrl+S said '{said}'"
-    said = key_over_panel(panel, "p", "Views saved: ")
-    assert re.fullmatch(re.escape(f"Views saved: {shown}/") + STAMP + "/", said), f"Ctrl+P said '{said}'"
+    said = key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
+    assert re.fullmatch(re.escape(f"Views saved with teaparty.scene and teaparty.glb: {shown}/") + STAMP + "/", said), \
+        f"Ctrl+P said '{said}'"
     folder.chmod(0o555)
     try:
         said = key_over_panel(panel, "p", "Views not saved: ")
@@ -458,7 +459,7 @@ def test_ctrl_p_failing_at_each_rename_leaves_the_folder_as_it_was(start_teapart
     program = start_teaparty("--moving-sun=0", "--time", "13", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
     rename_faults.say("")
-    key_over_panel(panel, "p", "Views saved: ")
+    key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
     (saves / "mine.scene").write_text("time = 3\n")
     count = len(rename_faults.renames())
     assert count >= 6, f"a rename a file and one for the folder: {rename_faults.renames()}"
@@ -530,7 +531,8 @@ def test_a_save_killed_where_names_are_claimed_leaves_nothing_read_as_a_save(sta
     program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
     rename_faults.say("no-renameat2 no-link")
-    said = key_over_panel(panel, letter, "Scene saved: " if letter == "s" else "Views saved: ")
+    want = "Scene saved: " if letter == "s" else "Views saved with teaparty.scene and teaparty.glb: "
+    said = key_over_panel(panel, letter, want)
     first = os.path.basename(said.split(": ", 1)[1].rstrip("/"))
     kill_at = len(rename_faults.renames())  # the save's last rename: the one over the claim
     rename_faults.say(f"no-renameat2 no-link signal {kill_at} {int(signal.SIGKILL)}")
@@ -581,7 +583,7 @@ def test_a_held_save_key_saves_once(start_teaparty, work):
     user_input.keys("Escape")
     assert len(shown) < 7, f"a held Backspace in a field did not repeat: it shows '{shown}'"
     panel.park()
-    for letter, want in (("s", "Scene saved: "), ("p", "Views saved: ")):
+    for letter, want in (("s", "Scene saved: "), ("p", "Views saved with teaparty.scene and teaparty.glb: ")):
         x, y = panel.point("Toggle Wireframe")
         user_input.move(x + 40, y)
         hold(f"ctrl+{letter}", 2)
@@ -620,8 +622,8 @@ def test_view_larger_than_the_renderer_draws_is_made_smaller(start_teaparty, wor
     eventually(lambda: geometry(front)[3 - axis] == size[1 - axis] and geometry(front)[2 + axis] < size[axis], 20,
                lambda: f"the Front window is {geometry(front)[2:]} after {size} was asked for", program=program)
     shown = geometry(front)[2:]
-    said = key_over_panel(panel, "p", "Views saved: ")
-    folder = said.removeprefix("Views saved: ").rstrip("/")
+    said = key_over_panel(panel, "p", "Views saved with teaparty.scene and teaparty.glb: ")
+    folder = said.removeprefix("Views saved with teaparty.scene and teaparty.glb: ").rstrip("/")
     with Image.open(os.path.join(folder, "front.png")) as picture:
         saved = picture.convert("RGB")
     assert saved.size == tuple(shown), f"front.png is {saved.size}, the window {shown}"

@@ -91,6 +91,49 @@ def test_anything_but_a_regular_file_is_refused(work, kind, name, args, reason, 
     assert run.out == "", f"{label} printed: {run.out!r}"
 
 
+# ---- Two outputs of one run under one name: one would be lost. Refused (exit 2) before anything
+# is made, drawn or written, whether the names are the same text or only reach the same file (a
+# folder through a link, a "..", the current folder spelt out), and whether the other is a
+# name given or one of the pictures, films or frames the run writes; so is an output option
+# given twice, of which only the last would be written. Run in the folder W, which holds "d", a
+# link "l" to it, and the old files "a.glb" and "d/front.png".
+
+@pytest.mark.parametrize("args, named", [
+    ("--gltf a.glb --save-scene a.glb", ["--gltf", "--save-scene"]),
+    ("--gltf W/a.glb --save-scene ./a.glb", ["--gltf", "--save-scene"]),
+    ("--save-scene front.png --out .", ["--save-scene", "--out"]),
+    ("--save-scene l/front.png --view front --out d", ["--save-scene", "--out"]),
+    ("--save-scene l/../d/side.png --out d/./", ["--save-scene", "--out"]),
+    ("--gltf d/tiled.webp.glb --save-scene d/tiled.webp.glb --tile --out d", ["--gltf", "--save-scene"]),
+    ("--save-scene d/tiled.webp --tile --frames 2 --out l", ["--save-scene", "--out"]),
+    ("--save-scene f/front-0002.png --view front --frames 2 --out m --frames-dir f", ["--save-scene", "--frames-dir"]),
+    ("--view front --frames 2 --out d --frames-dir d --save-scene d/front.webp", ["--save-scene", "--out"]),
+    ("--gltf a.glb --gltf b.glb", ["--gltf"]),
+    ("--save-scene a.scene --save-scene b.scene", ["--save-scene"]),
+    ("--out x --size 16 --out y", ["--out"]),
+    ("--frames 2 --frames-dir f --frames-dir g", ["--frames-dir"]),
+])
+def test_two_outputs_under_one_name_are_refused(work, args, named):
+    (work / "d").mkdir()
+    (work / "l").symlink_to("d")
+    (work / "a.glb").write_text("OLD\n")
+    (work / "d" / "front.png").write_text("OLD\n")
+    before = describe(work)
+    run = run_snapshot(*args.replace("W", str(work)).split(), cwd=work)
+    assert run.status == 2, f"{args}: {said(run)}"
+    said_options = re.findall(r"--[a-z-]+", run.err.split("(see --help)")[0])
+    assert all(option in said_options for option in named), f"{args}: the message names not {named}: {run.err!r}"
+    assert describe(work) == before, f"{args}: the folder changed: before {before}; after {describe(work)}"
+    assert run.out == "", f"{args}: printed {run.out!r}"
+
+
+def test_outputs_beside_each_other_under_names_of_their_own_are_written(work):
+    run = run_snapshot("--view", "front", "--size", 16, "--out", ".", "--save-scene", "front.scene",
+                       "--gltf", "front.glb", cwd=work)
+    assert run.status == 0, said(run)
+    assert entries(work) == ["front.glb", "front.png", "front.scene"], f"written: {entries(work)}"
+
+
 def test_a_regular_file_is_replaced_and_keeps_its_mode(work):
     folder = work / "kept"
     folder.mkdir()

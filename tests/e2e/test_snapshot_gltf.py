@@ -8,14 +8,10 @@ import struct
 import pytest
 
 from teaparty_driving.gltf import SCENE_GRAPH_PARENTS as PARENTS
-from teaparty_driving.gltf import accessor_values, node_parents, read_gltf, scene_file_values
+from teaparty_driving.gltf import accessor_values, float32, held_extras, node_parents, read_gltf, scene_file_extras
 from teaparty_driving.snapshot import entries, run_snapshot, said
 
 OPTIONS = ["--time", "2", "--teapot-size", "2.5", "--rotate", "0,1,0,30", "--wireframe=0"]
-
-
-def float32(number):
-    return struct.unpack("<f", struct.pack("<f", number))[0]
 
 
 @pytest.fixture(scope="module")
@@ -86,7 +82,7 @@ def test_the_scene_graph_and_what_lies_beside_it(written):
     assert {n: p for n, p in parents.items() if n in PARENTS} == PARENTS, "the nesting of the scene's nodes"
     roots = [doc["nodes"][i]["name"] for i in doc["scenes"][doc["scene"]]["nodes"]]
     # At 2 the lamp is lit: the sun's light and the lamp's.
-    assert roots == ["environment", "Front", "Side", "Perspective", "sun light", "lamp light"], f"roots {roots}"
+    assert roots == ["environment", "Front", "Side", "Perspective", "sun_light", "lamp_light"], f"roots {roots}"
     cameras = [doc["cameras"][n["camera"]] for n in doc["nodes"] if "camera" in n]
     assert [c["type"] for c in cameras] == ["orthographic"] * 3, f"cameras {cameras}"
     lights = doc["extensions"]["KHR_lights_punctual"]["lights"]
@@ -96,13 +92,21 @@ def test_the_scene_graph_and_what_lies_beside_it(written):
     assert "environment" not in named and set(named) <= set(PARENTS), f"meshes {named}"
 
 
-def test_provenance_is_the_scene_files_values(written):
+def test_provenance_is_the_scene_files_values_as_numbers_and_flags(written):
     work, _ = written
-    asset = read_gltf(work / "scene.glb").doc["asset"]
+    doc = read_gltf(work / "scene.glb").doc
+    asset = doc["asset"]
     assert asset["generator"] == "teaparty-snapshot" and asset["version"] == "2.0", f"asset {asset}"
-    values = scene_file_values(work / "scene.scene")
-    assert asset["extras"]["teaparty_scene"] == values, "the file's values against the scene file's"
-    assert values["teapot-size"] == "2.5", "the options given are not in the scene file"
+    values = scene_file_extras(work / "scene.scene")
+    assert values["teapot-size"] == 2.5 and values["wireframe"] is False, "the options given are not in the scene file"
+    # In the asset's extras, and in the scene's, which Blender makes the scene's custom properties.
+    for where, extras in (("asset", asset["extras"]), ("scene", doc["scenes"][doc["scene"]]["extras"])):
+        def kind(value):
+            return "flag" if isinstance(value, bool) else "list" if isinstance(value, list) else "number"
+        kinds = {name: kind(value) for name, value in extras["teaparty_scene"].items()}
+        assert kinds == {name: kind(value) for name, value in values.items()}, \
+            f"the {where}'s extras hold other kinds of value than the scene file: {kinds}"
+        assert held_extras(extras) == values, f"the {where}'s extras against the scene file's values"
 
 
 def test_the_text_form_holds_the_same(written):
@@ -121,3 +125,18 @@ def test_with_pictures_both_are_written(tmp_path):
     assert entries(tmp_path) == ["pictures", "s.gltf"] and entries(tmp_path / "pictures") == ["front.png"], \
         f"written: {entries(tmp_path)}, {entries(tmp_path / 'pictures')}"
     assert sorted(run.out.split()) == sorted([str(tmp_path / "pictures" / "front.png"), str(tmp_path / "s.gltf")])
+
+
+# Scenes whose numbers no glTF file can hold (its numbers are floats): objects moved to the edge
+# of a float's range, whose vertices then overflow; and pans so far that a camera's place,
+# scaled by its zoom, lies past a float.
+@pytest.mark.parametrize("options", [
+    ["--teacup-x=-3.4e38", "--teaspoon-x=-3.4e38"],
+    ["--front-pan-and-crane=1e38,0", "--front-zoom=-5"],
+], ids=["objects-at-the-edge", "pans-past-a-float"])
+def test_a_scene_no_file_can_hold_is_refused_and_nothing_written(tmp_path, options):
+    run = run_snapshot(*options, "--gltf", tmp_path / "out" / "t.glb", "--save-scene", tmp_path / "t.scene")
+    assert run.status == 2, f"{' '.join(options)}: {said(run)}"
+    assert "--gltf" in run.err and "float" in run.err, f"the message: {run.err!r}"
+    assert run.out == "", f"printed as written: {run.out!r}"
+    assert entries(tmp_path) == [], f"left behind: {entries(tmp_path)}"

@@ -274,18 +274,113 @@ TEST_F(Export, NodesNestAsTheWalkNestsThemWithTheCamerasAndLightsBeside) {
     for (int k = 0; k < kNodeCount; ++k) EXPECT_EQ(parent[k], kNodes[k].parent) << kNodes[k].name;
     std::vector<std::string> roots;
     for (int r : a.roots) roots.push_back(a.nodes[r].name);
-    std::vector<std::string> expected = {"environment", "Front", "Side", "Perspective", "sun light"};
-    if (lamp_lit(hour, light_on_time, light_off_time)) expected.push_back("lamp light");
+    std::vector<std::string> expected = {"environment", "Front", "Side", "Perspective", "sun_light"};
+    if (lamp_lit(hour, light_on_time, light_off_time)) expected.push_back("lamp_light");
     EXPECT_EQ(roots, expected);
     EXPECT_EQ(a.cameras.size(), 3u);
-    ASSERT_EQ(a.lights.size(), expected.size() - 4);
-    // The sun light where the day cycle puts light 0, in the colour it gives it.
-    const GltfNode& sun_light = a.nodes[a.roots[4]];
-    for (int c = 0; c < 3; ++c) {
-      EXPECT_FLOAT_EQ(float(sun_light.translation[c]), sun_position[c]);
-      EXPECT_NEAR(a.lights[0].color[c] * a.lights[0].intensity, sun_intensity[c], 1e-6);
+    EXPECT_EQ(a.lights.size(), expected.size() - 4);
+  }
+}
+
+// The sRGB number a linear value shows as: the inverse of the curve the file's colours went
+// through, so that a colour read back is the views' number.
+double srgb_of(double linear) {
+  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
+
+// The sphere round a node's mesh in scene coordinates: the middle of its box and the farthest
+// vertex from there.
+struct Sphere {
+  double centre[3] = {0, 0, 0}, radius = 0;
+};
+Sphere sphere_of(const GltfAsset& a, int node) {
+  const M4 world = world_matrices(a)[node];
+  std::vector<Vec3> points;
+  for (const GltfPrimitive& p : a.meshes[a.nodes[node].mesh].primitives)
+    for (size_t v = 0; v < p.positions.size(); v += 3) points.push_back(apply(world, &p.positions[v]));
+  Box box;
+  for (const Vec3& p : points) box.add(p);
+  Sphere s;
+  s.centre[0] = (box.lo.x + box.hi.x) / 2, s.centre[1] = (box.lo.y + box.hi.y) / 2, s.centre[2] = (box.lo.z + box.hi.z) / 2;
+  for (const Vec3& p : points)
+    s.radius = std::max(s.radius, std::hypot(p.x - s.centre[0], p.y - s.centre[1], p.z - s.centre[2]));
+  return s;
+}
+
+// What the views show at day and at night, in the file: the lights' colours and strengths
+// (the views' light reaching the park's centre, the origin, with glTF's fall-off), each light
+// just outside its sphere on the park's side so that the sphere shadows nothing, no sun by
+// night; and every material's colours, linear, glowing with GL's ambient term: the sun's light
+// and the global 0.2 by day, the lamp's light and the 0.2 by night.
+TEST_F(Export, LightsAndMaterialsFollowTheDayCycle) {
+  const SceneState start = SceneState::capture();
+  const struct {
+    const char* name;
+    float hour, sun_width;
+  } scenes[] = {{"noon", 14, 2}, {"night", 2, 2}, {"dusk, a wide sun", 19, 15}};
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    start.restore();
+    sun_time = scene.hour;
+    sun_width = scene.sun_width;
+    update_day_cycle();  // the sun's light and the lamp's switch, for the checks below
+    const GltfAsset a = scene_asset({}, Scene::capture(), "test");
+    const bool lit = lamp_lit(scene.hour, light_on_time, light_off_time);
+    ASSERT_EQ(a.lights.size(), lit ? 2u : 1u);
+    // emitter node, the light's GL colour
+    const struct {
+      int node;
+      const float* rgb;
+    } shone[] = {{1, sun_intensity}, {12, light_color}};
+    for (size_t l = 0; l < a.lights.size(); ++l) {
+      const GltfNode& node = a.nodes[a.roots[4 + l]];
+      SCOPED_TRACE(node.name);
+      const Sphere emitter = sphere_of(a, shone[l].node);
+      const double* t = node.translation;
+      const double from_centre = std::hypot(t[0] - emitter.centre[0], t[1] - emitter.centre[1], t[2] - emitter.centre[2]);
+      EXPECT_GT(from_centre, emitter.radius + 0.25) << "the light is not outside its sphere of radius " << emitter.radius;
+      EXPECT_LT(from_centre, emitter.radius + 0.5) << "the light is not just outside its sphere";
+      const double to_park = std::hypot(t[0], t[1], t[2]);
+      EXPECT_NEAR(to_park, std::hypot(emitter.centre[0], emitter.centre[1], emitter.centre[2]) - from_centre, 1e-4)
+          << "the light is not between its sphere and the park's centre";
+      for (int c = 0; c < 3; ++c) {
+        // Linear radiance on a white surface facing the light at the park's centre.
+        const double reaching = a.lights[l].color[c] * a.lights[l].intensity / (M_PI * to_park * to_park);
+        EXPECT_NEAR(srgb_of(reaching), std::max(0.0f, shone[l].rgb[c]), 1e-4) << "channel " << c;
+      }
+    }
+    if (scene.hour == 2) {
+      EXPECT_EQ(a.lights[0].intensity, 0) << "the sun shines at night";
+    }
+    if (scene.hour == 14) {
+      EXPECT_GT(a.lights[0].intensity, 100) << "the sun is weak at noon";
+    }
+    float ambient[3];
+    for (int c = 0; c < 3; ++c) ambient[c] = 0.2f + sun_intensity[c] + (lit ? light_color[c] : 0);
+    for (const GltfMaterial& m : a.materials) {
+      SCOPED_TRACE(m.name);
+      for (int c = 0; c < 3; ++c) {
+        // A colour number past 1 (the lamp's globe) is lit as it is and shown at most 1.
+        const double colour = srgb_of(m.base_color[c]), glow = srgb_of(m.emissive[c]);
+        if (colour > 1 - 1e-6)
+          EXPECT_GE(glow, std::min(1.0, colour * ambient[c]) - 1e-5) << "channel " << c;
+        else
+          EXPECT_NEAR(glow, std::min(1.0, colour * ambient[c]), 1e-5) << "channel " << c;
+      }
     }
   }
+  // The leaves' green by day and by night: the colour the views draw them in, glowing with what
+  // the ambient light makes of it.
+  start.restore();
+  sun_time = 2;
+  const GltfAsset night = scene_asset({}, Scene::capture(), "test");
+  start.restore();
+  sun_time = 14;
+  const GltfAsset noon = scene_asset({}, Scene::capture(), "test");
+  const GltfMaterial& by_night = night.materials[night.meshes[night.nodes[8].mesh].primitives[0].material];
+  const GltfMaterial& by_day = noon.materials[noon.meshes[noon.nodes[8].mesh].primitives[0].material];
+  for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(by_night.base_color[c], by_day.base_color[c]) << c;
+  EXPECT_GT(by_day.emissive[1], 2 * by_night.emissive[1]) << "the leaves glow as much by night as by day";
 }
 
 TEST_F(Export, FacesTurnToTheirNormalsWhichHaveUnitLength) {

@@ -173,14 +173,16 @@ TEST_F(Snapshot, AFilmLeavesTheSceneAsItFoundIt) {
   const std::vector<SceneOption>& table = scene_options();
   const Scene& asked = options.scene;
   const SceneState before = SceneState::capture();
-  const std::vector<unsigned char> first = scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY);
+  std::vector<unsigned char> first, again;
+  ASSERT_TRUE(scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY, first, error)) << error;
 
   PendingFiles files;
   RenderTimes times;
   ASSERT_TRUE(render_outputs(options, asked, files, false, times, error)) << error;
   files.discard();
   EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "the film left these changed";
-  EXPECT_TRUE(scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY) == first);
+  ASSERT_TRUE(scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY, again, error)) << error;
+  EXPECT_TRUE(again == first);
 }
 
 // --rotate gives view_rotate the matrix GL's own glRotatef makes.

@@ -176,7 +176,8 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
   ASSERT_TRUE(parse_viewer({"--help", "--time", "99"}, o, error));
   EXPECT_TRUE(o.help);
   const std::string help = viewer_usage_text();
-  for (const char* part : {"--scene FILE", "--save-dir DIR", "--check", "--time X", "--moving-sun[=0|1]", "Ctrl+S", "Ctrl+P"})
+  for (const char* part : {"--scene FILE", "--save-dir DIR", "--check", "--time X", "--moving-sun[=0|1]", "Ctrl+S", "Ctrl+P",
+                           "teaparty.scene", "teaparty.glb"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
 
   // --check only marks the line for checking, wherever it stands: the rest is read as without

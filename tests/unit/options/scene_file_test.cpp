@@ -214,7 +214,7 @@ TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"time = 5\nteapot-q = 1\n", "bad.scene:2: unknown name 'teapot-q'"},
+      {"time = 5\nteapot-q = 1\n", "bad.scene:2: unknown name 'teapot-q': did you mean teapot-x or teapot-z?"},
       {"# comment\n\ntime = soon\n", "bad.scene:3: time: 'soon' is not a number"},
       {"time = 0x10\n", "bad.scene:1: time: '0x10' is not a number"},
       {"teapot-size = 6\n", "bad.scene:1: teapot-size: 6 is outside 0.5 to 5"},
@@ -222,6 +222,10 @@ TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
       {"--time = 5\n", "bad.scene:1: unknown name '--time' (names are written without the leading --)"},
       {"time =\n", "bad.scene:1: time: '' is not a number"},
       {"size = 800\n", "bad.scene:1: unknown name 'size'"},
+      // The slips the command line names, named here too.
+      {"teapot-sise = 2\n", "bad.scene:1: unknown name 'teapot-sise': did you mean teapot-size?"},
+      {"tme = 2\n", "bad.scene:1: unknown name 'tme': did you mean time?"},
+      {"time = 1,5\n", "bad.scene:1: time: '1,5' is not a number; use a point: 1.5"},
       {"front-pan-and-crane = 1\n", "bad.scene:1: front-pan-and-crane: '1' is not two numbers X,Y"},
       {"wireframe = yes\n", "bad.scene:1: wireframe: 'yes' is not 0 or 1"},
       {"rotate = 0,0,0,10\n", "bad.scene:1: rotate: the axis of '0,0,0,10' has no direction"},
@@ -338,6 +342,58 @@ TEST(SceneRotation, ASavedTurnGivesTheViewTheSameMatrix) {
   for (const auto& t : texts) {
     view_matrix_of(t[0]);
     EXPECT_EQ(saved_rotation_text(), t[1]) << t[0];
+  }
+}
+
+// Turns as people type them, small whole numbers, are where a matrix holds exact zeros and
+// exact halves (a half or quarter turn, an axis along a plane): every axis from -13 to 13 in
+// each part, at a quarter, a half and one and a half turns, and at -74, comes back bit for bit,
+// and the saved text saved again is the same text; a turn about a main axis is written as typed.
+TEST(SceneRotation, SmallWholeTurnsComeBackBitForBitAndSaveAgainTheSame) {
+  for (const int degrees : {90, 180, 540, -74}) {
+    int different = 0, resaved_differently = 0, count = 0;
+    std::string examples;
+    for (int x = -13; x <= 13; ++x)
+      for (int y = -13; y <= 13; ++y)
+        for (int z = -13; z <= 13; ++z) {
+          if (x == 0 && y == 0 && z == 0) continue;
+          ++count;
+          const std::string given = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "," +
+                                    std::to_string(degrees);
+          float held[16], back[16];
+          std::string error;
+          ASSERT_TRUE(parse_rotation(given, held, error)) << given << ": " << error;
+          const std::string saved = rotation_text(held);
+          ASSERT_TRUE(parse_rotation(saved, back, error)) << saved << ": " << error;
+          if (std::memcmp(held, back, sizeof held) != 0) {
+            if (++different <= 3) examples += "\n  " + given + " saved as " + saved + " came back otherwise";
+          } else if (rotation_text(back) != saved) {
+            if (++resaved_differently <= 3) examples += "\n  " + given + " saved as " + saved + " saved again as " +
+                                                        rotation_text(back);
+          }
+        }
+    EXPECT_EQ(different + resaved_differently, 0)
+        << "at " << degrees << " degrees, of " << count << " axes " << different << " do not come back and "
+        << resaved_differently << " save again otherwise, for instance:" << examples;
+  }
+  // given | saved
+  const char* const texts[][2] = {{"0,0,1,-74", "0,0,1,-74"}, {"0,6,1,180", "0,0.9864,0.1644,180"},
+                                  {"3,0,4,90", "0.6,0,0.8,90"}, {"0,-1,0,270", "0,-1,0,-90"}};
+  for (const auto& t : texts) {
+    float m[16];
+    std::string error;
+    ASSERT_TRUE(parse_rotation(t[0], m, error)) << error;
+    EXPECT_EQ(rotation_text(m), t[1]) << t[0];
+  }
+  // Saved a thousand times over, a half turn's text stays as it was written first.
+  std::string text = "0,6,1,180";
+  for (int i = 0; i < 1000; ++i) {
+    float m[16];
+    std::string error;
+    ASSERT_TRUE(parse_rotation(text, m, error)) << error;
+    const std::string again = rotation_text(m);
+    ASSERT_TRUE(i == 0 || again == text) << "save " << i << ": " << text << " became " << again;
+    text = again;
   }
 }
 

@@ -25,6 +25,14 @@ TEST(SnapshotCommandLine, TableOfLines) {
       {{"--time", "14"}, true, ""},
       {{"--time=14"}, true, ""},
       {{"--time", "0x10"}, false, "--time: '0x10' is not a number"},
+      // A decimal comma gets the panel's hint, in the panel's words.
+      {{"--time", "1,5"}, false, "--time: '1,5' is not a number; use a point: 1.5"},
+      {{"--teapot-size=-0,25"}, false, "--teapot-size: '-0,25' is not a number; use a point: -0.25"},
+      {{"--from", "1,5"}, false, "--from: '1,5' is not a number; use a point: 1.5"},
+      {{"--step", "0,5"}, false, "--step: '0,5' is not a number; use a point: 0.5"},
+      {{"--time", "1,5,2"}, false, "--time: '1,5,2' is not a number"},
+      // Another program's word for an option of ours.
+      {{"--glb", "x.glb"}, false, "unknown option '--glb': did you mean --gltf?"},
       {{"--size", "0x100"}, false, "--size: '0x100' is not a whole number"},
       {{"--time", "nan"}, false, "'nan' is not a number"},
       {{"--time", "24.5"}, false, "--time: 24.5 is outside 0 to 24"},
