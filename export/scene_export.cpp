@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/matrix4.h"
 #include "base/rotation.h"
 #include "export/lighting.h"
 #include "export/scene_meshes.h"
 #include "objects/graph.h"
+#include "objects/node_names.h"
 #include "render/projection.h"
 #include "render/render.h"
 #include "scene/handles.h"
@@ -25,54 +27,6 @@ namespace {
 
 // The views' windows are 400 x 400 pixels; the cameras show what such a window shows.
 constexpr int kViewPixels = 400;
-
-// A 4 x 4 matrix in GL's column-major order, in double precision.
-struct Mat {
-  double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  double& at(int row, int col) { return m[col * 4 + row]; }
-  double at(int row, int col) const { return m[col * 4 + row]; }
-};
-
-Mat operator*(const Mat& a, const Mat& b) {
-  Mat r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += a.at(i, k) * b.at(k, j);
-      r.at(i, j) = s;
-    }
-  return r;
-}
-
-double det3(const Mat& a) {
-  return a.at(0, 0) * (a.at(1, 1) * a.at(2, 2) - a.at(1, 2) * a.at(2, 1)) -
-         a.at(0, 1) * (a.at(1, 0) * a.at(2, 2) - a.at(1, 2) * a.at(2, 0)) +
-         a.at(0, 2) * (a.at(1, 0) * a.at(2, 1) - a.at(1, 1) * a.at(2, 0));
-}
-
-// The inverse of the upper 3 x 3 (zero where it has none), as the upper 3 x 3 of a matrix.
-Mat inverse3(const Mat& a) {
-  Mat r;
-  const double d = det3(a);
-  const double s = d != 0 ? 1 / d : 0;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-      r.at(i, j) = (a.at(i1, j1) * a.at(i2, j2) - a.at(i1, j2) * a.at(i2, j1)) * s;
-    }
-  return r;
-}
-
-// The inverse of an affine matrix (the model-view matrices are all affine).
-Mat inverse(const Mat& a) {
-  Mat r = inverse3(a);
-  for (int i = 0; i < 3; ++i) {
-    double t = 0;
-    for (int k = 0; k < 3; ++k) t -= r.at(i, k) * a.at(k, 3);
-    r.at(i, 3) = t;
-  }
-  return r;
-}
 
 Mat modelview() {
   float m[16];
@@ -119,26 +73,6 @@ void record(const shapes::ShapeCall& call, void* context) {
   RecordedShape r{call, modelview(), {}};
   glGetFloatv(GL_CURRENT_COLOR, r.colour);
   static_cast<std::vector<RecordedShape>*>(context)->push_back(r);
-}
-
-// The routine a node draws with, as it is called: the node's name without "_node" (the root's
-// routine is environment).
-std::string routine_name(const treenode* node) {
-  static const struct {
-    const treenode* node;
-    const char* name;
-  } kNodes[] = {
-#define TEAPARTY_NODE_NAME(name) {&name, #name},
-      TEAPARTY_SCENE_NODES(TEAPARTY_NODE_NAME)
-#undef TEAPARTY_NODE_NAME
-  };
-  std::string name;
-  for (const auto& n : kNodes)
-    if (n.node == node) name = n.name;
-  const std::string suffix = "_node";
-  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-    name.resize(name.size() - suffix.size());
-  return name == "env" ? "environment" : name;
 }
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }

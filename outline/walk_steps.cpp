@@ -1,7 +1,6 @@
 // walk_steps.cpp - the walk's order and the outline's words, from the graph's own links.
 #include "outline/walk_steps.h"
 
-#include <cstdio>
 
 #include "objects/lamp.h"
 #include "objects/park.h"
@@ -62,25 +61,6 @@ bool in_subtree(const std::vector<WalkStep>& steps, int i, int top) {
   return false;
 }
 
-std::string routine_name(const treenode* node) {
-  static const struct {
-    const treenode* node;
-    const char* name;
-  } kNodes[] = {
-#define TEAPARTY_NODE_NAME(name) {&name, #name},
-      TEAPARTY_SCENE_NODES(TEAPARTY_NODE_NAME)
-#undef TEAPARTY_NODE_NAME
-  };
-  for (const auto& n : kNodes) {
-    if (n.node != node) continue;
-    std::string name = n.name;
-    name.resize(name.size() - 5);  // "_node"
-    return name == "env" ? "environment" : name;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "node %p", static_cast<const void*>(node));
-  return text;
-}
 
 const std::vector<std::string>& scene_routine_names() {
   static const std::vector<std::string> names = [] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objects/graph.h"
+#include "objects/node_names.h"
 
 // One visit of the walk.
 struct WalkStep {
@@ -23,9 +24,6 @@ std::vector<WalkStep> walk_steps(treenode* root);
 // Whether step i of the walk lies in the subtree of step top (a step is in its own).
 bool in_subtree(const std::vector<WalkStep>& steps, int i, int top);
 
-// The routine a node draws with, as it is called ("trunk", "environment" for env_node); the
-// node's address in hex for a node that is not one of the scene's 17.
-std::string routine_name(const treenode* node);
 
 // What a routine draws, in a few words ("the trunk, a tapered cylinder"); "" for a routine that
 // is not one of the scene's.
