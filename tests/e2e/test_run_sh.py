@@ -328,6 +328,9 @@ def test_screenshots_are_taken_under_names_of_the_runs_own(viewer, tools_env, wo
             status = run.wait_exit(30)
             assert status == 143, f"run.sh ended with status {status} after SIGTERM, expected 143" + run.output_tail()
             run.expect_gone("SIGTERM")
+        # Only once every run has ended: the folder beside the picture is shared, and a run still
+        # stopping holds its own screenshots' folder there until it is done.
+        for run in runs_:
             left = leftovers(run.log.parent, shot)
             assert not left, f"left after SIGTERM: {left}"
     with Image.open(shot) as picture:
