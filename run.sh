@@ -8,8 +8,10 @@
 # all of it and removes the private folder.
 usage() {
   cat <<'USAGE'
-Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- arguments for the viewer (e.g. --scene FILE, or GLUT's -sync)]
+Usage: ./run.sh [--no-web | --wasm] [--listen ADDR] [--port N] [-- arguments for the viewer (e.g. --scene FILE, or GLUT's -sync)]
   --no-web       without a display: screenshots only, no browser access
+  --wasm         build the viewer as a static web site (WebAssembly) and serve it; the
+                 viewer then runs in the visitor's browser (docs/web.md)
   --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1 (reachable from other
                  machines, unencrypted: prefer an ssh tunnel)
   --port N       first port to try for the browser page (default 6080; the next free one is
@@ -28,12 +30,14 @@ caller_dir=$PWD
 cd "$(dirname "$0")"
 
 web=1
+wasm=0
 listen=127.0.0.1
-first_port=6080
+first_port=
 while [ $# -gt 0 ]; do
   case "$1" in
     --) shift; break ;;
     --no-web) web=0 ;;
+    --wasm) wasm=1 ;;
     --listen) [ $# -ge 2 ] || { echo "run.sh: --listen needs an address" >&2; exit 2; }
       listen=$2; shift ;;
     --listen=*) listen=${1#--listen=} ;;
@@ -46,6 +50,11 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ -n "$listen" ] || { echo "run.sh: --listen needs an address" >&2; exit 2; }
+if [ "$wasm" -eq 1 ] && [ "$web" -eq 0 ]; then
+  echo "run.sh: --wasm serves a page; --no-web serves none" >&2
+  exit 2
+fi
+[ -n "$first_port" ] || { [ "$wasm" -eq 1 ] && first_port=8000 || first_port=6080; }
 # Decimal whatever the zeros in front ("07100" is 7100, not octal); the digits counted before
 # any arithmetic, which would wrap a number too long for it.
 port_digits=${first_port#"${first_port%%[!0]*}"}
@@ -55,6 +64,17 @@ if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ ${#port_digits} -gt 5 ] || [ "$((10#0$
   exit 2
 fi
 first_port=$((10#$port_digits))
+
+if [ "$wasm" -eq 1 ]; then
+  # The page: built to WebAssembly, served as static files until Ctrl-C. The viewer's
+  # arguments become the link's address (its options are the page's).
+  [ $# -eq 0 ] || { echo "run.sh: --wasm takes no viewer arguments (the page reads them from its address)" >&2; exit 2; }
+  ./scripts/build-web.sh
+  case "$listen" in 127.* | localhost | ::1 | "[::1]") ;; *)
+    echo "run.sh: WARNING: serving the page on $listen, not only on this machine (plain HTTP)." >&2 ;;
+  esac
+  exec python3 scripts/serve_site.py build/web/www --listen "$listen" --port "$first_port"
+fi
 
 if [ -n "${TEAPARTY_BIN:-}" ]; then
   # A viewer built elsewhere (a sanitized one, for the tests): run as it is, ./build untouched.

@@ -1,0 +1,42 @@
+# platform.cmake - what the desktop finds on the system, for the page's build: GLUT on the
+# page's canvases, Dear ImGui compiled from Debian's source package, stb's headers, and GL
+# from Emscripten's WebGL 2; under the desktop's target names, so every folder's CMakeLists.txt
+# links as it does on the desktop.
+set(TEAPARTY_IMGUI_DIR ${PROJECT_BINARY_DIR}/imgui-1.86)
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/imgui-sources.sh ${PROJECT_BINARY_DIR}
+                RESULT_VARIABLE imgui_sources)
+if(NOT imgui_sources EQUAL 0)
+  message(FATAL_ERROR "could not fetch Dear ImGui's sources (scripts/imgui-sources.sh)")
+endif()
+
+add_library(teaparty_imgui STATIC
+  ${TEAPARTY_IMGUI_DIR}/imgui.cpp
+  ${TEAPARTY_IMGUI_DIR}/imgui_draw.cpp
+  ${TEAPARTY_IMGUI_DIR}/imgui_tables.cpp
+  ${TEAPARTY_IMGUI_DIR}/imgui_widgets.cpp
+  ${TEAPARTY_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
+# Debian's headers are included as <imgui.h> and <backends/...>; the same here.
+target_include_directories(teaparty_imgui SYSTEM PUBLIC ${TEAPARTY_IMGUI_DIR})
+target_compile_definitions(teaparty_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
+target_compile_options(teaparty_imgui PRIVATE -w)  # not our code: its warnings are not ours to mend
+
+add_library(teaparty_canvas_glut STATIC ${PROJECT_SOURCE_DIR}/site/canvas_glut.cpp)
+target_include_directories(teaparty_canvas_glut BEFORE PUBLIC ${PROJECT_SOURCE_DIR}/site/glut)
+target_link_options(teaparty_canvas_glut PUBLIC "SHELL:--js-library ${PROJECT_SOURCE_DIR}/site/canvas_glut.js")
+set_property(TARGET teaparty_canvas_glut APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/site/canvas_glut.js)
+
+add_library(GLUT::GLUT INTERFACE IMPORTED)
+target_link_libraries(GLUT::GLUT INTERFACE teaparty_canvas_glut)
+add_library(OpenGL::GL INTERFACE IMPORTED)
+target_link_options(OpenGL::GL INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
+add_library(OpenGL::GLU INTERFACE IMPORTED)
+add_library(PkgConfig::IMGUI INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::IMGUI INTERFACE teaparty_imgui)
+add_library(X11::X11 INTERFACE IMPORTED)
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+target_include_directories(PkgConfig::STB SYSTEM INTERFACE /usr/include/stb)
+
+# Emscripten's optimiser needs Debian's acorn, which a Node that is not Debian's own finds only
+# through NODE_PATH: every compile and link gets it, whoever runs the build.
+set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
