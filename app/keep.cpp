@@ -3,7 +3,8 @@
 // says so.
 #include "app/keep.h"
 
-#include <GL/glut.h>
+#include "app/kept_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -20,14 +21,8 @@
 
 #include "base/paths.h"
 #include "base/quoted.h"
-#include "export/scene_export.h"
 #include "files/pending_files.h"
-#include "files/png_file.h"
 #include "glui/glui.h"
-#include "options/scene_file.h"
-#include "options/scene_options.h"
-#include "render/render.h"
-#include "scene/handles.h"
 
 namespace {
 
@@ -36,15 +31,6 @@ constexpr double kFailureNoteSeconds = 12;  // a path and why it could not be wr
 
 GLUI* keep_panel = nullptr;
 std::string keep_dir;
-
-// "teaparty-20261216-142005" for the local time when.
-std::string dated_name(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char text[64];
-  std::strftime(text, sizeof text, "teaparty-%Y%m%d-%H%M%S", &local);
-  return text;
-}
 
 // name in dir as the viewer's notes show it: in the current folder without "./".
 std::string saved_in(const std::string& dir, const std::string& name) {
@@ -56,38 +42,6 @@ NewNames dated_names(const std::string& dir, const std::string& base, const std:
   return [dir, base, ending](int n) {
     return saved_in(dir, n == 1 ? base + ending : base + "-" + std::to_string(n) + ending);
   };
-}
-
-// The scene file of what the scene's variables, and so the panel's controls, hold now.
-std::vector<unsigned char> scene_bytes() {
-  const std::vector<SceneOption>& options = scene_options();
-  const std::string text = scene_file_text(options, live_scene_values(options));
-  return std::vector<unsigned char>(text.begin(), text.end());
-}
-
-// One view's pixels, read from its back buffer between drawing the frame and showing it, so
-// they are the window's own whatever covers it on the screen.
-struct ViewPicture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;  // rows top to bottom
-};
-
-// False, with why in error, for a window too large for a picture: asked before its pixels are
-// read, which would take gigabytes for nothing.
-bool read_view(int view, ViewPicture& p, std::string& error) {
-  glutSetWindow(window[view]);
-  p.width = glutGet(GLUT_WINDOW_WIDTH);
-  p.height = glutGet(GLUT_WINDOW_HEIGHT);
-  error = png_size_refusal(p.width, p.height);
-  if (!error.empty()) return false;
-  render_view_frame(view, draw_scene_graph);
-  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  glutSwapBuffers();  // and shown, as display would show it
-  rgb_top_down(rows.data(), p.width, p.height, 3, p.rgb);
-  return true;
 }
 
 void remove_folder(const std::string& dir, const std::vector<std::string>& names) {
@@ -258,29 +212,8 @@ bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& 
 }
 
 bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error) {
-  // The scene and the pictures of the same moment: nothing runs between them.
-  const std::vector<unsigned char> scene = scene_bytes();
-  const int previous = glutGetWindow();
-  const char* const names[] = {"front.png", "side.png", "perspective.png"};
-  std::vector<unsigned char> pngs[3];
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
-    ViewPicture p;
-    if (!read_view(v, p, error) || !png_bytes(p.width, p.height, p.rgb, pngs[v], error)) {
-      error = std::string(names[v]) + ": " + error;
-      if (previous) glutSetWindow(previous);
-      return false;
-    }
-  }
-  // Read in the last view's context, with the view windows' GL state.
-  const std::vector<SceneOption>& options = scene_options();
-  const std::vector<unsigned char> gltf =
-      scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
-  if (previous) glutSetWindow(previous);
   std::vector<KeptFile> files;
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
-  files.push_back({"teaparty.scene", scene});
-  files.push_back({"teaparty.glb", gltf});
-  return save_folder_now(save_dir, when, files, folder, error);
+  return kept_view_files(files, error) && save_folder_now(save_dir, when, files, folder, error);
 }
 
 bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<KeptFile>& files,

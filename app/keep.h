@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/kept_files.h"
+
 class GLUI;
 
 // Makes Ctrl+S and Ctrl+P over panel save into the folder save_dir.
@@ -24,11 +26,6 @@ bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& 
 // hidden name and renamed into place once everything is in it. Needs the view windows.
 bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error);
 
-// One file of a saved folder: its name in the folder and its bytes.
-struct KeptFile {
-  std::string name;
-  std::vector<unsigned char> bytes;
-};
 // The files, in order, in a new folder save_dir/teaparty-YYYYMMDD-HHMMSS (-2, -3, ... when
 // taken, never over anything), filled under a hidden name and renamed into place once
 // everything is in it; a stop signal meanwhile takes it away before it ends the viewer. Sets

@@ -1,52 +1,56 @@
-// main.cpp - the page's start-up, for now: the four windows in their desktop places, the views
-// cleared to the sky's colour and Dear ImGui's OpenGL 3 backend drawing in "Control".
+// main.cpp - the viewer in the page: the address read as the command line, the desktop's
+// start-up sequence on the page's canvases, Ctrl+S and Ctrl+P as downloads, then the browser's
+// animation frames for good.
 #include <GL/glut.h>
-#include <GLES3/gl3.h>
+#include <emscripten.h>
 
-#include <backends/imgui_impl_opengl3.h>
-#include <imgui.h>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "options/scene_options.h"
+#include "scene/handles.h"
+#include "site/address.h"
+#include "site/downloads.h"
 
 namespace {
-int control = 0;
 
-void clear_view() {
-  glClearColor(0.7f, 0.7f, 1.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+// The page's message line (index.html), as text: whatever the address held shows as typed.
+EM_JS(void, say_on_page, (const char* text), {
+  document.getElementById('message').textContent = UTF8ToString(text);
+});
 
-void draw_panel() {
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(glutGet(GLUT_WINDOW_WIDTH)), static_cast<float>(glutGet(GLUT_WINDOW_HEIGHT)));
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui::NewFrame();
-  ImGui::SetNextWindowPos(ImVec2(0, 0));
-  ImGui::SetNextWindowSize(io.DisplaySize);
-  ImGui::Begin("Control", nullptr, ImGuiWindowFlags_NoDecoration);
-  ImGui::Text("teaparty");
-  ImGui::End();
-  ImGui::Render();
-  glViewport(0, 0, static_cast<int>(io.DisplaySize.x), static_cast<int>(io.DisplaySize.y));
-  glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
 }  // namespace
 
+// The address of the scene as it is now, for the page's "link to this view".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* site_view_address() {
+  static std::string address;
+  address = view_address(scene_options(), live_scene_values(scene_options()));
+  return address.c_str();
+}
+
+// A scene file chosen or dropped on the page: "" when read, else the reader's message.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* site_open_scene(const char* name, const char* bytes, int size) {
+  static std::string message;
+  message = open_scene_bytes(name, std::string(bytes, static_cast<size_t>(size)));
+  return message.c_str();
+}
+
 int main(int argc, char** argv) {
-  glutInit(&argc, argv);
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-  glutInitWindowSize(400, 400);
-  const struct { const char* title; int x, y; } views[] = {{"Front", 10, 10}, {"Side", 450, 10}, {"Perspective", 50, 470}};
-  for (const auto& v : views) {
-    glutInitWindowPosition(v.x, v.y);
-    glutCreateWindow(v.title);
-    glutDisplayFunc(clear_view);
-  }
-  glutInitWindowPosition(900, 50);
-  glutInitWindowSize(260, 600);
-  control = glutCreateWindow("Control");
-  ImGui::CreateContext();
-  ImGui_ImplOpenGL3_Init("#version 300 es");
-  glutDisplayFunc(draw_panel);
+  // 1. The address's options, as the command line's: a refused one is said on the page, and the
+  //    scene starts with its start values.
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  SceneValues values;
+  std::string error;
+  if (read_address_words(words, values, error) != AddressRead::READ) say_on_page(error.c_str());
+
+  // 2. The desktop's start-up sequence, on the page's canvases.
+  int glut_argc = 1;
+  start_up(&glut_argc, argv);
+  if (!values.empty()) apply_scene_values(scene_options(), values);
+
+  // 3. What the desktop saves, downloaded; then the loop, which never returns.
+  download_from_panel(glui);
   glutMainLoop();
+  return 0;
 }

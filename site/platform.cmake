@@ -20,13 +20,8 @@ target_include_directories(teaparty_imgui SYSTEM PUBLIC ${TEAPARTY_IMGUI_DIR})
 target_compile_definitions(teaparty_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
 target_compile_options(teaparty_imgui PRIVATE -w)  # not our code: its warnings are not ours to mend
 
-add_library(teaparty_canvas_glut STATIC ${PROJECT_SOURCE_DIR}/site/canvas_glut.cpp)
-target_include_directories(teaparty_canvas_glut BEFORE PUBLIC ${PROJECT_SOURCE_DIR}/site/glut)
-target_link_options(teaparty_canvas_glut PUBLIC "SHELL:--js-library ${PROJECT_SOURCE_DIR}/site/canvas_glut.js")
-set_property(TARGET teaparty_canvas_glut APPEND PROPERTY INTERFACE_LINK_DEPENDS ${PROJECT_SOURCE_DIR}/site/canvas_glut.js)
-
 add_library(GLUT::GLUT INTERFACE IMPORTED)
-target_link_libraries(GLUT::GLUT INTERFACE teaparty_canvas_glut)
+target_link_libraries(GLUT::GLUT INTERFACE teaparty_canvas_glut)  # site/CMakeLists.txt
 add_library(OpenGL::GL INTERFACE IMPORTED)
 target_link_options(OpenGL::GL INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
 add_library(OpenGL::GLU INTERFACE IMPORTED)

@@ -1,0 +1,83 @@
+// kept_files.cpp - the scene file, the views' pictures and the glTF of one moment, as bytes
+// (see kept_files.h).
+#include "app/kept_files.h"
+
+#include <GL/glut.h>
+
+#include <utility>
+
+#include "export/scene_export.h"
+#include "files/png_file.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
+#include "render/render.h"
+#include "scene/handles.h"
+
+namespace {
+
+// One view's pixels, read from its back buffer between drawing the frame and showing it, so
+// they are the window's own whatever covers it on the screen.
+struct ViewPicture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // rows top to bottom
+};
+
+// False, with why in error, for a window too large for a picture: asked before its pixels are
+// read, which would take gigabytes for nothing.
+bool read_view(int view, ViewPicture& p, std::string& error) {
+  glutSetWindow(window[view]);
+  p.width = glutGet(GLUT_WINDOW_WIDTH);
+  p.height = glutGet(GLUT_WINDOW_HEIGHT);
+  error = png_size_refusal(p.width, p.height);
+  if (!error.empty()) return false;
+  render_view_frame(view, draw_scene_graph);
+  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glutSwapBuffers();  // and shown, as display would show it
+  rgb_top_down(rows.data(), p.width, p.height, 3, p.rgb);
+  return true;
+}
+
+}  // namespace
+
+std::string dated_name(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "teaparty-%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::vector<unsigned char> scene_bytes() {
+  const std::vector<SceneOption>& options = scene_options();
+  const std::string text = scene_file_text(options, live_scene_values(options));
+  return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+bool kept_view_files(std::vector<KeptFile>& files, std::string& error) {
+  // The scene and the pictures of the same moment: nothing runs between them.
+  const std::vector<unsigned char> scene = scene_bytes();
+  const int previous = glutGetWindow();
+  const char* const names[] = {"front.png", "side.png", "perspective.png"};
+  std::vector<unsigned char> pngs[3];
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
+    ViewPicture p;
+    if (!read_view(v, p, error) || !png_bytes(p.width, p.height, p.rgb, pngs[v], error)) {
+      error = std::string(names[v]) + ": " + error;
+      if (previous) glutSetWindow(previous);
+      return false;
+    }
+  }
+  // Read in the last view's context, with the view windows' GL state.
+  const std::vector<SceneOption>& options = scene_options();
+  std::vector<unsigned char> gltf =
+      scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
+  if (previous) glutSetWindow(previous);
+  files.clear();
+  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
+  files.push_back({"teaparty.scene", scene});
+  files.push_back({"teaparty.glb", std::move(gltf)});
+  return true;
+}
