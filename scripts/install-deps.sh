@@ -15,6 +15,8 @@ run_packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev
   # teaparty-snapshot and the golden tests render through EGL's surfaceless platform: no X
   libegl-dev libegl-mesa0
+  # the OpenGL 1.1 layer of the browser build draws with OpenGL ES 3, and is tested on it natively
+  libgles-dev
   # the build configures the tests too, so their framework comes with it
   libimgui-dev libstb-dev libgtest-dev libwebp-dev fonts-dejavu-core
   # the virtual display: its server, its cookie, a window manager, screenshots, port checks

@@ -35,3 +35,4 @@ target_include_directories(PkgConfig::STB SYSTEM INTERFACE /usr/include/stb)
 # through NODE_PATH: every compile and link gets it, whoever runs the build.
 set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+add_library(PkgConfig::GLES INTERFACE IMPORTED)  # Emscripten's own GLES 3 headers, on WebGL 2
