@@ -1,13 +1,19 @@
 // glui.h - a GLUI-2.3-compatible control-panel toolkit, drawn and driven by Dear ImGui 1.86.
 //
+// Window systems (glui/window_system.h is the toolkit's one seam to them; nothing else of the
+// toolkit calls GLUT):
+//  [X] freeglut on X11, drawn with Dear ImGui's OpenGL 2 renderer (glui/window_system.cpp).
+//  [ ] The browser's canvases, drawn with Dear ImGui's OpenGL 3 renderer: the web build's own
+//      implementation of the seam. Neither needs Dear ImGui's GLUT backend: the toolkit feeds
+//      Dear ImGui's input itself, from its own queue.
 // Implemented:
-//  [X] GLUI_Master: create_glui() opens a top-level GLUT window per panel; set_glutIdleFunc() runs the
+//  [X] GLUI_Master: create_glui() opens a top-level window per panel; set_glutIdleFunc() runs the
 //      toolkit's idle work (spinning rotations, deferred panel redraws) and then your idle function.
 //  [X] Controls: rollout, float spinner, translation pad (XY, X, Y, Z), rotation arcball, checkbox,
 //      button, separator. Created with new, handed to a parent (the GLUI or a rollout), never destroyed.
 //  [X] Live variables: written on every user change; sync_live() shows values changed by the program.
 //  [X] The panel window sizes itself to its contents and follows rollouts opening and closing.
-//  [X] GLUT input is queued and fed to Dear ImGui one state change per frame, so a press and a release
+//  [X] Input (GLUT's callbacks' terms) is queued and fed to Dear ImGui one state change per frame, so a press and a release
 //      that arrive between two frames still click.
 //  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
 //  [X] Detached panels: the control tree built by the same calls with no window, no Dear ImGui

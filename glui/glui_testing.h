@@ -1,7 +1,7 @@
 // glui_testing.h - acting on a panel as a user would, without a display: for tests.
 //
 // A headless panel (GLUI_Master.create_headless_glui) runs a frame only when asked. These helpers
-// queue GLUT-style input on it (the same queue the panel window's callbacks fill) and run frames
+// queue GLUT-style input (glui/window_system.h's numbers) on it (the same queue the panel window's callbacks fill) and run frames
 // until the panel is quiet, so every press, move and release goes through the real path: one
 // state change per frame, as Dear ImGui needs it. Rectangles come from GLUI_Control::rect()
 // (and the spinner's step_down_rect() / step_up_rect()) after at least one frame.
@@ -13,13 +13,12 @@
 //   glui_testing::drag(g, pad->rect(), 30, 0);      // 30 pixels right from the pad's centre
 #pragma once
 
-#include <GL/freeglut.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "glui/glui.h"
+#include "glui/window_system.h"
 
 namespace glui_testing {
 
@@ -49,20 +48,20 @@ inline void move_to(GLUI* g, float x, float y) {
 }
 
 // Presses or releases a mouse button where the mouse is now.
-inline void press(GLUI* g, float x, float y, int button = GLUT_LEFT_BUTTON) {
-  g->mouse(button, GLUT_DOWN, px(x), px(y));
+inline void press(GLUI* g, float x, float y, int button = glui_ws::kLeftButton) {
+  g->mouse(button, glui_ws::kDown, px(x), px(y));
   settle(g);
 }
-inline void release(GLUI* g, float x, float y, int button = GLUT_LEFT_BUTTON) {
-  g->mouse(button, GLUT_UP, px(x), px(y));
+inline void release(GLUI* g, float x, float y, int button = glui_ws::kLeftButton) {
+  g->mouse(button, glui_ws::kUp, px(x), px(y));
   settle(g);
 }
 
 // A click: move, press and release queued together, as a fast click arrives between two frames.
 inline void click(GLUI* g, float x, float y) {
   g->motion(px(x), px(y));
-  g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(x), px(y));
-  g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(x), px(y));
+  g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(x), px(y));
+  g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(x), px(y));
   settle(g);
 }
 inline void click(GLUI* g, const GLUI_Rect& r) { click(g, r.center_x(), r.center_y()); }
@@ -116,8 +115,8 @@ inline bool stop_spinning(GLUI* g) {
     if (c->kind() != GLUI_KIND_ROTATION || !static_cast<GLUI_Rotation*>(c)->is_spinning()) continue;
     // Every button: one held down since a press outside the panel keeps Dear ImGui from
     // hovering anything, so the click below would not reach the ball.
-    for (int button : {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON})
-      g->mouse(button, GLUT_UP, 0, 0);
+    for (int button : {glui_ws::kLeftButton, glui_ws::kMiddleButton, glui_ws::kRightButton})
+      g->mouse(button, glui_ws::kUp, 0, 0);
     std::vector<GLUI_Rollout*> opened;
     for (GLUI_Control* p = c->parent_control(); p; p = p->parent_control()) {
       auto* r = static_cast<GLUI_Rollout*>(p);

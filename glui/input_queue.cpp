@@ -8,14 +8,13 @@
 //  [SECTION] Queueing GLUT's input
 //  [SECTION] Feeding Dear ImGui
 //  [SECTION] Where events land
-#include <GL/freeglut.h>
-
 #include <cfloat>
 #include <memory>
 
 #include <imgui.h>
 
 #include "glui/glui.h"
+#include "glui/window_system.h"
 
 namespace {
 
@@ -40,15 +39,15 @@ enum KeyIndex {
 // Tells Dear ImGui which KeysDown index holds which of its keys (1.86's io.KeyMap, gone in 1.87).
 void GLUI::map_keys(ImGuiIO& io) {
   io.KeyMap[ImGuiKey_Tab] = KEY_TAB;
-  io.KeyMap[ImGuiKey_LeftArrow] = KEY_SPECIAL + GLUT_KEY_LEFT;
-  io.KeyMap[ImGuiKey_RightArrow] = KEY_SPECIAL + GLUT_KEY_RIGHT;
-  io.KeyMap[ImGuiKey_UpArrow] = KEY_SPECIAL + GLUT_KEY_UP;
-  io.KeyMap[ImGuiKey_DownArrow] = KEY_SPECIAL + GLUT_KEY_DOWN;
-  io.KeyMap[ImGuiKey_PageUp] = KEY_SPECIAL + GLUT_KEY_PAGE_UP;
-  io.KeyMap[ImGuiKey_PageDown] = KEY_SPECIAL + GLUT_KEY_PAGE_DOWN;
-  io.KeyMap[ImGuiKey_Home] = KEY_SPECIAL + GLUT_KEY_HOME;
-  io.KeyMap[ImGuiKey_End] = KEY_SPECIAL + GLUT_KEY_END;
-  io.KeyMap[ImGuiKey_Insert] = KEY_SPECIAL + GLUT_KEY_INSERT;
+  io.KeyMap[ImGuiKey_LeftArrow] = KEY_SPECIAL + glui_ws::kKeyLeft;
+  io.KeyMap[ImGuiKey_RightArrow] = KEY_SPECIAL + glui_ws::kKeyRight;
+  io.KeyMap[ImGuiKey_UpArrow] = KEY_SPECIAL + glui_ws::kKeyUp;
+  io.KeyMap[ImGuiKey_DownArrow] = KEY_SPECIAL + glui_ws::kKeyDown;
+  io.KeyMap[ImGuiKey_PageUp] = KEY_SPECIAL + glui_ws::kKeyPageUp;
+  io.KeyMap[ImGuiKey_PageDown] = KEY_SPECIAL + glui_ws::kKeyPageDown;
+  io.KeyMap[ImGuiKey_Home] = KEY_SPECIAL + glui_ws::kKeyHome;
+  io.KeyMap[ImGuiKey_End] = KEY_SPECIAL + glui_ws::kKeyEnd;
+  io.KeyMap[ImGuiKey_Insert] = KEY_SPECIAL + glui_ws::kKeyInsert;
   io.KeyMap[ImGuiKey_Delete] = KEY_DELETE;
   io.KeyMap[ImGuiKey_Backspace] = KEY_BACKSPACE;
   io.KeyMap[ImGuiKey_Enter] = KEY_ENTER;
@@ -67,7 +66,7 @@ void GLUI::map_keys(ImGuiIO& io) {
 bool GLUI::enqueue(Event::Type type, int a, int b, int c, bool force) {
   if (!force && queue_.size() >= static_cast<size_t>(kMaxQueuedInput)) return false;
   queue_.push_back(Event{type, a, b, c, mouse_x_, mouse_y_, shown_});
-  if (window_id_) glutPostWindowRedisplay(window_id_);
+  if (window_id_) glui_ws::post_redisplay(window_id_);
   return true;
 }
 
@@ -75,17 +74,17 @@ bool GLUI::enqueue(Event::Type type, int a, int b, int c, bool force) {
 // press that finds the queue full is dropped, and so is its release; the release of a press
 // taken always comes, so no button stays held.
 void GLUI::mouse(int button, int state, int x, int y, int modifiers) {
-  if (button == 3 || button == 4) {  // freeglut's wheel: a press per notch
+  if (button == glui_ws::kWheelUp || button == glui_ws::kWheelDown) {  // a press per notch
     if (x != mouse_x_ || y != mouse_y_) motion(x, y);
-    if (state == GLUT_DOWN)
-      enqueue(Event::WHEEL, button == 3 ? 1 : -1, (modifiers & GLUT_ACTIVE_SHIFT) ? 10 : 1);
+    if (state == glui_ws::kDown)
+      enqueue(Event::WHEEL, button == glui_ws::kWheelUp ? 1 : -1, (modifiers & glui_ws::kShift) ? 10 : 1);
     return;
   }
-  int index = button == GLUT_LEFT_BUTTON ? 0 : button == GLUT_RIGHT_BUTTON ? 1
-            : button == GLUT_MIDDLE_BUTTON ? 2 : -1;
+  int index = button == glui_ws::kLeftButton ? 0 : button == glui_ws::kRightButton ? 1
+            : button == glui_ws::kMiddleButton ? 2 : -1;
   if (index < 0) return;
   const unsigned bit = 1u << index;
-  if (state == GLUT_DOWN) {
+  if (state == glui_ws::kDown) {
     if (queue_.size() + 2 > static_cast<size_t>(kMaxQueuedInput)) return;
     if (x != mouse_x_ || y != mouse_y_) move(x, y, false);
     enqueue(Event::BUTTON, index, 1);
@@ -125,14 +124,14 @@ void GLUI::key_stroke(int index, int modifiers) {
 
 // Queues a typed key: editing keys and Ctrl+letter as a press and a release, others as text.
 bool GLUI::keyboard(unsigned char key, int modifiers) {
-  bool ctrl = (modifiers & GLUT_ACTIVE_CTRL) != 0;
+  bool ctrl = (modifiers & glui_ws::kCtrl) != 0;
   switch (key) {
     case '\r':
     case '\n':
       key_stroke(KEY_ENTER, ctrl);
       return false;
     case KEY_TAB:  // Shift-Tab goes back
-      key_stroke(key, ctrl | ((modifiers & GLUT_ACTIVE_SHIFT) ? 2 : 0));
+      key_stroke(key, ctrl | ((modifiers & glui_ws::kShift) ? 2 : 0));
       return false;
     case KEY_BACKSPACE:
     case KEY_ESCAPE:
@@ -157,9 +156,9 @@ bool GLUI::keyboard(unsigned char key, int modifiers) {
 
 // Queues GLUT's arrow, page, Home, End, Insert and Delete keys as a press and a release.
 void GLUI::special(int key) {
-  if (key == GLUT_KEY_DELETE) {
+  if (key == glui_ws::kKeyDelete) {
     key_stroke(KEY_DELETE, false);
-  } else if (key >= GLUT_KEY_LEFT && key <= GLUT_KEY_INSERT) {
+  } else if (key >= glui_ws::kKeyLeft && key <= glui_ws::kKeyInsert) {
     key_stroke(KEY_SPECIAL + key, false);
   }
 }

@@ -2,7 +2,7 @@
 // writes them to a file after the frames shown.
 #include "glui/layout_report.h"
 
-#include <GL/freeglut.h>
+#include "glui/window_system.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,10 +38,10 @@ std::string one_line(const char* text) {
 
 const char* cursor_name(int cursor) {
   switch (cursor) {
-    case GLUT_CURSOR_LEFT_RIGHT: return "left-right";
-    case GLUT_CURSOR_UP_DOWN: return "up-down";
-    case GLUT_CURSOR_CROSSHAIR: return "crosshair";
-    case GLUT_CURSOR_CYCLE: return "cycle";
+    case glui_ws::kCursorLeftRight: return "left-right";
+    case glui_ws::kCursorUpDown: return "up-down";
+    case glui_ws::kCursorCrosshair: return "crosshair";
+    case glui_ws::kCursorCycle: return "cycle";
     default: return "arrow";
   }
 }

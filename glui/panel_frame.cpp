@@ -6,12 +6,9 @@
 // Index:
 //  [SECTION] Layout and drawing
 //  [SECTION] Running frames
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
 // Dear ImGui 1.86's internal header, for the content extent in draw_controls: ImGuiWindow and its
 // DC fields are not public interface and change between versions.
@@ -20,6 +17,7 @@
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
 #include "glui/style.h"
+#include "glui/window_system.h"
 
 namespace {
 
@@ -50,7 +48,7 @@ class ContextScope {
 void GLUI::reshape(int w, int h) {
   width_ = std::max(w, 1);
   height_ = std::max(h, 1);
-  if (window_id_) glutPostWindowRedisplay(window_id_);
+  if (window_id_) glui_ws::post_redisplay(window_id_);
 }
 
 bool GLUI::wants_frame() const { return !queue_.empty() || follow_up_ || awaiting_focus_; }
@@ -121,17 +119,14 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
 }
 
 // Clears the current (panel) window to the style's background, draws the frame's Dear ImGui
-// draw data with the OpenGL 2 back end, and swaps.
+// draw data with the window system's renderer, and swaps.
 void GLUI::render_gl() {
-  glViewport(0, 0, width_, height_);
   const ImVec4& bg = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
-  glClearColor(bg.x, bg.y, bg.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-  glutSwapBuffers();
+  glui_ws::renderer_draw(ImGui::GetDrawData(), width_, height_, bg.x, bg.y, bg.z);
+  glui_ws::swap_buffers();
 }
 
-// Asks GLUT once for the size the last frame's contents took (at least 50 x 30, no taller than
+// Asks the window system once for the size the last frame's contents took (at least 50 x 30, no taller than
 // max_height_); a headless panel takes that size at once and wants another frame.
 void GLUI::resize_to_contents() {
   int w = std::max(content_w_, 50);
@@ -142,7 +137,7 @@ void GLUI::resize_to_contents() {
     height_ = h;
     follow_up_ = true;
   } else if (w != requested_w_ || h != requested_h_) {
-    glutReshapeWindow(w, h);  // the reshape callback brings the new size, and another frame
+    glui_ws::resize_current_window(w, h);  // the reshape callback brings the new size, and another frame
     requested_w_ = w;
     requested_h_ = h;
   }
@@ -159,7 +154,7 @@ void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
     c->forget_rects();
     c->pull_live();
   }
-  if (window_id_ && shown) ImGui_ImplOpenGL2_NewFrame();
+  if (window_id_ && shown) glui_ws::renderer_new_frame();
   ImGui::NewFrame();
   frame.glui = this;
   frame.time = ImGui::GetTime();
@@ -243,8 +238,8 @@ void GLUI::run_frame(float dt) {
 void GLUI::toolkit_frame(float dt, bool shown) {
   int previous_window = 0;
   if (window_id_ && shown) {
-    previous_window = glutGetWindow();
-    if (previous_window != window_id_) glutSetWindow(window_id_);
+    previous_window = glui_ws::current_window();
+    if (previous_window != window_id_) glui_ws::set_current_window(window_id_);
   }
   GLUI_FrameState frame;
   {
@@ -293,14 +288,14 @@ void GLUI::toolkit_frame(float dt, bool shown) {
     redraw_posted_ = redraw_deferred_ = false;
     resize_to_contents();
     for (const auto& observer : observers_) observer->frame_shown(*this);
-    int cursor = frame.cursor >= 0 ? frame.cursor : GLUT_CURSOR_LEFT_ARROW;
+    int cursor = frame.cursor >= 0 ? frame.cursor : glui_ws::kCursorLeftArrow;
     if (cursor != cursor_) {
       cursor_ = cursor;
-      if (window_id_) glutSetCursor(cursor);  // the panel window is current here
+      if (window_id_) glui_ws::set_cursor(cursor);  // the panel window is current here
     }
     if (window_id_) {
-      if (wants_frame()) glutPostWindowRedisplay(window_id_);
-      if (previous_window && previous_window != window_id_) glutSetWindow(previous_window);
+      if (wants_frame()) glui_ws::post_redisplay(window_id_);
+      if (previous_window && previous_window != window_id_) glui_ws::set_current_window(previous_window);
     }
   }
   // Last, as a callback may do anything, even end the program.

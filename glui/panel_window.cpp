@@ -9,8 +9,6 @@
 //  [SECTION] Tooltips
 //  [SECTION] Program-side redraws and idle work
 //  [SECTION] Frame observers
-#include <GL/freeglut.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -24,6 +22,7 @@
 #include "glui/glui.h"
 #include "glui/glui_frame.h"
 #include "glui/style.h"
+#include "glui/window_system.h"
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Creation
@@ -105,7 +104,7 @@ void GLUI::request_program_redraw() {
 void GLUI::post_redraw() {
   redraw_posted_ = true;
   redraw_deferred_ = false;
-  if (window_id_) glutPostWindowRedisplay(window_id_);
+  if (window_id_) glui_ws::post_redisplay(window_id_);
 }
 
 void GLUI::show_note(const std::string& text, double seconds) {

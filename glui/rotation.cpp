@@ -1,7 +1,7 @@
 // rotation.cpp - the arcball: drag on the ball to turn the 16-float rotation matrix; released
 // while moving it spins on through the toolkit's idle work; a click without a drag stops it.
 // The ball shows the matrix as three axes (x red, y green, z blue) seen from the viewer.
-#include <GL/freeglut.h>
+#include "glui/window_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ void GLUI_Rotation::draw(GLUI_FrameState& frame) {
     spin_rate_ = fling_.rate();
   }
   bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
-  if (hot) frame.cursor = GLUT_CURSOR_CYCLE;
+  if (hot) frame.cursor = glui_ws::kCursorCycle;
   draw_ball(c, r, matrix_, hot, frame.scale);
   char shown[128];
   const float* m = matrix_;

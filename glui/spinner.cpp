@@ -1,7 +1,7 @@
 // spinner.cpp - the float spinner: label, a value field that drags, or takes typed text when
 // clicked without a drag, and two arrow buttons that step (and repeat, faster and faster, while
 // held).
-#include <GL/freeglut.h>
+#include "glui/window_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +108,7 @@ void GLUI_Spinner::draw_value(GLUI_FrameState& frame) {
     if (apply(std::round(v / unit) * unit)) changed_by_user(frame);
   }
   set_rect_from_item();
-  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = GLUT_CURSOR_LEFT_RIGHT;
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) frame.cursor = glui_ws::kCursorLeftRight;
   char shown[64];
   std::snprintf(shown, sizeof shown, "%.*f", decimals, value_);
   set_shown(shown);

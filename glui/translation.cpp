@@ -1,6 +1,6 @@
 // translation.cpp - the translation pad: a square dragged with the mouse, its floats changing by
 // speed x pixels dragged (right and up positive), the values boxed beside it.
-#include <GL/freeglut.h>
+#include "glui/window_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,9 +109,9 @@ void GLUI_Translation::draw(GLUI_FrameState& frame) {
     // shows the new ones.
   }
   bool hot = ImGui::IsItemActive() || ImGui::IsItemHovered();
-  if (hot) frame.cursor = type_ == GLUI_TRANSLATION_XY  ? GLUT_CURSOR_CROSSHAIR
-                        : type_ == GLUI_TRANSLATION_X ? GLUT_CURSOR_LEFT_RIGHT
-                                                      : GLUT_CURSOR_UP_DOWN;
+  if (hot) frame.cursor = type_ == GLUI_TRANSLATION_XY  ? glui_ws::kCursorCrosshair
+                        : type_ == GLUI_TRANSLATION_X ? glui_ws::kCursorLeftRight
+                                                      : glui_ws::kCursorUpDown;
   draw_pad(a, ImVec2(a.x + side, a.y + side), type_, hot);
 
   char shown[64];

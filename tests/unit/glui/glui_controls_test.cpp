@@ -146,7 +146,7 @@ TEST(GluiSpinner, LeavingTheFieldAppliesTheTypingAndTabMovesOn) {
   } cases[] = {
       {"Enter", '\r', 0, 9, -1},
       {"Tab", '\t', 0, 9, 2},
-      {"Shift-Tab", '\t', GLUT_ACTIVE_SHIFT, 9, 0},
+      {"Shift-Tab", '\t', glui_ws::kShift, 9, 0},
       {"a click elsewhere", 0, 0, 9, -1},
       {"Escape", 27, 0, 5, -1},
   };
@@ -187,8 +187,8 @@ TEST(GluiSpinner, KeysTypedRightAfterTheClickAreNotLost) {
   // Click, digits and Enter all queued before a single frame has run.
   GLUI_Rect r = p.s->rect();
   p.g->motion(px(r.center_x()), px(r.center_y()));
-  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(r.center_x()), px(r.center_y()));
-  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(r.center_x()), px(r.center_y()));
+  p.g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(r.center_x()), px(r.center_y()));
+  p.g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(r.center_x()), px(r.center_y()));
   for (const char* c = "17.25\r"; *c; ++c) p.g->keyboard(static_cast<unsigned char>(*c));
   settle(p.g);
   EXPECT_FLOAT_EQ(p.live, 17.25f);
@@ -200,7 +200,7 @@ void keys(GLUI* g, const char* text) {
   for (const char* c = text; *c; ++c) {
     const unsigned char key = static_cast<unsigned char>(*c);
     const bool ctrl = key >= 1 && key <= 26 && !std::strchr("\r\n\b\t", *c);
-    g->keyboard(key, ctrl ? GLUT_ACTIVE_CTRL : 0);
+    g->keyboard(key, ctrl ? glui_ws::kCtrl : 0);
   }
   settle(g);
 }
@@ -280,19 +280,19 @@ TEST(GluiSpinner, KeysAndTheWheelStepTheValueWithinItsLimits) {
     const char* typed;   // typed into the field first ("" to leave it as opened), or nullptr: closed
     float start, expected;
   } cases[] = {
-      {"Up", KEY, GLUT_KEY_UP, 0, "", 5, 5.1f},
-      {"Down", KEY, GLUT_KEY_DOWN, 0, "", 5, 4.9f},
-      {"Page Up", KEY, GLUT_KEY_PAGE_UP, 0, "", 5, 6},
-      {"Page Down", KEY, GLUT_KEY_PAGE_DOWN, 0, "", 5, 4},
-      {"Up from the typed number", KEY, GLUT_KEY_UP, 0, "7", 5, 7.1f},
-      {"Up at the top", KEY, GLUT_KEY_UP, 0, "", 24, 24},
-      {"Page Up near the top", KEY, GLUT_KEY_PAGE_UP, 0, "", 23.5f, 24},
-      {"Page Down near the bottom", KEY, GLUT_KEY_PAGE_DOWN, 0, "", 0.5f, 0},
-      {"Down between two steps", KEY, GLUT_KEY_DOWN, 0, "", 5.04f, 5},
+      {"Up", KEY, glui_ws::kKeyUp, 0, "", 5, 5.1f},
+      {"Down", KEY, glui_ws::kKeyDown, 0, "", 5, 4.9f},
+      {"Page Up", KEY, glui_ws::kKeyPageUp, 0, "", 5, 6},
+      {"Page Down", KEY, glui_ws::kKeyPageDown, 0, "", 5, 4},
+      {"Up from the typed number", KEY, glui_ws::kKeyUp, 0, "7", 5, 7.1f},
+      {"Up at the top", KEY, glui_ws::kKeyUp, 0, "", 24, 24},
+      {"Page Up near the top", KEY, glui_ws::kKeyPageUp, 0, "", 23.5f, 24},
+      {"Page Down near the bottom", KEY, glui_ws::kKeyPageDown, 0, "", 0.5f, 0},
+      {"Down between two steps", KEY, glui_ws::kKeyDown, 0, "", 5.04f, 5},
       {"a notch up", NOTCH, 1, 0, nullptr, 5, 5.1f},
       {"two notches down", NOTCH, -2, 0, nullptr, 5, 4.8f},
-      {"a notch with Shift", NOTCH, 1, GLUT_ACTIVE_SHIFT, nullptr, 5, 6},
-      {"a notch with Shift at the bottom", NOTCH, -1, GLUT_ACTIVE_SHIFT, nullptr, 0.5f, 0},
+      {"a notch with Shift", NOTCH, 1, glui_ws::kShift, nullptr, 5, 6},
+      {"a notch with Shift at the bottom", NOTCH, -1, glui_ws::kShift, nullptr, 0.5f, 0},
       {"a notch over the open field", NOTCH, 1, 0, "", 5, 5.1f},
       {"a notch over the label", NOTCH_ON_LABEL, 1, 0, nullptr, 5, 5},
   };
@@ -310,8 +310,8 @@ TEST(GluiSpinner, KeysAndTheWheelStepTheValueWithinItsLimits) {
       p.g->motion(x, y);
       for (int i = 0; i < std::abs(c.key_or_notches); ++i) {
         int button = c.key_or_notches > 0 ? 3 : 4;
-        p.g->mouse(button, GLUT_DOWN, x, y, c.modifiers);
-        p.g->mouse(button, GLUT_UP, x, y, c.modifiers);
+        p.g->mouse(button, glui_ws::kDown, x, y, c.modifiers);
+        p.g->mouse(button, glui_ws::kUp, x, y, c.modifiers);
       }
     }
     settle(p.g);
@@ -338,7 +338,7 @@ TEST(GluiSpinner, HoldingAnArrowRepeatsAndSpeedsUp) {
   float step = s->step(), start = live;
   GLUI_Rect up = s->step_up_rect();
   g->motion(px(up.center_x()), px(up.center_y()));
-  g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(up.center_x()), px(up.center_y()));
+  g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(up.center_x()), px(up.center_y()));
   auto hold_for = [&](double seconds) {  // 5 ms frames
     for (int i = 0; i < static_cast<int>(seconds * 200 + 0.5); ++i) g->run_frame(0.005f);
   };
@@ -354,7 +354,7 @@ TEST(GluiSpinner, HoldingAnArrowRepeatsAndSpeedsUp) {
   hold_for(0.5);  // 1.525 s
   float fast = live - fast_start;
   EXPECT_NEAR(fast / slow, 10, 1e-3) << "ten times the pace after a second";
-  g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(up.center_x()), px(up.center_y()));
+  g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(up.center_x()), px(up.center_y()));
   settle(g);
   float released = live;
   wait_frames(g, 30);
@@ -386,8 +386,8 @@ TEST(GluiInput, EveryChangeShowsInTheFrameThatMadeIt) {
   using Click = void (*)(GLUI*, const GLUI_Rect&);
   Click queue_click = [](GLUI* g, const GLUI_Rect& r) {  // press and release between two frames
     g->motion(px(r.center_x()), px(r.center_y()));
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(r.center_x()), px(r.center_y()));
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(r.center_x()), px(r.center_y()));
+    g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(r.center_x()), px(r.center_y()));
+    g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(r.center_x()), px(r.center_y()));
   };
   struct Case {
     const char* what;
@@ -413,9 +413,9 @@ TEST(GluiInput, EveryChangeShowsInTheFrameThatMadeIt) {
        [](Panel& p, Click) {
          GLUI_Rect r = p.t->rect();
          p.g->motion(px(r.center_x()), px(r.center_y()));
-         p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(r.center_x()), px(r.center_y()));
+         p.g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(r.center_x()), px(r.center_y()));
          p.g->motion(px(r.center_x() + 10), px(r.center_y()));
-         p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(r.center_x() + 10), px(r.center_y()));
+         p.g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(r.center_x() + 10), px(r.center_y()));
        },
        "0.100 0.000", 1},
       {"checkbox", [](Panel& p, Click q) { q(p.g, p.c->rect()); }, "0", 2},
@@ -606,9 +606,9 @@ TEST(GluiRotation, AFlickArrivingInOneBurstSpinsAtAFramesPace) {
   const GLUI_Rect r = p.r->rect();
   const float x = static_cast<float>(px(r.center_x())), y = static_cast<float>(px(r.center_y()));
   move_to(p.g, x, y);
-  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(x), px(y));
+  p.g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(x), px(y));
   p.g->motion(px(x + 6), px(y));
-  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(x + 6), px(y));
+  p.g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(x + 6), px(y));
   settle(p.g);
   ASSERT_TRUE(p.r->is_spinning()) << "released while moving";
   float a[3], b[3], axis[3], angle;
@@ -701,8 +701,8 @@ TEST(GluiInput, PressAndReleaseBetweenTwoFramesStillClick) {
   // Two whole clicks arrive before the next frame.
   g->motion(x, y);
   for (int i = 0; i < 2; ++i) {
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    g->mouse(glui_ws::kLeftButton, glui_ws::kDown, x, y);
+    g->mouse(glui_ws::kLeftButton, glui_ws::kUp, x, y);
   }
   // Each press and release takes a toolkit frame of its own, all within the next frame shown.
   g->run_frame();
@@ -716,9 +716,9 @@ TEST(GluiInput, AClickAfterARestStepsOnce) {
   SpinnerPanel p;
   GLUI_Rect up = p.s->step_up_rect();
   p.g->motion(px(up.center_x()), px(up.center_y()));
-  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(up.center_x()), px(up.center_y()));
+  p.g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(up.center_x()), px(up.center_y()));
   p.g->run_frame(1.0f);  // a second since the last frame
-  p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(up.center_x()), px(up.center_y()));
+  p.g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(up.center_x()), px(up.center_y()));
   settle(p.g);
   EXPECT_FLOAT_EQ(p.live, 5.1f);
 }
@@ -743,8 +743,8 @@ struct FloodPanel {
   void queue_click(const GLUI_Rect& r) {
     int x = px(r.center_x()), y = px(r.center_y());
     g->motion(x, y);
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    g->mouse(glui_ws::kLeftButton, glui_ws::kDown, x, y);
+    g->mouse(glui_ws::kLeftButton, glui_ws::kUp, x, y);
   }
 };
 
@@ -891,10 +891,10 @@ TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
     } else if (c.behind) {
       const GLUI_Rect header = p.group->rect();
       p.g->motion(px(header.center_x()), px(header.center_y()));
-      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(header.center_x()), px(header.center_y()));
-      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_UP, px(header.center_x()), px(header.center_y()));
+      p.g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(header.center_x()), px(header.center_y()));
+      p.g->mouse(glui_ws::kLeftButton, glui_ws::kUp, px(header.center_x()), px(header.center_y()));
       p.g->motion(x, y);
-      p.g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+      p.g->mouse(glui_ws::kLeftButton, glui_ws::kDown, x, y);
       settle(p.g);
       ASSERT_FALSE(p.group->is_open());
       ASSERT_FALSE(contains(p.quit->rect(), x, y)) << "Quit has gone from under the held press";
@@ -1011,7 +1011,7 @@ TEST(GluiTooltip, ShowsAfterThePointerRestsOnARowAndGoesWithAPressOrTheMove) {
   move_to(g, time->rect().center_x(), time->rect().center_y());
   wait_frames(g, 40);
   ASSERT_EQ(g->shown_tooltip(), time_tip);
-  g->mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px(time->rect().center_x()), px(time->rect().center_y()));
+  g->mouse(glui_ws::kLeftButton, glui_ws::kDown, px(time->rect().center_x()), px(time->rect().center_y()));
   g->run_frame();
   EXPECT_STREQ(g->shown_tooltip(), "") << "a press hides it";
   release(g, time->rect().center_x(), time->rect().center_y());

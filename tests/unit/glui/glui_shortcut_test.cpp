@@ -15,7 +15,7 @@ using namespace glui_testing;
 namespace {
 
 // Ctrl+letter as GLUT hands it over: the control character, with the Ctrl modifier.
-void press_ctrl(GLUI* g, char letter) { g->keyboard(static_cast<unsigned char>(letter - 'A' + 1), GLUT_ACTIVE_CTRL); }
+void press_ctrl(GLUI* g, char letter) { g->keyboard(static_cast<unsigned char>(letter - 'A' + 1), glui_ws::kCtrl); }
 
 // What the handler saw: the letter and the spinner's value at that moment.
 struct Seen {
@@ -224,7 +224,7 @@ TEST(GluiNote, AClickOnItPutsItAwayAndReachesNothingUnderIt) {
     wait_frames(p.g, 60);
     EXPECT_STREQ(p.g->shown_tooltip(), "") << "a tooltip of what lies under the note";
     EXPECT_EQ(p.g->hovered(), nullptr) << "the pointer reaches " << p.g->hovered()->get_name();
-    EXPECT_EQ(p.g->cursor(), GLUT_CURSOR_LEFT_ARROW);
+    EXPECT_EQ(p.g->cursor(), glui_ws::kCursorLeftArrow);
     if (c.quick) {
       click(p.g, x, y);
     } else {

@@ -584,13 +584,13 @@ TEST_F(Panel, EveryRowLinesUpAndTheTargetsAreBigEnough) {
     const char* parent;
     int cursor;
   } cases[] = {
-      {"Rotate", "Perspective View Control", GLUT_CURSOR_CYCLE},
-      {"Pan and Crane", "Front View Control", GLUT_CURSOR_CROSSHAIR},
-      {"Tree X", "Tree", GLUT_CURSOR_LEFT_RIGHT},
-      {"Teaspoon height", "Teaspoon", GLUT_CURSOR_UP_DOWN},
-      {"Pole Z", "Lamp", GLUT_CURSOR_UP_DOWN},
-      {"Time", "Environment", GLUT_CURSOR_LEFT_RIGHT},  // the field drags
-      {"Quit", "", GLUT_CURSOR_LEFT_ARROW},
+      {"Rotate", "Perspective View Control", glui_ws::kCursorCycle},
+      {"Pan and Crane", "Front View Control", glui_ws::kCursorCrosshair},
+      {"Tree X", "Tree", glui_ws::kCursorLeftRight},
+      {"Teaspoon height", "Teaspoon", glui_ws::kCursorUpDown},
+      {"Pole Z", "Lamp", glui_ws::kCursorUpDown},
+      {"Time", "Environment", glui_ws::kCursorLeftRight},  // the field drags
+      {"Quit", "", glui_ws::kCursorLeftArrow},
   };
   for (const Case& c : cases) {
     GLUI_Control* control = find(c.label, c.parent);
