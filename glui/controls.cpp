@@ -1,7 +1,6 @@
-// controls.cpp - what every control shares (registration, callbacks, rectangles) and the simple
-// controls: rollout, checkbox, button, separator.
+// controls.cpp - drawing what every control shares (its row, its kind's drawing, the callbacks
+// of a change) and the simple controls: rollout, checkbox, button, separator.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include <imgui.h>
@@ -11,84 +10,20 @@
 #include "glui/glui_frame.h"
 #include "glui/style.h"
 
-double glui_clock() {
-  using clock = std::chrono::steady_clock;
-  static const clock::time_point start = clock::now();
-  return std::chrono::duration<double>(clock::now() - start).count();
-}
-
-GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame) {
-  ImVec2 p = ImGui::GetCursorScreenPos();
-  float x = ImGui::GetWindowPos().x + frame.label_x;
-  float y = std::floor(p.y + (row_height - ImGui::GetTextLineHeight()) * 0.5f);
-  ImGui::GetWindowDrawList()->AddText(ImVec2(x, y), ImGui::GetColorU32(ImGuiCol_Text), text);
-  ImGui::SetCursorPosX(frame.value_x);
-  ImVec2 size = ImGui::CalcTextSize(text);
-  return {x, y, x + size.x, y + size.y};
-}
-
-void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame) {
-  ImDrawList* dl = ImGui::GetWindowDrawList();
-  const ImGuiStyle& st = ImGui::GetStyle();
-  if (frame) dl->AddRectFilled(a, b, ImGui::GetColorU32(ImGuiCol_FrameBg), st.FrameRounding);
-  float y = std::floor((a.y + b.y - ImGui::GetTextLineHeight()) * 0.5f);
-  if (axis)
-    dl->AddText(ImVec2(a.x + st.FramePadding.x, y), ImGui::GetColorU32(glui_style::kPadAxisColour), axis);
-  float w = ImGui::CalcTextSize(text).x;
-  dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
-}
-
-GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_FrameState& frame) {
-  const ImGuiStyle& st = ImGui::GetStyle();
-  ImGui::SetCursorPosX(frame.label_x);
-  ImVec2 p = ImGui::GetCursorScreenPos();
-  float wrap = std::max(frame.row_right - frame.label_x - 2 * st.FramePadding.x, ImGui::GetFontSize());
-  ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
-  ImVec2 b(p.x + size.x + 2 * st.FramePadding.x, p.y + size.y + 2 * st.FramePadding.y);
-  ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRectFilled(p, b, ImGui::GetColorU32(colour), st.FrameRounding);
-  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + st.FramePadding.x, p.y + st.FramePadding.y),
-              IM_COL32_WHITE, text, nullptr, wrap);
-  ImGui::Dummy(ImVec2(b.x - p.x, b.y - p.y));
-  return {p.x, p.y, b.x, b.y};
-}
-
-namespace {
-bool overlap(const GLUI_Rect& a, const GLUI_Rect& b) {
-  return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-}  // namespace
-
-GLUI_Rect glui_place_beside(float w, float h, const GLUI_Rect& row, const GLUI_Rect& avoid,
-                            float pointer_x, float width, float height, float margin, float gap) {
-  float x0 = std::max(std::min(pointer_x, width - margin - w), margin);
-  auto at = [&](float y0) { return GLUI_Rect{x0, y0, x0 + w, y0 + h}; };
-  float below = row.y1 + gap, above = row.y0 - gap - h;
-  for (float y0 : {below, above}) {
-    GLUI_Rect r = at(y0);
-    if (y0 >= margin && r.y1 <= height - margin && !overlap(r, avoid)) return r;
-  }
-  float y0 = height - margin - row.y1 >= row.y0 - margin ? below : above;
-  return at(std::max(std::min(y0, height - margin - h), std::min(margin, height - h)));
-}
-
 // ---------------------------------------------------------------------------------------------
 // GLUI_Control
 // ---------------------------------------------------------------------------------------------
 
-GLUI_Control::GLUI_Control(GLUI_Node* parent, GLUI_Kind kind, const char* name, int id, GLUI_CB cb)
-    : kind_(kind), name_(name ? name : ""), id_(id), cb_(cb), parent_(parent), depth_(0) {
-  parent->children_.push_back(this);
-  parent->get_glui()->controls_.push_back(this);
-  for (GLUI_Control* p = parent->as_control(); p; p = p->parent_control()) ++depth_;
-}
-
-float GLUI_Control::value(int) const { return 0; }
-
-bool GLUI_Control::is_shown() const {
-  for (GLUI_Control* p = parent_control(); p; p = p->parent_control())
-    if (!static_cast<GLUI_Rollout*>(p)->is_open()) return false;
-  return true;
+void GLUI_Control::draw(GLUI_FrameState& frame) {
+  switch (kind_) {
+    case GLUI_KIND_ROLLOUT: static_cast<GLUI_Rollout*>(this)->draw(frame); break;
+    case GLUI_KIND_SPINNER: static_cast<GLUI_Spinner*>(this)->draw(frame); break;
+    case GLUI_KIND_TRANSLATION: static_cast<GLUI_Translation*>(this)->draw(frame); break;
+    case GLUI_KIND_ROTATION: static_cast<GLUI_Rotation*>(this)->draw(frame); break;
+    case GLUI_KIND_CHECKBOX: static_cast<GLUI_Checkbox*>(this)->draw(frame); break;
+    case GLUI_KIND_BUTTON: static_cast<GLUI_Button*>(this)->draw(frame); break;
+    case GLUI_KIND_SEPARATOR: static_cast<GLUI_Separator*>(this)->draw(frame); break;
+  }
 }
 
 // A row runs from where the control starts drawing to the end of its last item; a rollout's is
@@ -113,8 +48,6 @@ void GLUI_Control::changed_by_user(GLUI_FrameState& frame) {
   if (cb_) frame.callbacks.emplace_back(cb_, id_);
 }
 
-void GLUI_Control::set_rect(float x0, float y0, float x1, float y1) { rect_ = {x0, y0, x1, y1}; }
-
 void GLUI_Control::set_rect_from_item() {
   ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
   set_rect(a.x, a.y, b.x, b.y);
@@ -123,22 +56,6 @@ void GLUI_Control::set_rect_from_item() {
 // ---------------------------------------------------------------------------------------------
 // GLUI_Rollout
 // ---------------------------------------------------------------------------------------------
-
-GLUI_Rollout::GLUI_Rollout(GLUI_Node* parent, const char* name, int open, int type)
-    : GLUI_Control(parent, GLUI_KIND_ROLLOUT, name, -1, GLUI_CB()),
-      GLUI_Node(parent->get_glui()),
-      open_(open != 0),
-      type_(type) {}
-
-void GLUI_Rollout::open() {
-  open_ = true;
-  get_glui()->post_redraw();
-}
-
-void GLUI_Rollout::close() {
-  open_ = false;
-  get_glui()->post_redraw();
-}
 
 // A header from its indentation to the panel's right edge, shaded by its depth; when open, the
 // children below it, indented one step.
@@ -185,23 +102,6 @@ void GLUI_Rollout::draw(GLUI_FrameState& frame) {
 // GLUI_Checkbox
 // ---------------------------------------------------------------------------------------------
 
-GLUI_Checkbox::GLUI_Checkbox(GLUI_Node* parent, const char* name, int* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_CHECKBOX, name, id, cb), value_(0) {
-  live_ = bind_live(live_var, &value_, 1);
-  pull_live();
-}
-
-void GLUI_Checkbox::set_int_val(int v) {
-  value_ = v != 0;
-  if (live_) *live_ = value_;
-}
-
-bool GLUI_Checkbox::differs_from_live() const { return live_ && *live_ != value_; }
-
-void GLUI_Checkbox::pull_live() {
-  if (live_) value_ = *live_;
-}
-
 // Inside a rollout the box starts in the labels column, so the rollout's rows line up.
 void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
@@ -220,9 +120,6 @@ void GLUI_Checkbox::draw(GLUI_FrameState& frame) {
 // GLUI_Button, GLUI_Separator
 // ---------------------------------------------------------------------------------------------
 
-GLUI_Button::GLUI_Button(GLUI_Node* parent, const char* name, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_BUTTON, name, id, cb) {}
-
 // As wide as a spinner row, so buttons line up with the controls above them; inside a rollout
 // it starts in the labels column.
 void GLUI_Button::draw(GLUI_FrameState& frame) {
@@ -235,9 +132,6 @@ void GLUI_Button::draw(GLUI_FrameState& frame) {
   set_rect_from_item();
   ImGui::PopID();
 }
-
-GLUI_Separator::GLUI_Separator(GLUI_Node* parent)
-    : GLUI_Control(parent, GLUI_KIND_SEPARATOR, "", -1, GLUI_CB()) {}
 
 // A line with some air on both sides, so the button below it ("Quit") stands apart.
 void GLUI_Separator::draw(GLUI_FrameState& frame) {

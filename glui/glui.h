@@ -85,6 +85,9 @@ class GLUI_CB {
   void (*f_)(int) = nullptr;
 };
 
+// The toolkit's steady clock in seconds, for redraw pacing, notes and spin timing.
+double glui_clock();
+
 // A rectangle in panel-window pixels (origin top left, y down), as the last frame drew it.
 struct GLUI_Rect {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -192,8 +195,10 @@ class GLUI_Control {
  private:
   friend class GLUI;
   friend class GLUI_Rollout;
-  // Draws the control into the current Dear ImGui window and applies the user's input.
-  virtual void draw(GLUI_FrameState& frame) = 0;
+  // Draws the control into the current Dear ImGui window and applies the user's input: the
+  // drawing of the control's own kind. Not virtual, so that the control tree links no drawing
+  // (each kind's draw is glui's, in the file of its kind).
+  void draw(GLUI_FrameState& frame);
   // draw(), then notes whether the pointer is over the control's row (for its tooltip).
   void draw_row(GLUI_FrameState& frame);
   // Whether the control draws its label in the label column, left of its widget.
@@ -232,7 +237,8 @@ class GLUI_Rollout : public GLUI_Control, public GLUI_Node {
   GLUI_Rect band_rect() const { return band_; }
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
   void forget_rects() override {
     GLUI_Control::forget_rects();
     band_ = GLUI_Rect();
@@ -289,7 +295,8 @@ class GLUI_Spinner : public GLUI_Control {
   bool differs_from_live() const override;
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
   bool has_left_label() const override { return true; }
   void pull_live() override;
   void forget_rects() override;
@@ -352,7 +359,8 @@ class GLUI_Translation : public GLUI_Control {
   bool differs_from_live() const override;
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
   bool has_left_label() const override { return true; }
   void pull_live() override;
 
@@ -390,7 +398,8 @@ class GLUI_Rotation : public GLUI_Control {
   bool differs_from_live() const override;
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
   bool has_left_label() const override { return true; }
   void pull_live() override;
   void write_live();
@@ -419,7 +428,8 @@ class GLUI_Checkbox : public GLUI_Control {
   bool differs_from_live() const override;
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
   void pull_live() override;
 
   int* live_ = nullptr;
@@ -432,7 +442,8 @@ class GLUI_Button : public GLUI_Control {
   GLUI_Button(GLUI_Node* parent, const char* name, int id = -1, GLUI_CB cb = GLUI_CB());
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
 };
 
 // A horizontal line between controls.
@@ -441,7 +452,8 @@ class GLUI_Separator : public GLUI_Control {
   explicit GLUI_Separator(GLUI_Node* parent);
 
  private:
-  void draw(GLUI_FrameState& frame) override;
+  friend class GLUI_Control;
+  void draw(GLUI_FrameState& frame);
 };
 
 // Told of every frame a panel shows, once it is drawn and the window sized, before the callbacks
@@ -631,6 +643,10 @@ class GLUI : public GLUI_Node {
   std::string name_;
   int window_id_;  // 0: headless or detached
   const void* (*start_of_)(const void* live) = nullptr;  // a detached panel's start values
+  // The window system's redisplay request for a panel with a window, and what frees a Dear
+  // ImGui context: set by the drawing side, so that the tree links neither.
+  void (*post_redisplay_)(int window) = nullptr;
+  void (*close_context_)(ImGuiContext* ctx) = nullptr;
   float scale_;    // text and spacing over their size on a 96-dpi screen
   ImGuiContext* ctx_ = nullptr;  // nullptr: a detached panel
   std::vector<GLUI_Control*> controls_;

@@ -48,9 +48,6 @@ struct GLUI_FrameState {
   int tab_direction = 1;
 };
 
-// The steady clock in seconds, for redraw pacing and spin timing.
-double glui_clock();
-
 // Draws a control's label in the labels column, vertically centred on a row of the given height,
 // and moves the cursor to the values column on the same line; returns the label's rectangle.
 GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameState& frame);

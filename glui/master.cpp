@@ -11,8 +11,6 @@
 #include "glui/layout_report.h"
 #include "glui/window_system.h"
 
-GLUI_Master_Object GLUI_Master;
-
 namespace {
 
 // The panel windows start this small and grow to their contents at the first frame.
@@ -72,6 +70,7 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
 
   float scale = glui_screen_scale(glui_ws::screen_width(), glui_ws::screen_width_mm());
   GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight, scale);
+  g->post_redisplay_ = glui_ws::post_redisplay;
   g->open_imgui();
   g->max_height_ = std::max(kFirstHeight, glui_ws::screen_height() - std::max(y, 0) - kScreenMargin);
   ImGuiContext* previous_ctx = ImGui::GetCurrentContext();
@@ -91,17 +90,6 @@ GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int 
   g->open_imgui();
   panels_.push_back(g);
   return g;
-}
-
-GLUI* GLUI_Master_Object::create_detached_glui(const char* name, const void* (*start_of)(const void* live)) {
-  GLUI* g = new GLUI(name, 0, 0, 0, 1.0f);  // no open_imgui(): that makes it detached
-  g->start_of_ = start_of;
-  return g;
-}
-
-GLUI::~GLUI() {
-  for (GLUI_Control* c : controls_) delete c;
-  if (ctx_) ImGui::DestroyContext(ctx_);
 }
 
 void GLUI_Master_Object::set_glutIdleFunc(void (*f)()) {

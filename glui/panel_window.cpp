@@ -29,17 +29,10 @@
 // ---------------------------------------------------------------------------------------------
 
 
-GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
-    : GLUI_Node(this),
-      name_(name ? name : ""),
-      window_id_(window_id),
-      scale_(scale),
-      width_(width),
-      height_(height) {}
-
 void GLUI::open_imgui() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ctx_ = ImGui::CreateContext();
+  close_context_ = [](ImGuiContext* ctx) { ImGui::DestroyContext(ctx); };
   ImGui::SetCurrentContext(ctx_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the program reads and writes no files
@@ -60,52 +53,11 @@ void GLUI::open_imgui() {
 // ---------------------------------------------------------------------------------------------
 
 
-GLUI_Control* GLUI::control_labelled(const char* parent, const char* label) const {
-  std::string p = parent ? parent : "", l = label ? label : "";
-  for (GLUI_Control* c : controls_) {
-    const GLUI_Control* up = c->parent_control();
-    if (l == c->get_name() && p == (up ? up->get_name() : "")) return c;
-  }
-  return nullptr;
-}
-
-bool GLUI::set_tooltip(const char* parent, const char* label, const char* text) {
-  GLUI_Control* c = control_labelled(parent, label);
-  if (c) c->set_tooltip(text);
-  return c != nullptr;
-}
-
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Program-side redraws and idle work
 // ---------------------------------------------------------------------------------------------
 
-
-void GLUI::sync_live() {
-  if (is_detached() || redraw_posted_ || redraw_deferred_) return;
-  for (const GLUI_Control* c : controls_) {
-    if (c->is_shown() && c->differs_from_live()) {
-      request_program_redraw();
-      return;
-    }
-  }
-}
-
-// Changes the program makes are shown at a pace a person can follow: a redraw at most every
-// redraw_interval_, the rest deferred to the idle work.
-void GLUI::request_program_redraw() {
-  if (redraw_posted_) return;
-  if (last_frame_time_ < 0 || glui_clock() - last_frame_time_ >= redraw_interval_)
-    post_redraw();
-  else
-    redraw_deferred_ = true;
-}
-
-void GLUI::post_redraw() {
-  redraw_posted_ = true;
-  redraw_deferred_ = false;
-  if (window_id_) glui_ws::post_redisplay(window_id_);
-}
 
 void GLUI::show_note(const std::string& text, double seconds) {
   note_ = text;

@@ -17,10 +17,6 @@
 
 namespace {
 
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-// A damped spin stops below this rate (radians per second).
-const float kSpinStopRate = 1e-3f;
-
 // The ball's face: a disc with the matrix's three axes drawn from its centre, far ones first.
 void draw_ball(ImVec2 c, float r, const float m[16], bool hot, float scale) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -41,51 +37,6 @@ void draw_ball(ImVec2 c, float r, const float m[16], bool hot, float scale) {
 }
 
 }  // namespace
-
-GLUI_Rotation::GLUI_Rotation(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_ROTATION, name, id, cb) {
-  std::memcpy(matrix_, kIdentity, sizeof matrix_);
-  live_ = bind_live(live_var, matrix_, 16);
-  pull_live();
-}
-
-void GLUI_Rotation::get_spin_axis(float axis[3]) const { std::memcpy(axis, axis_, sizeof axis_); }
-
-void GLUI_Rotation::get_float_array_val(float m[16]) const { std::memcpy(m, matrix_, sizeof matrix_); }
-
-void GLUI_Rotation::set_float_array_val(const float m[16]) {
-  std::memcpy(matrix_, m, sizeof matrix_);
-  write_live();
-}
-
-bool GLUI_Rotation::differs_from_live() const {
-  return live_ && std::memcmp(live_, matrix_, sizeof matrix_) != 0;
-}
-
-// The live variable differs from what the ball last wrote only when the program wrote it (a view
-// reset): the ball takes it and stops spinning, or the reset would only last one pass.
-void GLUI_Rotation::pull_live() {
-  if (!live_ || std::memcmp(live_, matrix_, sizeof matrix_) == 0) return;
-  std::memcpy(matrix_, live_, sizeof matrix_);
-  spinning_ = false;
-}
-
-void GLUI_Rotation::write_live() {
-  if (live_) std::memcpy(live_, matrix_, sizeof matrix_);
-}
-
-bool GLUI_Rotation::advance_spin(float seconds) {
-  pull_live();
-  if (!spinning_ || !(seconds > 0)) return false;
-  rotate_matrix(matrix_, axis_, spin_rate_ * seconds);
-  write_live();
-  if (damping_ < 1.0f) {
-    spin_rate_ *= static_cast<float>(std::pow(std::max(damping_, 0.0f), seconds * 60.0));
-    if (spin_rate_ < kSpinStopRate) spinning_ = false;
-  }
-  callback()(get_id());
-  return true;
-}
 
 void GLUI_Rotation::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);

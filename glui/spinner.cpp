@@ -18,48 +18,6 @@
 #include "glui/style.h"
 #include "glui/value_math.h"
 
-GLUI_Spinner::GLUI_Spinner(GLUI_Node* parent, const char* name, float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_SPINNER, name, id, cb), value_(0) {
-  live_ = bind_live(live_var, &value_, 1);
-  pull_live();
-}
-
-void GLUI_Spinner::set_float_limits(float low, float high, int limit_type) {
-  low_ = low;
-  high_ = high;
-  limit_type_ = limit_type;
-  float clamped = apply_float_limits(value_, low_, high_, limit_type_);
-  if (clamped != value_) apply(clamped);
-}
-
-void GLUI_Spinner::set_float_val(float v) { apply(v); }
-
-float GLUI_Spinner::step() const { return spinner_step(low_, high_, limit_type_); }
-
-float GLUI_Spinner::drag_speed() const { return spinner_drag_speed(low_, high_, limit_type_); }
-
-bool GLUI_Spinner::differs_from_live() const {
-  return live_ && std::memcmp(live_, &value_, sizeof value_) != 0;
-}
-
-void GLUI_Spinner::pull_live() {
-  if (live_) value_ = *live_;
-}
-
-void GLUI_Spinner::forget_rects() {
-  GLUI_Control::forget_rects();
-  last_note_rect_ = note_rect_;
-  down_rect_ = up_rect_ = note_rect_ = GLUI_Rect();
-}
-
-bool GLUI_Spinner::apply(float v) {
-  v = apply_float_limits(v, low_, high_, limit_type_);
-  bool changed = v != value_;
-  value_ = v;
-  if (live_) *live_ = v;
-  return changed;
-}
-
 // The label, the value field (its value shown, or the text box being typed into), the arrows,
 // and under them the field's note while there is one.
 void GLUI_Spinner::draw(GLUI_FrameState& frame) {
@@ -245,28 +203,6 @@ void GLUI_Spinner::draw_arrows(GLUI_FrameState& frame) {
   ImGui::SameLine(0, frame.gap);
   held = step_arrow("##up", ImGuiDir_Up, +1, frame, &up_rect_) || held;
   if (held) frame.follow_up = true;  // an arrow held down repeats: frames must go on without input
-}
-
-// The text box takes at most sizeof text_ - 1 characters; past that, keys would vanish unseen.
-const char* GLUI_Spinner::note() const {
-  if (!is_typing()) return clamped_.c_str();
-  if (refused_) return refusal_.c_str();
-  if (std::strlen(text_) >= sizeof text_ - 1) return "the field is full: 63 characters at most";
-  return "";
-}
-
-// Why typed text is no number. A decimal comma is the likeliest slip: the note shows the number
-// with a point, to be typed as it shows.
-std::string GLUI_Spinner::refusal_note(const char* typed) {
-  std::string dotted = typed;
-  size_t first = dotted.find_first_not_of(" \t"), last = dotted.find_last_not_of(" \t");
-  dotted = first == std::string::npos ? "" : dotted.substr(first, last - first + 1);
-  bool comma = false;
-  for (char& c : dotted)
-    if (c == ',') c = '.', comma = true;
-  float v;
-  if (comma && parse_finite_float(dotted.c_str(), &v)) return "use a point: " + dotted;
-  return "not a number; Esc cancels";
 }
 
 void GLUI_Spinner::step_by(int n, GLUI_FrameState& frame) {

@@ -14,21 +14,6 @@
 #include "glui/style.h"
 #include "glui/value_math.h"
 
-GLUI_Translation::GLUI_Translation(GLUI_Node* parent, const char* name, int trans_type,
-                                   float* live_var, int id, GLUI_CB cb)
-    : GLUI_Control(parent, GLUI_KIND_TRANSLATION, name, id, cb), type_(trans_type) {
-  live_ = bind_live(live_var, values_, value_count());
-  pull_live();
-}
-
-bool GLUI_Translation::differs_from_live() const {
-  return live_ && std::memcmp(live_, values_, sizeof(float) * value_count()) != 0;
-}
-
-void GLUI_Translation::pull_live() {
-  if (live_) std::memcpy(values_, live_, sizeof(float) * value_count());
-}
-
 namespace {
 
 // A filled triangle pointing in direction (dx, dy) (screen axes), centred at c.

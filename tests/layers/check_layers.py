@@ -9,7 +9,8 @@ Checks, and prints every breach it finds (exit status 1 when there is any):
 - every link points to the same layer or a lower one, and the only cycle is the one the scene
   prescribes (scene and objects);
 - every #include "folder/file.h" of a library's files is its own or one of a library it links
-  directly, and every link is used by an #include.
+  directly (a header two libraries define, SHARED_HEADERS, of either), and every link is used
+  by an #include.
 
 Usage: check_layers.py [SOURCE_DIR] (default: the project root above this file).
 """
@@ -19,6 +20,11 @@ import sys
 
 # The graph's nodes name the object routines, and the objects draw from the scene state.
 ALLOWED_CYCLES = [{"teaparty_scene", "teaparty_objects"}]
+
+# Headers whose declarations two libraries define: the toolkit's interface is one header, as
+# GLUI's is; its control tree defines the controls and the panels' tree, its drawing library the
+# panels' frames, input and windows. Including it uses whichever of them the includer links.
+SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"]}
 
 
 def library_folders(root):
@@ -195,15 +201,15 @@ def included_targets(root, folders, targets, owner, breaches):
                 if header.split("/")[0] not in folders:
                     breaches.append(f"{path}: #include \"{header}\" is from outside the libraries")
                     continue
-                provider = owner_of(header)
-                if provider is None:
+                providers = SHARED_HEADERS.get(header) or [owner_of(header)]
+                if providers == [None]:
                     breaches.append(f"{path}: no one library of {header.split('/')[0]}/ holds {header}")
                     continue
-                if not any(u == provider or provider in targets[u]["links"] for u in users):
-                    breaches.append(f"{path}: #include \"{header}\" of {provider}, which "
+                if not any(u == p or p in targets[u]["links"] for u in users for p in providers):
+                    breaches.append(f"{path}: #include \"{header}\" of {' or '.join(providers)}, which "
                                     f"{' or '.join(users)} does not link")
                 for u in users:
-                    uses[u].add(provider)
+                    uses[u].update(p for p in providers if p == u or p in targets[u]["links"])
     for name, t in targets.items():
         for link in sorted(t["links"] - uses[name]):
             breaches.append(f"{name} links {link} but none of its files includes a header of it")
