@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gl11/gl11.h"
+
 extern "C" {
 void canvas_glut_open(int id, const char* title, int x, int y, int width, int height);
 void canvas_glut_resize(int id, int width, int height);
@@ -20,6 +22,7 @@ namespace {
 
 struct Window {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  Gl11Context* gl11 = nullptr;  // the fixed-function state the desktop's context would hold
   int width = 0, height = 0;
   bool redisplay = true, reshape = true;
   void (*display)() = nullptr;
@@ -40,6 +43,7 @@ struct Timer {
   int value;
 };
 
+bool initialised = false;
 std::vector<Window> windows(1);  // id 0 is "no window", as in GLUT
 int current = 0;
 unsigned init_mode = 0;
@@ -124,7 +128,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void canvas_glut_event(int id, int kind, int a, 
   if (previous && window_at(previous)) glutSetWindow(previous);
 }
 
-void glutInit(int*, char**) {}
+void glutInit(int*, char**) { initialised = true; }
 void glutInitDisplayMode(unsigned int mode) { init_mode = mode; }
 void glutInitWindowPosition(int x, int y) { init_x = x, init_y = y; }
 void glutInitWindowSize(int width, int height) { init_width = width, init_height = height; }
@@ -152,6 +156,7 @@ int glutCreateWindow(const char* title) {
   attributes.preserveDrawingBuffer = true;  // the picture stays for downloads and read-backs
   const std::string selector = "#glut-window-" + std::to_string(id);
   w.context = emscripten_webgl_create_context(selector.c_str(), &attributes);
+  w.gl11 = gl11_create_context();
   glutSetWindow(id);
   return id;
 }
@@ -163,6 +168,7 @@ void glutSetWindow(int id) {
   if (!w) return;
   current = id;
   if (emscripten_webgl_get_current_context() != w->context) emscripten_webgl_make_context_current(w->context);
+  gl11_make_current(w->gl11);
 }
 
 void glutReshapeWindow(int width, int height) {
@@ -222,7 +228,7 @@ int glutGet(GLenum what) {
     case GLUT_INIT_WINDOW_HEIGHT: return init_height;
     case GLUT_INIT_DISPLAY_MODE: return static_cast<int>(init_mode);
     case GLUT_ELAPSED_TIME: return static_cast<int>(emscripten_get_now());
-    case GLUT_INIT_STATE: return 1;
+    case GLUT_INIT_STATE: return initialised ? 1 : 0;
   }
   return 0;
 }

@@ -18,13 +18,18 @@ add_library(teaparty_imgui STATIC
 # Debian's headers are included as <imgui.h> and <backends/...>; the same here.
 target_include_directories(teaparty_imgui SYSTEM PUBLIC ${TEAPARTY_IMGUI_DIR})
 target_compile_definitions(teaparty_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
-target_compile_options(teaparty_imgui PRIVATE -w)  # not our code: its warnings are not ours to mend
+target_compile_options(teaparty_imgui PRIVATE -w)
+target_link_libraries(teaparty_imgui PUBLIC PkgConfig::GLES)  # not our code: its warnings are not ours to mend
 
 add_library(GLUT::GLUT INTERFACE IMPORTED)
 target_link_libraries(GLUT::GLUT INTERFACE teaparty_canvas_glut)  # site/CMakeLists.txt
+# GL 1.1 and GLU are the OpenGL 1.1 layer (gl11/): whatever draws with them is compiled with
+# their names mapped onto it, and linked with it, over WebGL 2.
 add_library(OpenGL::GL INTERFACE IMPORTED)
-target_link_options(OpenGL::GL INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
+target_compile_options(OpenGL::GL INTERFACE "SHELL:-include ${PROJECT_SOURCE_DIR}/gl11/gl11_names.h")
+target_link_libraries(OpenGL::GL INTERFACE teaparty_gl11 PkgConfig::GLES)
 add_library(OpenGL::GLU INTERFACE IMPORTED)
+target_link_libraries(OpenGL::GLU INTERFACE OpenGL::GL)
 add_library(PkgConfig::IMGUI INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::IMGUI INTERFACE teaparty_imgui)
 add_library(X11::X11 INTERFACE IMPORTED)
@@ -35,4 +40,6 @@ target_include_directories(PkgConfig::STB SYSTEM INTERFACE /usr/include/stb)
 # through NODE_PATH: every compile and link gets it, whoever runs the build.
 set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
-add_library(PkgConfig::GLES INTERFACE IMPORTED)  # Emscripten's own GLES 3 headers, on WebGL 2
+# GLES 3: Emscripten's own headers, on WebGL 2 contexts only.
+add_library(PkgConfig::GLES INTERFACE IMPORTED)
+target_link_options(PkgConfig::GLES INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)

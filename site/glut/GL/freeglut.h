@@ -2,7 +2,8 @@
 // canvases: a window is a canvas with its own WebGL 2 context, callbacks come from DOM events and
 // the browser's animation frames (canvas_glut.cpp). Shadows the system's GLUT in the web build
 // only; the names and values are GLUT's, so the viewer and the toolkit compile unchanged.
-// Not here: menus, overlays, game mode, fonts, and the GLUT solids (the GL layer draws those).
+// Not here: menus, overlays, game mode, fonts. The solids are the objects' own meshes of them
+// (site/glut_solids.cpp), the same vertices as freeglut's.
 #ifndef TEAPARTY_SITE_GLUT_H
 #define TEAPARTY_SITE_GLUT_H
 
@@ -99,6 +100,13 @@ void glutPassiveMotionFunc(void (*callback)(int, int));
 void glutEntryFunc(void (*callback)(int));
 void glutIdleFunc(void (*callback)(void));
 void glutTimerFunc(unsigned int msecs, void (*callback)(int), int value);
+
+void glutSolidCube(double edge);
+void glutWireCube(double edge);
+void glutSolidSphere(double radius, int slices, int stacks);
+void glutWireSphere(double radius, int slices, int stacks);
+void glutSolidTorus(double inner_radius, double outer_radius, int sides, int rings);
+void glutWireTorus(double inner_radius, double outer_radius, int sides, int rings);
 
 int glutGet(GLenum what);
 int glutGetModifiers(void);
