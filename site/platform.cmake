@@ -34,7 +34,7 @@ add_library(PkgConfig::IMGUI INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::IMGUI INTERFACE teaparty_imgui)
 add_library(X11::X11 INTERFACE IMPORTED)
 add_library(PkgConfig::STB INTERFACE IMPORTED)
-target_include_directories(PkgConfig::STB SYSTEM INTERFACE /usr/include/stb)
+target_link_libraries(PkgConfig::STB INTERFACE teaparty_stb)  # below
 
 # Emscripten's optimiser needs Debian's acorn, which a Node that is not Debian's own finds only
 # through NODE_PATH: every compile and link gets it, whoever runs the build.
@@ -43,3 +43,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 # GLES 3: Emscripten's own headers, on WebGL 2 contexts only.
 add_library(PkgConfig::GLES INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLES INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
+
+# stb_image_write's code, which the desktop gets from Debian's libstb: compiled here from the
+# same header (libstb-dev), so the page's PNGs are the desktop's bytes.
+file(WRITE ${PROJECT_BINARY_DIR}/stb_image_write.cpp
+     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+add_library(teaparty_stb STATIC ${PROJECT_BINARY_DIR}/stb_image_write.cpp)
+target_include_directories(teaparty_stb SYSTEM PUBLIC /usr/include/stb)
+target_compile_options(teaparty_stb PRIVATE -w)
