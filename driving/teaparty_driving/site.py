@@ -19,6 +19,7 @@ from selenium.webdriver.common.actions import interaction
 
 from . import paths
 from .browser import Browser
+from .panel import PARTS, Panel
 from .waiting import Failure, eventually
 
 # WebGL 2 in software: Chromium's SwiftShader through ANGLE.
@@ -81,11 +82,18 @@ Module.download = function (name, bytes, type) {
 """
 
 
+LAYOUT_FILE = "/tmp/glui-layout.txt"  # in the page's memory file system
+
+
 class SitePage(Browser):
-    """Headless Chromium with WebGL 2 on the page: `with SitePage() as page: page.open(...)`."""
+    """Headless Chromium with WebGL 2 on the page: `with SitePage() as page: page.open(...)`.
+    Every page it opens gets the environment variable GLUI_LAYOUT_FILE, so the panel writes its
+    layout (PagePanel reads it)."""
 
     def __init__(self, window_size=(1400, 1000)):
         super().__init__(window_size=window_size, extra_args=WEBGL_ARGS, console=True)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "window.teapartyEnvironment = {GLUI_LAYOUT_FILE: '%s'};" % LAYOUT_FILE})
 
     def state(self):
         return self.driver.execute_script(STATE_JS)
@@ -172,3 +180,49 @@ class SitePage(Browser):
     def console(self):
         """The console's entries since the last call: [(level, message)]."""
         return [(e["level"], e["message"]) for e in self.driver.get_log("browser")]
+
+
+class PagePanel(Panel):
+    """The "Control" panel in the page, read from the layout it writes in the page's memory file
+    system and driven through its canvas; the reading and waiting of panel.Panel."""
+
+    def __init__(self, page, limit=30):
+        self.page = page
+        self.program = None  # nothing to watch but the page
+        eventually(lambda: self._read() is not None, limit, "the page's panel wrote no layout")
+
+    def _read(self):
+        return self.page.driver.execute_script(
+            "try { return Module.FS.readFile(arguments[0], {encoding: 'utf8'}); } catch (e) { return null; }",
+            LAYOUT_FILE)
+
+    def text(self):
+        text = self._read()
+        if text is None:
+            raise Failure(f"no panel layout at {LAYOUT_FILE} in the page")
+        return text
+
+    def point(self, name, part="rect", limit=20):
+        """(x, y) in the "Control" canvas: the centre of the control's part, once it lies in the
+        canvas (the canvas takes the panel's size a frame after the layout shows it)."""
+        if part not in PARTS:
+            raise Failure(f'no part "{part}" of a control')
+
+        def placed(panel):
+            box = getattr(panel.control(name), part)
+            if box is None:
+                raise Failure(f'"{name}" has no {part} on the panel')
+            x0, y0, x1, y1 = box
+            c = panel.page.canvas("Control")
+            cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+            return (cx, cy) if 0 <= cy < c["height"] and cx < c["width"] else None
+        return self.wait(placed, f'"{name}" stayed outside the panel\'s canvas', limit)
+
+    def press(self, name, part="rect", kind="mouse"):
+        self.page.click_at("Control", *self.point(name, part), kind=kind)
+
+    def drag(self, name, dx, dy, steps=8, kind="mouse", hold=0.0, part="rect"):
+        """A drag from the control's part by (dx, dy) canvas pixels."""
+        x, y = self.point(name, part)
+        self.page.drag_in("Control", [(x + dx * i // steps, y + dy * i // steps) for i in range(steps + 1)],
+                          kind=kind, hold=hold)
