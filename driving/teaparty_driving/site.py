@@ -85,6 +85,35 @@ Module.download = function (name, bytes, type) {
 LAYOUT_FILE = "/tmp/glui-layout.txt"  # in the page's memory file system
 
 
+VIEWS = ("Front", "Side", "Perspective")
+# Two renderers of one scene (the page's OpenGL 1.1 layer on WebGL 2 in SwiftShader, Mesa's
+# llvmpipe) round edges and shading a little differently; a shape moved, missing or lit
+# otherwise differs in far more pixels.
+LEVELS = 13
+SHARE = 1 / 200
+
+
+def address_words(query):
+    """The command line an address's options stand for: "time=14&wireframe" is
+    ["--time=14", "--wireframe"] (no decoding: the tests' addresses need none)."""
+    return ["--" + part for part in query.split("&") if part]
+
+
+def snapshot_views(words, folder):
+    """teaparty-snapshot's pictures of the scene the words give: {title: RGB image}."""
+    from .snapshot import run_snapshot, said
+    run = run_snapshot(*words, "--out", folder)
+    if run.status != 0:
+        raise Failure(f"teaparty-snapshot {' '.join(words)}: {said(run)}")
+    return {v: Image.open(Path(folder) / f"{v.lower()}.png").convert("RGB") for v in VIEWS}
+
+
+def unlike(a, b):
+    """How many pixels of a and b differ by more than LEVELS in a channel, and how many may."""
+    from .pictures import differing_pixels
+    return differing_pixels(a, b, LEVELS), int(a.size[0] * a.size[1] * SHARE)
+
+
 class SitePage(Browser):
     """Headless Chromium with WebGL 2 on the page: `with SitePage() as page: page.open(...)`.
     Every page it opens gets the environment variable GLUI_LAYOUT_FILE, so the panel writes its
