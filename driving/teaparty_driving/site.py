@@ -160,10 +160,11 @@ class SitePage(Browser):
         left, top, w, h = c["box"]
         return round(left + (x + 0.5) * w / c["width"]), round(top + (y + 0.5) * h / c["height"])
 
-    def pointer(self, kind="mouse"):
+    def pointer(self, kind="mouse", move_ms=20):
+        """Actions of one pointer of the kind (mouse, touch or pen) whose moves take move_ms."""
         actions = ActionBuilder(self.driver, mouse=PointerInput(
             {"mouse": interaction.POINTER_MOUSE, "touch": interaction.POINTER_TOUCH,
-             "pen": interaction.POINTER_PEN}[kind], kind))
+             "pen": interaction.POINTER_PEN}[kind], kind), duration=move_ms)
         return actions, actions.pointer_action
 
     def click_at(self, title, x, y, kind="mouse", button=0):
@@ -177,7 +178,7 @@ class SitePage(Browser):
         actions, p = self.pointer(kind)
         p.move_to_location(*self.point(title, *points[0])).pointer_down()
         for x, y in points[1:]:
-            p.move_to_location(*self.point(title, x, y), duration=0)
+            p.move_to_location(*self.point(title, x, y))
             p.pause(pause)
         if hold:
             p.pause(hold)
@@ -232,13 +233,17 @@ class PagePanel(Panel):
         return text
 
     def point(self, name, part="rect", limit=20):
-        """(x, y) in the "Control" canvas: the centre of the control's part, once it lies in the
-        canvas (the canvas takes the panel's size a frame after the layout shows it)."""
+        """(x, y) in the "Control" canvas: the centre of the control's part, once the panel shows
+        the control and it lies in the canvas (the canvas takes the panel's size a frame after the
+        layout shows it)."""
         if part not in PARTS:
             raise Failure(f'no part "{part}" of a control')
 
         def placed(panel):
-            box = getattr(panel.control(name), part)
+            line = panel.find(name)
+            if line is None:  # a rollout just opened shows its controls a frame later
+                return None
+            box = getattr(line, part)
             if box is None:
                 raise Failure(f'"{name}" has no {part} on the panel')
             x0, y0, x1, y1 = box
