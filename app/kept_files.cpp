@@ -31,12 +31,14 @@ bool read_view(int view, ViewPicture& p, std::string& error) {
   error = png_size_refusal(p.width, p.height);
   if (!error.empty()) return false;
   render_view_frame(view, draw_scene_graph);
-  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
+  // RGBA, the one format every GL reads back (WebGL 2's default framebuffer gives no RGB);
+  // the picture keeps RGB.
+  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 4);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   glutSwapBuffers();  // and shown, as display would show it
-  rgb_top_down(rows.data(), p.width, p.height, 3, p.rgb);
+  rgb_top_down(rows.data(), p.width, p.height, 4, p.rgb);
   return true;
 }
 
