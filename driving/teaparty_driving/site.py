@@ -14,6 +14,7 @@ from pathlib import Path
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionBuilder, ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.actions import interaction
 
@@ -186,14 +187,11 @@ class SitePage(Browser):
         actions.perform()
 
     def wheel_at(self, title, x, y, notches):
-        """Wheel notches over canvas pixel (x, y): up when positive."""
+        """Wheel notches over canvas pixel (x, y), as the wheel sends them: up when positive."""
         px, py = self.point(title, x, y)
         for _ in range(abs(notches)):
-            self.driver.execute_script("""
-              const c = document.getElementById(arguments[0]);
-              c.dispatchEvent(new WheelEvent('wheel', {clientX: arguments[1], clientY: arguments[2],
-                                                       deltaY: arguments[3], bubbles: true, cancelable: true}));
-            """, self.canvas(title)["id"], px, py, -100 if notches > 0 else 100)
+            ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_viewport(px, py), 0,
+                                                         -100 if notches > 0 else 100).perform()
 
     def keys(self, *keys):
         """Keys typed into whatever has the focus (the canvas last pressed)."""
@@ -260,3 +258,26 @@ class PagePanel(Panel):
         x, y = self.point(name, part)
         self.page.drag_in("Control", [(x + dx * i // steps, y + dy * i // steps) for i in range(steps + 1)],
                           kind=kind, hold=hold)
+
+    def type_into(self, name, text, *keys):
+        """Opens spinner name's field with a click (its number selected), types text and presses
+        each key (Keys.RETURN, Keys.TAB, Keys.ESCAPE), a short pause between them."""
+        self.press(name)
+        chain = ActionChains(self.page.driver)
+        if text:
+            chain.send_keys(text)
+        for key in keys:
+            chain.pause(0.3).send_keys(key)
+        chain.perform()
+
+    def park(self):
+        """The pointer off the panel, on the page's bar, so no control shows highlighted."""
+        actions, p = self.page.pointer()
+        p.move_to_location(5, 5)
+        actions.perform()
+
+    def view_words(self):
+        """The scene as the page's "link to this view" gives it, as a command line's words."""
+        query = self.page.driver.execute_script("return Module.ccall('site_view_address', 'string', [], []);")
+        from urllib.parse import unquote
+        return ["--" + unquote(part) for part in query.lstrip("?").split("&") if part]
