@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""bench_web.py - what the page costs and how fast it draws, beside the desktop viewer, in one
+run on this machine: the site's bytes (and gzip and brotli compressed), the time from opening
+the link to the first drawn picture, frames per second of the three views animating in headless
+Chromium (WebGL 2 in SwiftShader) against the desktop viewer's passes per second under Xvfb
+(Mesa's llvmpipe), the two taking turns.
+
+Usage: scripts/bench_web.py [--rounds N] [--seconds S] [--loads N]   (after scripts/build-web.sh
+and scripts/build.sh; scripts/python.sh runs it with the project's driving package on the path)
+The last line is the summary: site_bytes=... site_gzip_bytes=... site_brotli_bytes=...
+first_picture_ms=... page_fps=... desktop_fps=... fps_ratio=...
+"""
+import argparse
+import gzip
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "driving"))
+
+from teaparty_driving.display import Display  # noqa: E402
+from teaparty_driving.program import Teaparty  # noqa: E402
+from teaparty_driving.site import SitePage, served, site_dir  # noqa: E402
+
+
+def site_bytes(folder):
+    files = [f for f in Path(folder).iterdir() if f.is_file()]
+    raw = sum(f.stat().st_size for f in files)
+    gz = sum(len(gzip.compress(f.read_bytes(), 9)) for f in files)
+    br = None
+    if shutil.which("brotli"):
+        br = sum(len(subprocess.run(["brotli", "-c", "-q", "11", str(f)], capture_output=True, check=True).stdout)
+                 for f in files)
+    return raw, gz, br
+
+
+def first_picture_ms(page, link):
+    page.open(link)
+    page.wait_started()
+    return page.driver.execute_script("return Module.firstPictureAt;")
+
+
+def page_fps(page, link, seconds):
+    """Pictures per second of the Front view (all three draw each pass) with the sun moving."""
+    page.open(link)
+    page.wait_started()
+    time.sleep(2)  # past the start
+    count = lambda: page.driver.execute_script("return [Module.framesDrawn[1], performance.now()];")
+    (f0, t0) = count()
+    time.sleep(seconds)
+    (f1, t1) = count()
+    return (f1 - f0) * 1000.0 / (t1 - t0)
+
+
+def desktop_fps(work, seconds):
+    """The desktop viewer's panel frames per second (one each pass while the time moves)."""
+    program = Teaparty(work)
+    try:
+        program.wait_layout(60)
+        time.sleep(2)
+        f0, t0 = program.frames_shown(), time.monotonic()
+        time.sleep(seconds)
+        f1, t1 = program.frames_shown(), time.monotonic()
+        return (f1 - f0) / (t1 - t0)
+    finally:
+        program.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--loads", type=int, default=5)
+    args = parser.parse_args()
+    raw, gz, br = site_bytes(site_dir())
+    print(f"site: {raw} bytes, {gz} gzip -9, {br} brotli -q 11")
+    with served() as base, SitePage() as page, Display() as display, tempfile.TemporaryDirectory() as work:
+        import os
+        os.environ["DISPLAY"] = display.name
+        os.environ.pop("XAUTHORITY", None)
+        link = f"{base}/index.html"
+        firsts = [first_picture_ms(page, link) for _ in range(args.loads)]
+        print(f"first picture: {', '.join(f'{t:.0f}' for t in firsts)} ms")
+        pages, desktops = [], []
+        for r in range(args.rounds):
+            pages.append(page_fps(page, link, args.seconds))
+            desktops.append(desktop_fps(Path(work), args.seconds))
+            print(f"round {r + 1}: page {pages[-1]:.1f} fps, desktop {desktops[-1]:.1f} fps")
+    p, d = statistics.median(pages), statistics.median(desktops)
+    print(f"site_bytes={raw} site_gzip_bytes={gz} site_brotli_bytes={br} "
+          f"first_picture_ms={statistics.median(firsts):.0f} page_fps={p:.1f} desktop_fps={d:.1f} "
+          f"fps_ratio={p / d:.2f}")
+
+
+if __name__ == "__main__":
+    main()
