@@ -5,26 +5,24 @@ the link to the first drawn picture, frames per second of the three views animat
 Chromium (WebGL 2 in SwiftShader) against the desktop viewer's passes per second under Xvfb
 (Mesa's llvmpipe), the two taking turns.
 
-Usage: scripts/bench_web.py [--rounds N] [--seconds S] [--loads N]   (after scripts/build-web.sh
-and scripts/build.sh; scripts/python.sh runs it with the project's driving package on the path)
+Usage: scripts/python.sh scripts/bench_web.py [--rounds N] [--seconds S] [--loads N], after
+scripts/build-web.sh and scripts/build.sh (python.sh puts the driving package on the path).
 The last line is the summary: site_bytes=... site_gzip_bytes=... site_brotli_bytes=...
 first_picture_ms=... page_fps=... desktop_fps=... fps_ratio=...
 """
 import argparse
 import gzip
+import os
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "driving"))
-
-from teaparty_driving.display import Display  # noqa: E402
-from teaparty_driving.program import Teaparty  # noqa: E402
-from teaparty_driving.site import SitePage, served, site_dir  # noqa: E402
+from teaparty_driving.display import Display
+from teaparty_driving.program import Teaparty
+from teaparty_driving.site import SitePage, served, site_dir
 
 
 def site_bytes(folder):
@@ -79,7 +77,6 @@ def main():
     raw, gz, br = site_bytes(site_dir())
     print(f"site: {raw} bytes, {gz} gzip -9, {br} brotli -q 11")
     with served() as base, SitePage() as page, Display() as display, tempfile.TemporaryDirectory() as work:
-        import os
         os.environ["DISPLAY"] = display.name
         os.environ.pop("XAUTHORITY", None)
         link = f"{base}/index.html"
