@@ -1,9 +1,9 @@
 // decimal.cpp - the decimal grammar (see decimal.h).
 #include "base/decimal.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
+
+#include "base/binary_decimal.h"
 
 namespace {
 
@@ -31,61 +31,22 @@ bool decimal_grammar(const std::string& text) {
   return i == n;
 }
 
-// Whether a text of the grammar is at least 1 in size, for a number too large or too small for
-// its type, which std::from_chars leaves unread: the place of its first digit that is not 0
-// (0 for units, -1 for tenths) with the exponent added is not negative.
-bool at_least_one(const std::string& text) {
-  long whole_places = 0, fraction_place = 0;  // digits from the first that is not 0; its place after the point
-  bool found = false, after_point = false;
-  size_t i = 0;
-  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      after_point = true;
-    } else if (is_digit(c) && !after_point && (found || c != '0')) {
-      found = true;
-      ++whole_places;
-    } else if (is_digit(c) && after_point && !found) {
-      --fraction_place;
-      found = c != '0';
-    }
-  }
-  if (!found) return false;  // zero
-  long exponent = 0;
-  bool negative = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] == '-') negative = true;
-    if (is_digit(text[i]) && exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
-  }
-  const long place = whole_places > 0 ? whole_places - 1 : fraction_place;
-  return place + (negative ? -exponent : exponent) >= 0;
-}
+}  // namespace
 
-// Reads a text of the grammar straight to T, rounded once to the nearest T (a float is never
-// read as a double first: rounding twice can land on the wrong float). std::from_chars reads
-// the same whatever the C locale says a decimal point is.
-template <class T>
-bool read_decimal(const std::string& text, T& out) {
+// A text of the grammar is read straight to the nearest float or double, rounded once (a float
+// is never read as a double first: rounding twice can land on the wrong float), whatever the C
+// locale says a decimal point is.
+bool parse_decimal(const std::string& text, double& out) {
   if (!decimal_grammar(text)) return false;
-  const char* first = text.data();
-  const char* const last = first + text.size();
-  const bool negative = *first == '-';
-  if (*first == '-' || *first == '+') ++first;  // from_chars takes no '+'; -0 keeps its sign below
-  T v = 0;
-  const std::from_chars_result read = std::from_chars(first, last, v);
-  if (read.ec == std::errc::result_out_of_range)
-    v = at_least_one(text) ? std::numeric_limits<T>::infinity() : T(0);
-  else if (read.ec != std::errc() || read.ptr != last)
-    return false;
-  out = negative ? -v : v;
+  out = nearest_double(text);
   return true;
 }
 
-}  // namespace
-
-bool parse_decimal(const std::string& text, double& out) { return read_decimal(text, out); }
-
-bool parse_decimal(const std::string& text, float& out) { return read_decimal(text, out); }
+bool parse_decimal(const std::string& text, float& out) {
+  if (!decimal_grammar(text)) return false;
+  out = nearest_float(text);
+  return true;
+}
 
 bool parse_whole_number(const std::string& text, long& out) {
   double d = 0;
@@ -100,10 +61,8 @@ std::string decimal_text(double v, int digits) {
   const double magnitude = std::fabs(v);
   const int whole_digits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
   if (whole_digits > digits && whole_digits <= 17) digits = whole_digits;
-  // std::to_chars writes as printf's %.*g does, but whatever the C locale says a decimal
-  // point is.
-  char buf[64];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
+  // As printf's %.*g writes, but whatever the C locale says a decimal point is.
+  return general_text(v, digits);
 }
 
 std::string exact_text(float v) {
