@@ -52,3 +52,37 @@ std::string view_address(const std::vector<SceneOption>& options, const SceneVal
   }
   return address;
 }
+
+std::vector<std::string> address_words(const std::string& address) {
+  std::vector<std::string> words;
+  size_t start = !address.empty() && address[0] == '?' ? 1 : 0;
+  while (start < address.size()) {
+    size_t end = address.find('&', start);
+    if (end == std::string::npos) end = address.size();
+    std::string word = "--";
+    for (size_t i = start; i < end; ++i) {
+      const auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      };
+      if (address[i] == '%' && i + 2 < end && hex(address[i + 1]) >= 0 && hex(address[i + 2]) >= 0) {
+        word += static_cast<char>(hex(address[i + 1]) * 16 + hex(address[i + 2]));
+        i += 2;
+      } else {
+        word += address[i];
+      }
+    }
+    if (word != "--") words.push_back(word);
+    start = end + 1;
+  }
+  return words;
+}
+
+std::string link_to_this_view() {
+  const std::vector<SceneOption>& options = scene_options();
+  const std::string address = view_address(options, live_scene_values(options));
+  SceneValues back;
+  std::string error;
+  if (read_address_words(address_words(address), back, error) == AddressRead::READ && !back.empty())
+    apply_scene_values(options, back);
+  return address;
+}

@@ -23,5 +23,15 @@ AddressRead read_address_words(const std::vector<std::string>& words, SceneValue
 // every value is at its start.
 std::string view_address(const std::vector<SceneOption>& options, const SceneValues& values);
 
+// The words an address stands for, as the page makes them of its own: "?a=1&b" is "--a=1 --b",
+// %XX decoded ("+" stays: the page's links write a blank as %20).
+std::vector<std::string> address_words(const std::string& address);
+
+// The address of the scene as it is now (view_address of the live values), with the scene set
+// to what that address reads back to: a turn the arcball has drifted from every rotation an
+// axis and degrees give (after long spinning) becomes the nearest such rotation, so the view
+// shows what the link reopens, pixel for pixel.
+std::string link_to_this_view();
+
 // text with every byte but letters, digits and "-._~," as %XX: a value as an address holds it.
 std::string address_escaped(const std::string& text);

@@ -25,7 +25,7 @@ EM_JS(void, say_on_page, (const char* text), {
 // The address of the scene as it is now, for the page's "link to this view".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* site_view_address() {
   static std::string address;
-  address = view_address(scene_options(), live_scene_values(scene_options()));
+  address = link_to_this_view();
   return address.c_str();
 }
 

@@ -58,14 +58,16 @@ def test_the_link_to_this_view_reopens_it_pixel_for_pixel(page):
     panel.press("Perspective View Control")
     panel.drag("Rotate", 23, -11)
     panel.press("Rotate")  # a click stops a spin, so the view holds still
+    panel.wait(lambda p: p.state("Rotate") == "0", 'a click on "Rotate" did not stop it')
     panel.drag("Perspective View Control>Zoom", 37, 0)
     panel.wait_shown("Perspective View Control>Zoom", differs_from="0.000")
+    page.driver.find_element(By.ID, "link").click()
+    link = eventually(lambda: page.state()["link"], 10, "the page showed no link")
+    # What shows once the link is made (a turn drifted by the spin takes the one the link says).
     drawn = {v: page.canvas(v)["drawn"] for v in VIEWS}
     for v in VIEWS:
         page.wait_drawn(v, drawn[v])
     before = {v: page.picture(v) for v in VIEWS}
-    page.driver.find_element(By.ID, "link").click()
-    link = eventually(lambda: page.state()["link"], 10, "the page showed no link")
     query = urllib.parse.urlsplit(link).query
     for part in ("wireframe=1", "time=9.5", "moving-sun=0", "rotate=", "perspective-zoom="):
         assert part in query, f"the link {link} lacks {part}"

@@ -3,12 +3,14 @@
 // to the same values, bit for bit, and holds no character an address would take otherwise.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "options/scene_options.h"
+#include "scene/state.h"
 #include "site/address.h"
 #include "tests/command_line_words.h"
 
@@ -20,30 +22,6 @@ bool parse_viewer(std::vector<std::string> words, ViewerOptions& options, std::s
   command_line.insert(command_line.begin(), "teaparty");
   std::vector<char*> argv = argv_of(command_line);
   return parse_viewer_options(static_cast<int>(command_line.size()), argv.data(), options, error);
-}
-
-// The words of an address as index.html makes them: "?a=1&b" is "--a=1 --b", %XX decoded.
-std::vector<std::string> words_of(const std::string& address) {
-  std::vector<std::string> words;
-  if (address.empty()) return words;
-  EXPECT_EQ(address[0], '?') << address;
-  size_t start = 1;
-  while (start <= address.size()) {
-    size_t end = address.find('&', start);
-    if (end == std::string::npos) end = address.size();
-    std::string part = address.substr(start, end - start), decoded;
-    for (size_t i = 0; i < part.size(); ++i) {
-      if (part[i] == '%' && i + 2 < part.size()) {
-        decoded += static_cast<char>(std::stoi(part.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        decoded += part[i];
-      }
-    }
-    words.push_back("--" + decoded);
-    start = end + 1;
-  }
-  return words;
 }
 
 size_t option_at(const char* name) {
@@ -119,10 +97,46 @@ TEST(PageAddress, ViewAddressReadsBackBitForBit) {
             std::string::npos) << address;
   EXPECT_EQ(address.rfind("?rotate=", 0), 0u) << address << ": the options' order";
   SceneValues back;
-  ASSERT_EQ(read_address_words(words_of(address), back, error), AddressRead::READ) << address << ": " << error;
+  ASSERT_EQ(read_address_words(address_words(address), back, error), AddressRead::READ) << address << ": " << error;
   for (size_t i = 0; i < options.size(); ++i)
     EXPECT_EQ(std::memcmp(back[i].data(), values[i].data(), values[i].size() * sizeof(float)), 0)
         << options[i].name << " in " << address;
+}
+
+TEST(PageAddress, WordsOfAnAddress) {
+  const struct { const char* address; std::vector<std::string> words; } cases[] = {
+      {"", {}},
+      {"?", {}},
+      {"?time=14", {"--time=14"}},
+      {"?time=14&wireframe", {"--time=14", "--wireframe"}},
+      {"?a%20b=%3Cimg%3E&&c=%41%zz%4", {"--a b=<img>", "--c=A%zz%4"}},
+      {"?rotate=0,1,0,30", {"--rotate=0,1,0,30"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(address_words(c.address), c.words) << c.address;
+}
+
+// After long spinning the arcball's matrix is a rotation no axis and degrees give bit for bit:
+// the link says the nearest one, and the scene takes it, so the link reopens what shows.
+TEST(PageAddress, TheLinkSetsADriftedTurnToTheOneItSays) {
+  SceneValues turned;
+  std::string error;
+  ASSERT_EQ(read_address_words({"--rotate=0.3,-0.8,0.52,123.4", "--wireframe"}, turned, error), AddressRead::READ);
+  apply_scene_values(scene_options(), turned);
+  view_rotate[0] = std::nextafter(view_rotate[0], 2.0f);  // drifted by a unit in the last place
+  view_rotate[5] = std::nextafter(view_rotate[5], -2.0f);
+  float drifted[16];
+  std::memcpy(drifted, view_rotate, sizeof drifted);
+
+  const std::string address = link_to_this_view();
+  SceneValues back;
+  ASSERT_EQ(read_address_words(address_words(address), back, error), AddressRead::READ) << address << error;
+  const SceneValues live = live_scene_values(scene_options());
+  for (size_t i = 0; i < live.size(); ++i)
+    EXPECT_EQ(std::memcmp(back[i].data(), live[i].data(), live[i].size() * sizeof(float)), 0)
+        << scene_options()[i].name << ": the scene is not what " << address << " reopens";
+  EXPECT_NE(std::memcmp(drifted, view_rotate, sizeof drifted), 0) << "the drifted turn stayed, which " << address
+                                                                  << " cannot say";
+  EXPECT_NE(address.find("wireframe=1"), std::string::npos) << address;
 }
 
 TEST(PageAddress, EscapesAllButTheSafeCharacters) {
