@@ -93,6 +93,32 @@ def choose(page, path):
     page.driver.find_element(By.ID, "open").send_keys(str(path))
 
 
+DROP_JS = """
+const [name, text] = arguments;
+const data = new DataTransfer();
+data.items.add(new File([text], name, {type: 'text/plain'}));
+const target = document.querySelector('canvas[data-title=Front]');
+for (const type of ['dragenter', 'dragover', 'drop'])
+  target.dispatchEvent(new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true}));
+"""
+
+
+def test_a_scene_file_dropped_on_a_view_sets_the_scene_and_a_bad_one_is_refused(page, work):
+    """A drop as the browser delivers one from the desktop: a DragEvent carrying the file."""
+    page.open(f"{page.base}/index.html?moving-sun=0")
+    page.wait_started()
+    page.driver.execute_script(DROP_JS, "dropped.scene", "teapot-size = 4.25\nwireframe = 1\n")
+    panel = PagePanel(page)
+    panel.wait_shown("Toggle Wireframe", "1")
+    panel.press("Tea party")
+    panel.press("Teapot")
+    panel.wait_shown("Teapot Size", "4.250")
+    page.driver.execute_script(DROP_JS, "bad.scene", "teapot-size = 4.5\ntree-x 2\n")
+    said = eventually(lambda: page.state()["message"], 30, "the page said nothing of a malformed dropped file")
+    assert said.startswith("bad.scene:2: "), f"the page said {said!r} of line 2 of bad.scene"
+    panel.wait_shown("Teapot Size", "4.250")
+
+
 def test_a_chosen_scene_file_sets_the_scene(page, work):
     scene = work / "park.scene"
     run = subprocess.run([str(paths.snapshot_bin()), "--moving-sun=0", "--time=20", "--teapot-size=3.5",
