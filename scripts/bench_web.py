@@ -66,12 +66,13 @@ def first_picture_ms(page, link):
     return page.driver.execute_script("return Module.firstPictureAt;")
 
 
-def page_fps(page, link, seconds):
-    """Pictures per second of the Front view (all three draw each pass) with the sun moving."""
+def page_fps(page, link, seconds, view=1):
+    """Pictures per second of a view (1 Front, 3 Perspective; all three draw each pass) with the
+    sun moving."""
     page.open(link)
     page.wait_started()
     time.sleep(2)  # past the start
-    count = lambda: page.driver.execute_script("return [Module.framesDrawn[1], performance.now()];")
+    count = lambda: page.driver.execute_script("return [Module.framesDrawn[%d], performance.now()];" % view)
     (f0, t0) = count()
     time.sleep(seconds)
     (f1, t1) = count()
@@ -84,16 +85,22 @@ def changed_per_second(browser, selector, seconds):
 
 
 def changed_per_second_of_page(page, link, seconds):
-    page.open(link)
+    """The Perspective view's pictures per second at noon, where each pass moves the sun and so
+    changes the picture (two reads a second apart must differ, or this is no measure)."""
+    page.open(link + "?time=12")
     page.wait_started()
     time.sleep(2)
-    return changed_per_second(page, "canvas[data-title=Perspective]", seconds)
+    first = page.picture("Perspective")
+    time.sleep(1)
+    if page.picture("Perspective").tobytes() == first.tobytes():
+        raise SystemExit("bench_web: the Perspective view did not change at noon with the sun moving")
+    return page_fps(page, link + "?time=12", seconds, view=3)
 
 
 def vnc_changes(work, seconds):
-    """Changed pictures per second the VNC page (./run.sh without a display) shows: its canvas,
-    the whole remote screen, every view on it moving with the sun."""
-    run = RunSh(work, env={"TEAPARTY_BIN": str(paths.teaparty_bin()),
+    """Changed pictures per second the VNC page (./run.sh without a display, the viewer at noon)
+    shows: its canvas, the whole remote screen, every view on it moving with the sun."""
+    run = RunSh(work, options=("--", "--time", "12"), env={"TEAPARTY_BIN": str(paths.teaparty_bin()),
                            "TEAPARTY_SCREENSHOT": str(Path(work) / "screen.png")})
     try:
         link = run.link(280)
@@ -133,7 +140,7 @@ def main():
     print(f"VNC page: {vnc:.1f} changed pictures a second")
     with served() as base, SitePage() as page, Display() as display, tempfile.TemporaryDirectory() as work:
         page_changes = changed_per_second_of_page(page, f"{base}/index.html", args.seconds)
-        print(f"the page: {page_changes:.1f} changed pictures a second (Perspective canvas)")
+        print(f"the page: {page_changes:.1f} changed pictures a second (the Perspective view at noon)")
         os.environ["DISPLAY"] = display.name
         os.environ.pop("XAUTHORITY", None)
         link = f"{base}/index.html"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/handles.h"
 #include "site/address.h"
@@ -35,6 +36,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* site_open_scene(const char* name, co
   message = open_scene_bytes(name, std::string(bytes, static_cast<size_t>(size)));
   return message.c_str();
 }
+
+// The largest scene file the reader takes (options/scene_file.h), for the page to read no more.
+extern "C" EMSCRIPTEN_KEEPALIVE int site_scene_file_limit() { return static_cast<int>(SCENE_FILE_MAX); }
 
 int main(int argc, char** argv) {
   // 1. The address's options, as the command line's: a refused one is said on the page, and the
