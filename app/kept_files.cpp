@@ -52,15 +52,16 @@ std::string dated_name(std::time_t when) {
   return text;
 }
 
-std::vector<unsigned char> scene_bytes() {
-  const std::vector<SceneOption>& options = scene_options();
-  const std::string text = scene_file_text(options, live_scene_values(options));
+std::vector<unsigned char> scene_bytes(const Scene& scene) {
+  const std::string text = scene_file_text(scene_options(), scene);
   return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-bool kept_view_files(std::vector<KeptFile>& files, std::string& error) {
-  // The scene and the pictures of the same moment: nothing runs between them.
-  const std::vector<unsigned char> scene = scene_bytes();
+bool kept_view_files(std::vector<FolderFile>& files, std::string& error) {
+  // The scene and the pictures of the same moment: nothing runs between them. One scene for the
+  // file and the glTF: the pictures are read from what the windows drew of it.
+  const Scene shown_scene = Scene::capture();
+  const std::vector<unsigned char> scene = scene_bytes(shown_scene);
   const int previous = glutGetWindow();
   const char* const names[] = {"front.png", "side.png", "perspective.png"};
   std::vector<unsigned char> pngs[3];
@@ -73,9 +74,7 @@ bool kept_view_files(std::vector<KeptFile>& files, std::string& error) {
     }
   }
   // Read in the last view's context, with the view windows' GL state.
-  const std::vector<SceneOption>& options = scene_options();
-  std::vector<unsigned char> gltf =
-      scene_gltf_bytes(options, live_scene_values(options), "teaparty", GltfFormat::BINARY);
+  std::vector<unsigned char> gltf = scene_gltf_bytes(scene_options(), shown_scene, "teaparty", GltfFormat::BINARY);
   if (previous) glutSetWindow(previous);
   files.clear();
   for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});

@@ -10,19 +10,16 @@
 #include <string>
 #include <vector>
 
-// One kept file: its name (in a saved folder, or as downloaded) and its bytes.
-struct KeptFile {
-  std::string name;
-  std::vector<unsigned char> bytes;
-};
+#include "files/new_folder.h"
+#include "scene/scene.h"
 
 // "teaparty-20261216-142005" for the local time when: the name of what one save keeps.
 std::string dated_name(std::time_t when);
 
-// The scene file of what the scene's variables, and so the panel's controls, hold now.
-std::vector<unsigned char> scene_bytes();
+// The scene file of scene (Scene::capture(): what the panel's controls hold now).
+std::vector<unsigned char> scene_bytes(const Scene& scene);
 
 // front.png, side.png and perspective.png at their windows' sizes, teaparty.scene and
 // teaparty.glb, all of the same moment; false with why (naming the file) when a view cannot be
 // a picture. Draws each view afresh, and leaves the current window as it was.
-bool kept_view_files(std::vector<KeptFile>& files, std::string& error);
+bool kept_view_files(std::vector<FolderFile>& files, std::string& error);

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/keep.h"
+#include "app/saving.h"
+#include "app/outline_window.h"
 #include "app/startup.h"
+#include "app/viewer_options.h"
 #include "app/x_watch.h"
 #include "cli/command_line.h"
 #include "options/scene_options.h"
@@ -26,10 +27,11 @@ int main(int argc, char** argv) {
 
   int glut_argc = static_cast<int>(options.glut_argv.size()) - 1;
   start_up(&glut_argc, options.glut_argv.data());
-  // Over the panel's start values, as teaparty-snapshot does: the panel shows them from its
-  // first frame, as it shows every value the program sets.
-  if (!options.scene.empty()) apply_scene_values(scene_options(), options.scene);
-  keep_from_panel(glui, options.save_dir);
+  // The scene asked for, over the start-up scene as teaparty-snapshot makes it: the panel
+  // shows it from its first frame, as it shows every value the program sets.
+  if (options.scene) options.scene->apply();
+  save_from_panel(glui, options.save_dir);
+  offer_outline(options.outline);
   watch_x_windows();
   glutMainLoop();  // never returns: the program ends by exit(0) from a callback
   return 0;

@@ -4,9 +4,9 @@
 
 #include "app/startup.h"
 #include "glui/glui.h"
+#include "objects/graph.h"
 #include "panel/panel.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "bench/stats.h"
 #include "options/scene_options.h"
 #include "snapshot/film_render.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ bool run_film(int frames, std::vector<double>* passes, RenderTimes& times, std::
   SnapshotOptions options;
   bool ok = parse_options(static_cast<int>(argv.size()), argv.data(), scene_options(), options, error);
   if (ok) {
-    apply_scene_values(scene_options(), options.scene);
     PendingFiles files;
     std::mutex mutex;
     std::condition_variable turn;
@@ -54,7 +53,7 @@ bool run_film(int frames, std::vector<double>* passes, RenderTimes& times, std::
         turn.wait(lock, [&] { return !passes_due; });
       };
     std::thread film([&] {
-      ok = render_outputs(options, files, false, times, error, between_frames);
+      ok = render_outputs(options, options.scene, files, false, times, error, between_frames);
       std::lock_guard<std::mutex> lock(mutex);
       film_done = true;
       turn.notify_all();

@@ -1,4 +1,4 @@
-// frame_modes.cpp - the display callbacks of the benchmark's three modes, the idle pass, the
+// frame_modes.cpp - the display callbacks of the benchmark's modes, the idle pass, the
 // recorded scene lists and the check that a replayed frame draws what the real one draws.
 #include "bench/frame_modes.h"
 
@@ -10,16 +10,22 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/outline_window.h"
 #include "bench/evaluator_capture.h"
 #include "bench/pass_clock.h"
 #include "glui/glui.h"
+#include "objects/graph.h"
 #include "objects/shapes.h"
+#include "outline/walk_drawing.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 
 namespace {
+
+// The node LIT and OUTLINE light up: the teacup, a parent with a child (the spoon) and 42 of
+// the tea set's 74 patches, so a third of the scene's evaluation is drawn twice.
+constexpr int kLitStep = 15;
 
 GLuint scene_list[3];  // per view window, in its own context: as the GL records the walk
 GLuint baked_list[3];  // the same with the tea set's meshes as triangles
@@ -105,16 +111,23 @@ const char* mode_name(FrameMode mode) {
     case FrameMode::FLOOR: return "floor";
     case FrameMode::CACHED: return "cached";
     case FrameMode::BAKED: return "baked";
+    case FrameMode::LIT: return "lit";
+    case FrameMode::OUTLINE: return "outline";
   }
   return "?";
 }
 
 void use_frame_mode(FrameMode mode) {
-  void (*callback)() = mode == FrameMode::REAL     ? real_display
-                       : mode == FrameMode::FLOOR  ? floor_display
+  void (*callback)() = mode == FrameMode::FLOOR    ? floor_display
                        : mode == FrameMode::CACHED ? cached_display
-                                                   : baked_display;
+                       : mode == FrameMode::BAKED  ? baked_display
+                                                   : real_display;
   const int previous = glutGetWindow();
+  show_outline(mode == FrameMode::OUTLINE);
+  light_outline_node(mode == FrameMode::OUTLINE ? kLitStep : -1);
+  walk_view = WalkView();
+  if (mode == FrameMode::LIT) walk_view.lit = kLitStep;
+  if (mode != FrameMode::OUTLINE) display_scene = mode == FrameMode::LIT ? draw_walk_view : draw_scene_graph;
   for (int id : window) {
     glutSetWindow(id);
     glutDisplayFunc(callback);

@@ -7,11 +7,14 @@
 //            and drops only what the program does around it.
 //  - BAKED:  as CACHED, with the tea set's meshes recorded as the triangles they evaluate to:
 //            the bound of a fixed-function scene when nothing at all is evaluated per frame.
+//  - LIT:    the program's frame with a node lit up over it as the "Scene Graph" window lights
+//            one: the teacup and, fainter, its spoon.
+//  - OUTLINE: as LIT, with the "Scene Graph" window open and drawn beside the views.
 #pragma once
 
 #include <vector>
 
-enum class FrameMode { REAL, FLOOR, CACHED, BAKED };
+enum class FrameMode { REAL, FLOOR, CACHED, BAKED, LIT, OUTLINE };
 
 const char* mode_name(FrameMode mode);
 

@@ -63,7 +63,8 @@ CommandLine bench_command_line(Options& o) {
   const std::string rounds = std::to_string(defaults.rounds), passes = std::to_string(defaults.passes),
                     warmup = std::to_string(defaults.warmup), startups = std::to_string(defaults.startups),
                     snapshots = std::to_string(defaults.snapshots), film = std::to_string(defaults.film_frames);
-  const std::vector<FrameMode> modes = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED, FrameMode::BAKED};
+  const std::vector<FrameMode> modes = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED, FrameMode::BAKED,
+                                        FrameMode::LIT, FrameMode::OUTLINE};
   std::vector<std::string> names;
   for (FrameMode m : modes) names.push_back(mode_name(m));
   CommandLine line;
@@ -101,7 +102,7 @@ CommandLine bench_command_line(Options& o) {
               count("profile", 0, o.profile));
   line.option("mode", OptionTakes::VALUE,
               "  --mode M      the passes --profile runs: pass (the real program, default), floor,\n"
-              "                cached or baked\n",
+              "                cached, baked, lit or outline\n",
               one_of("mode", "mode", names, [&o, modes](size_t m) { o.profile_mode = modes[m]; }));
   // How the benchmark runs itself for each start-up it times (startup_probe.h); not for users.
   line.option("startup-probe", OptionTakes::NOTHING, "", [&o](const std::string&, std::string&) {
@@ -169,17 +170,16 @@ __attribute__((noinline)) void profiled_passes(int count) {
   for (int i = 0; i < count; ++i) idle_pass();
 }
 
-// The median time of `count` exports of the default scene as binary glTF, in this process and
+// The median time of `count` exports of the start-up scene as binary glTF, in this process and
 // the viewer's GL context, as teaparty-snapshot --gltf makes the file's bytes (without writing
-// it). The scene is set back to its start values first; the last export's size goes to bytes.
+// it), whatever the passes before it did to the scene; the last export's size goes to bytes.
 double measure_gltf_exports(int count, size_t& bytes) {
   const std::vector<SceneOption>& options = scene_options();
-  const SceneValues values = start_values(options);
-  apply_scene_values(options, values);
+  const Scene scene = start_up_scene(options);
   std::vector<double> times;
   for (int i = 0; i < count; ++i) {
     const double start = clock_ms();
-    bytes = scene_gltf_bytes(options, values, "teaparty-bench", GltfFormat::BINARY).size();
+    bytes = scene_gltf_bytes(options, scene, "teaparty-bench", GltfFormat::BINARY).size();
     times.push_back(clock_ms() - start);
   }
   return median(times);
@@ -242,9 +242,9 @@ int main(int argc, char** argv) {
   }
 
   // 4. Rounds: one block per mode, the order turning each round so no mode always goes first.
-  constexpr int kModes = 4;
-  const FrameMode order[kModes] = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED,
-                                   FrameMode::BAKED};
+  constexpr int kModes = 6;
+  const FrameMode order[kModes] = {FrameMode::REAL, FrameMode::FLOOR,  FrameMode::CACHED,
+                                   FrameMode::BAKED, FrameMode::LIT, FrameMode::OUTLINE};
   ModeSamples samples[kModes];
   if (pass_clock().sync_calls == 0 || pass_clock().redraws == 0 || pass_clock().view_swap_ms <= 0)
     return fail("the timing wrappers were never reached");
@@ -261,7 +261,8 @@ int main(int argc, char** argv) {
   FilmFigures film;
   if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
 
-  // 4c. The export's own cost in this process, last: it sets the scene back to its start.
+  // 4c. The export's own cost in this process: of the start-up scene, whatever the passes and
+  //     the film left in the globals, which it leaves as they are.
   size_t export_bytes = 0;
   const double gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, export_bytes) : 0.0;
 
@@ -272,6 +273,9 @@ int main(int argc, char** argv) {
   const double floor_ratio = median_round_ratio(real, samples[1]);
   const double cached_ratio = median_round_ratio(real, samples[2]);
   const double baked_ratio = median_round_ratio(real, samples[3]);
+  // The outline's costs against the plain pass: above 1 is slower.
+  const double lit_ratio = median_round_ratio(samples[4], real);
+  const double outline_ratio = median_round_ratio(samples[5], real);
   const PassClock& panel = real.split;
   const double panel_share = ratio(panel.sync_ms + panel.redraw_ms, real.total_ms);
   const double real_passes = static_cast<double>(real.all.size());
@@ -290,6 +294,9 @@ int main(int argc, char** argv) {
               " (ratios of the overall medians: %.3f, %.3f, %.3f)\n",
               floor_ratio, cached_ratio, baked_ratio, ratio(pass_ms, median(samples[1].all)),
               ratio(pass_ms, median(samples[2].all)), ratio(pass_ms, median(samples[3].all)));
+  std::printf("the outline, median over rounds: lit/pass %.3f (the teacup and its spoon lit: drawn twice),"
+              " outline/pass %.3f (the \"Scene Graph\" window open and drawn too)\n",
+              lit_ratio, outline_ratio);
   std::printf("where the time goes (mean per pass):\n");
   for (int m = 0; m < kModes; ++m) print_split(mode_name(order[m]), samples[m]);
   std::printf("panel: sync_live %.4f ms per call (%.2f calls per pass); redraws on %.0f%% of passes,"
@@ -341,11 +348,12 @@ int main(int argc, char** argv) {
   std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
               "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
               "film_render_ratio=%.3f snapshot_startup_ms=%.1f gltf_ms=%.1f gltf_bytes=%ju gltf_still_ratio=%.3f "
-              "gltf_export_ms=%.3f",
+              "gltf_export_ms=%.3f lit_ratio=%.3f outline_ratio=%.3f",
               pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
               startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
               film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms),
-              snapshot.gltf_ms.empty() ? 0.0 : gltf_ms, snapshot.gltf_bytes, gltf_ratio, gltf_export_ms);
+              snapshot.gltf_ms.empty() ? 0.0 : gltf_ms, snapshot.gltf_bytes, gltf_ratio, gltf_export_ms, lit_ratio,
+              outline_ratio);
   // Only with --snapshot-before, so the summary keeps its fields otherwise.
   if (!snapshot_before_ms.empty()) std::printf(" snapshot_startup_before_ms=%.1f", median(snapshot_before_ms));
   std::printf("\n");

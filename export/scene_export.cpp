@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/rotation.h"
 #include "export/scene_meshes.h"
-#include "options/axis_angle.h"
-#include "render/daycycle.h"
+#include "objects/graph.h"
+#include "render/projection.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
+#include "scene/scene.h"
 #include "scene/state.h"
 
 const char* const GLTF_CAMERA_NAMES[3] = {"Front", "Side", "Perspective"};
@@ -284,13 +285,15 @@ void add_light(GltfAsset& asset, const char* name, const float xyz[3], const flo
 
 }  // namespace
 
-GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator) {
+GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator) {
   GltfAsset asset;
   asset.generator = generator;
   asset.extras_key = "teaparty_scene";
-  for (size_t i = 0; i < options.size() && i < values.size(); ++i)
+  const SceneValues values = scene_values_of(options, scene);
+  for (size_t i = 0; i < options.size(); ++i)
     asset.extras.emplace_back(options[i].name, scene_value_text(options[i], values[i]));
 
+  const ScopedScene applied(scene);
   update_day_cycle();
   GLint mode = GL_MODELVIEW;
   glGetIntegerv(GL_MATRIX_MODE, &mode);
@@ -312,7 +315,7 @@ GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues
   return asset;
 }
 
-std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values,
+std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene,
                                             const std::string& generator, GltfFormat format) {
-  return gltf_bytes(scene_asset(options, values, generator), format);
+  return gltf_bytes(scene_asset(options, scene, generator), format);
 }

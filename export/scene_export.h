@@ -32,12 +32,12 @@
 // The names of the views' camera nodes, in window order.
 extern const char* const GLTF_CAMERA_NAMES[3];
 
-// The scene as it stands (the day cycle brought up to date first), with the generator's name
-// and the scene's option values as provenance. Needs a current GL context, whose model-view
-// matrix, matrix mode and current colour it leaves as they were; draws nothing and changes no
-// global the views would show differently.
-GltfAsset scene_asset(const std::vector<SceneOption>& options, const SceneValues& values, const std::string& generator);
+// The scene given (its day cycle derived first), with the generator's name and the options'
+// values in it as provenance. Needs a current GL context, whose model-view matrix, matrix mode
+// and current colour it leaves as they were; draws nothing, and every global is as it was when
+// it returns: the scene is applied only while its routines are walked.
+GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scene, const std::string& generator);
 
 // scene_asset written in the format.
-std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const SceneValues& values,
+std::vector<unsigned char> scene_gltf_bytes(const std::vector<SceneOption>& options, const Scene& scene,
                                             const std::string& generator, GltfFormat format);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/rotation.h"
 #include "objects/bezier_patch.h"
 #include "objects/glut_solids.h"
 #include "objects/teaset.h"
@@ -89,7 +90,6 @@ ShapeMesh from_glut(const glut_solids::Arrays& arrays) {
 // repeats the first slice at the end of each ring; here it is shared).
 ShapeMesh cylinder(double base_radius, double top_radius, double height, int slices, int stacks, bool wire) {
   constexpr int kCacheSize = 240;  // GLU's most slices
-  constexpr double kPi = 3.14159265358979323846;
   ShapeMesh m;
   m.open = true;
   if (slices >= kCacheSize) slices = kCacheSize - 1;

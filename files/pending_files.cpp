@@ -13,21 +13,11 @@
 
 #include "base/paths.h"
 #include "base/quoted.h"
+#include "files/leftovers.h"
 
 namespace {
 
 std::string shown_path(const std::string& path) { return in_quotes(path, SHOWN_PATH_MAX); }
-
-// A new file beside path (so a rename stays on one file system) under a short hidden name of
-// this process's, whatever the length of path's own name; its name goes to name.
-int create_beside(const std::string& path, mode_t mode, std::string& name) {
-  static unsigned serial = 0;
-  for (;;) {
-    name = in_folder(folder_of(path), ".teaparty-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-}
 
 // Every byte written and the file closed without error (close reports a full disk on some
 // file systems, e.g. NFS, where write did not).
@@ -50,11 +40,87 @@ bool write_all(int fd, const std::vector<unsigned char>& bytes, std::string& rea
   return true;
 }
 
+// A new file beside path (so a rename stays on one file system) under a short hidden name of
+// this process's, whatever the length of path's own name, marked unfinished from its first
+// moment; its name goes to name.
+int create_beside(const std::string& path, std::string& name) {
+  static unsigned serial = 0;
+  for (;;) {
+    name = in_folder(folder_of(path), ".teaparty-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kUnfinishedFileMode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+}
+
+// A whole copy of the file at path in a new marked file beside it (its name in copy), for a file
+// system where a second link to it cannot be made; copied a piece at a time, whatever its size.
+// False with errno set; nothing is left.
+bool copy_beside(const std::string& path, std::string& copy) {
+  const int from = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (from < 0) return false;
+  const int to = create_beside(path, copy);
+  if (to < 0) {
+    const int error = errno;
+    close(from);
+    errno = error;
+    return false;
+  }
+  unsigned char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        ok = false;
+      } else {
+        done += w;
+      }
+    }
+    if (!ok) break;
+  }
+  int error = errno;
+  close(from);
+  if (close(to) != 0 && ok) {  // a full disk shows here on some file systems
+    error = errno;
+    ok = false;
+  }
+  if (!ok) {
+    unlink(copy.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
+// What is renamed into place keeps the mark until it is there, and then gets its mode through a
+// descriptor opened before the rename, so that the mode goes to what was renamed whatever stands
+// at its name by then. Where it cannot be opened (an umask that took the owner's read), the
+// name is all there is.
+int open_for_mode(const std::string& path) { return open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); }
+
+void give_mode(int fd, const std::string& now_at, mode_t mode) {
+  if (fd >= 0) {
+    fchmod(fd, mode);
+    close(fd);
+  } else {
+    chmod(now_at.c_str(), mode);
+  }
+}
+
 // rename that never replaces: EEXIST when anything stands at to. Where renameat2's
 // RENAME_NOREPLACE is refused (a file system or kernel without it, or a sandbox that blocks the
 // call) or unknown (a C library without it: the web build's), a file gets its new name as a second link and then loses the old one; where there are
 // no hard links either, and for a folder, the name is first claimed by making an empty file or
-// folder there (which fails if anything stands there) and the rename replaces only that.
+// folder there (which fails if anything stands there) and the rename replaces only that. The
+// claim is marked unfinished from its first moment: a kill before the rename leaves a name the
+// scene reader refuses and a later save takes away, never an empty file that reads as a scene.
 int rename_no_replace(const char* from, const char* to) {
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
@@ -69,10 +135,10 @@ int rename_no_replace(const char* from, const char* to) {
       return 0;
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != EXDEV) return -1;
-    const int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kUnfinishedFileMode);
     if (fd < 0) return -1;
     close(fd);
-  } else if (mkdir(to, 0700) != 0) {
+  } else if (mkdir(to, kUnfinishedFolderMode) != 0) {
     return -1;
   }
   if (std::rename(from, to) == 0) return 0;
@@ -87,15 +153,21 @@ int rename_no_replace(const char* from, const char* to) {
 
 }  // namespace
 
-bool rename_to_new_name(const std::string& from, const NewNames& name, std::string& path, std::string& reason) {
+bool rename_to_new_name(const std::string& from, const NewNames& name, mode_t mode, std::string& path,
+                        std::string& reason) {
+  const int fd = open_for_mode(from);
   // A bound only so that a folder that takes no name at all (every one refused as taken) ends.
   constexpr int kMostTries = 1000000;
   for (int n = 1; n <= kMostTries; ++n) {
     path = name(n);
-    if (rename_no_replace(from.c_str(), path.c_str()) == 0) return true;
+    if (rename_no_replace(from.c_str(), path.c_str()) == 0) {
+      give_mode(fd, path, mode);
+      return true;
+    }
     if (errno != EEXIST && errno != ENOTEMPTY) break;
   }
   reason = std::strerror(errno);
+  if (fd >= 0) close(fd);
   return false;
 }
 
@@ -103,14 +175,15 @@ bool write_new_file(const NewNames& name, const std::vector<unsigned char>& byte
                     std::string& error) {
   std::string temp, reason;
   path = name(1);
-  int fd = create_beside(path, 0666, temp);
+  const int fd = create_beside(path, temp);
+  bool written = false;
   if (fd < 0) {
     reason = std::strerror(errno);
-  } else if (!write_all(fd, bytes, reason) || !rename_to_new_name(temp, name, path, reason)) {
-    unlink(temp.c_str());
-    fd = -1;
+  } else if (write_all(fd, bytes, reason)) {
+    written = rename_to_new_name(temp, name, finished_file_mode(), path, reason);
   }
-  if (fd < 0) {
+  if (!written) {
+    if (fd >= 0) unlink(temp.c_str());
     error = "could not write " + shown_path(path) + ": " + reason;
     return false;
   }
@@ -135,14 +208,14 @@ bool check_final_name(const std::string& path, std::string& error) {
 }
 
 PendingFiles::~PendingFiles() {
-  keep();
+  drop_backups();
   discard();
 }
 
 bool PendingFiles::write(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
-  File f{"", path, "", false};
+  File f{"", path, "", 0, false};
   std::string reason;
-  int fd = create_beside(path, 0666, f.temp);
+  int fd = create_beside(path, f.temp);
   if (fd < 0) {
     reason = std::strerror(errno);
   } else if (!write_all(fd, bytes, reason)) {
@@ -170,31 +243,46 @@ bool PendingFiles::commit(std::string& error) {
     struct stat st;
     const bool replaces = lstat(f.path.c_str(), &st) == 0;
     std::string reason;
+    bool linked = false;
     if (replaces) {
-      // The old file's permissions carry over; it is kept under a second name (a hard link,
-      // or where links are not possible a rename) until the commit is kept or undone.
-      int fd = create_beside(f.path, 0600, f.old);
+      // The old file's permissions carry over; it is kept under a second name until the backups
+      // are dropped or the commit is undone: a hard link, or where links are not possible a
+      // whole copy. Never moved aside: the name holds a whole file, the old or the new, at every
+      // moment.
+      f.mode = st.st_mode & 07777;
+      int fd = create_beside(f.path, f.old);
       if (fd >= 0) {
         close(fd);
         unlink(f.old.c_str());
+        linked = link(f.path.c_str(), f.old.c_str()) == 0;
       }
-      if (fd < 0 || chmod(f.temp.c_str(), st.st_mode & 07777) != 0 ||
-          (link(f.path.c_str(), f.old.c_str()) != 0 && std::rename(f.path.c_str(), f.old.c_str()) != 0)) {
+      if (fd < 0 || (!linked && !copy_beside(f.path, f.old))) {
         reason = std::strerror(errno);
         f.old.clear();
       }
     }
-    if (reason.empty() && std::rename(f.temp.c_str(), f.path.c_str()) != 0) reason = std::strerror(errno);
+    if (reason.empty()) {
+      const int fd = open_for_mode(f.temp);
+      if (std::rename(f.temp.c_str(), f.path.c_str()) == 0) {
+        give_mode(fd, f.path, replaces ? f.mode : finished_file_mode());
+      } else {
+        reason = std::strerror(errno);
+        if (fd >= 0) close(fd);
+      }
+    }
     if (!reason.empty()) {
       error = "could not write " + shown_path(f.path) + ": " + reason;
-      // This file's old one back where a rename set it aside, then every earlier file's.
-      if (!f.old.empty() && access(f.path.c_str(), F_OK) != 0) std::rename(f.old.c_str(), f.path.c_str());
+      // The old file never left its name: only its second one goes, then every earlier file
+      // is put back.
       if (!f.old.empty()) unlink(f.old.c_str());
       f.old.clear();
       put_back(i);
       discard();
       return false;
     }
+    // The second link is now the old file's only one: marked as ours, so that a later run
+    // takes it away if this one is killed before it drops the backups or undoes the commit.
+    if (linked) chmod(f.old.c_str(), kUnfinishedFileMode);
     f.placed = true;
   }
   return true;
@@ -205,6 +293,7 @@ void PendingFiles::put_back(size_t count) {
     File& f = files_[i];
     if (!f.placed) continue;
     if (!f.old.empty()) {
+      chmod(f.old.c_str(), f.mode);  // unmarked before it is a final name again
       std::rename(f.old.c_str(), f.path.c_str());
     } else {
       unlink(f.path.c_str());
@@ -214,7 +303,7 @@ void PendingFiles::put_back(size_t count) {
   }
 }
 
-void PendingFiles::keep() {
+void PendingFiles::drop_backups() {
   for (File& f : files_) {
     if (!f.placed) continue;
     if (!f.old.empty()) unlink(f.old.c_str());
@@ -244,6 +333,6 @@ std::vector<std::string> PendingFiles::paths() const {
 bool write_file_whole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
   PendingFiles files;
   if (!files.write(path, bytes, error) || !files.commit(error)) return false;
-  files.keep();
+  files.drop_backups();
   return true;
 }

@@ -1,8 +1,11 @@
 // pending_files.h - output written under temporary names beside the final ones and renamed
 // into place only when everything is written, so a failure, a full disk or an interruption
 // never leaves a truncated file, or a film without its frames, under a final name. Only a
-// regular file is ever replaced, and it keeps its permissions; until the commit is kept, every
-// file it replaced can be put back. A new output (the viewer's saves) replaces nothing at all:
+// regular file is ever replaced, and it keeps its permissions; a name holds a whole file, the
+// old one or the new, at every moment; until the commit's backups are dropped, every file it
+// replaced can be put back. Temporary files carry the mark of unfinished saves
+// (files/leftovers.h) until they are renamed into place. A new output (the viewer's saves)
+// replaces nothing at all:
 // it takes the first of its names that is free at the moment it is renamed into place.
 #pragma once
 
@@ -32,7 +35,7 @@ class PendingFiles {
   // as it was, the new ones are removed, and error says why.
   bool commit(std::string& error);
   // After a commit: removes the old files set aside. The commit can no longer be undone.
-  void keep();
+  void drop_backups();
   // After a commit: puts every old file back and removes the new ones.
   void undo();
   // Removes every file written and not committed.
@@ -43,7 +46,8 @@ class PendingFiles {
  private:
   struct File {
     std::string temp, path;
-    std::string old;  // where the file that stood at path is set aside ("" for none)
+    std::string old;  // where the file that stood at path is kept ("" for none)
+    mode_t mode = 0;  // ... and its permissions
     bool placed = false;
   };
   void put_back(size_t count);
@@ -58,8 +62,11 @@ using NewNames = std::function<std::string(int)>;
 
 // Renames from (a file or a folder) to the first of name(1), name(2), ... at which nothing
 // stands at the moment of the rename, never over anything: two programs saving into one
-// folder at once each get names of their own. Sets path; false with strerror's reason.
-bool rename_to_new_name(const std::string& from, const NewNames& name, std::string& path, std::string& reason);
+// folder at once each get names of their own; once there it gets mode (it is renamed still
+// marked unfinished, so that nothing of ours is ever unmarked before it is in place). Sets
+// path; false with strerror's reason.
+bool rename_to_new_name(const std::string& from, const NewNames& name, mode_t mode, std::string& path,
+                        std::string& reason);
 
 // Writes bytes as a new file at the first free one of name(1), name(2), ... (as
 // rename_to_new_name), whole or not at all. Sets path, or error with why nothing was written.

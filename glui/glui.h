@@ -285,6 +285,10 @@ class GLUI_Spinner : public GLUI_Control {
   void step_by(int n, GLUI_FrameState& frame);
   // Opens the field for typing with the value's text selected, as a click on it does.
   void begin_typing(GLUI_FrameState& frame);
+  // While typing, applies the text as Enter does (text that is no number stays, refused).
+  void apply_typing(GLUI_FrameState& frame) {
+    if (is_typing()) end_typing(false, frame);
+  }
   // Value change per arrow click (held, an arrow repeats, ten steps at a time after about a
   // second), and per pixel dragged on the value field.
   float step() const;
@@ -516,6 +520,10 @@ class GLUI : public GLUI_Node {
   // with the letter ('S' for Ctrl+S), in order with the rest of the input: after the frame that
   // takes what came before them, so a click or a typed value before the key counts.
   void set_shortcut_handler(void (*f)(char letter)) { shortcut_handler_ = f; }
+  // Applies what a spinner's field holds typed, as Enter would, so that what is kept is what the
+  // panel shows (a shortcut's handler calls it before it saves); the spinner's callback is
+  // called. Returns the spinner whose text was refused (it stays open and marked), or nullptr.
+  const GLUI_Spinner* commit_typing();
   // A note along the foot of the panel, over what lies there, for `seconds` and then for as long
   // as the pointer rests on it; a new note replaces the one shown. It shows whole, its beginning
   // first, wrapped to the panel's width (after a blank or a path's '/'), as many lines as it

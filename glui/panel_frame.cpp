@@ -307,6 +307,29 @@ void GLUI::toolkit_frame(float dt, bool shown) {
   }
 }
 
+const GLUI_Spinner* GLUI::commit_typing() {
+  if (!ctx_) return nullptr;
+  ContextScope scope(ctx_);
+  GLUI_FrameState frame;
+  frame.glui = this;
+  frame.time = ImGui::GetTime();
+  const GLUI_Spinner* refused = nullptr;
+  for (GLUI_Control* c : controls_) {
+    if (c->kind() != GLUI_KIND_SPINNER) continue;
+    auto* s = static_cast<GLUI_Spinner*>(c);
+    if (!s->is_typing()) continue;
+    s->apply_typing(frame);
+    if (s->is_refused() && !refused) refused = s;
+  }
+  if (frame.follow_up) {
+    follow_up_ = true;
+    awaiting_focus_ = awaiting_focus_ || frame.awaiting_focus;
+    if (window_id_) glui_ws::post_redisplay(window_id_);
+  }
+  for (const auto& call : frame.callbacks) call.first(call.second);
+  return refused;
+}
+
 // Tab and Shift-Tab from a spinner's typing go on to the next or previous spinner on screen, its
 // text selected; past the last one they come round to the first.
 void GLUI::tab_to_next(GLUI_FrameState& frame) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/rotation.h"
+
 namespace glut_solids {
 namespace {
 
@@ -21,7 +23,7 @@ using Indices = std::vector<GLushort>;
 // The angle is single precision and the sine double, as GLUT computes them.
 void circle_table(int n, bool half, Floats& sines, Floats& cosines) {
   const int size = std::abs(n);
-  const GLfloat angle = (half ? 1 : 2) * static_cast<GLfloat>(M_PI) / static_cast<GLfloat>(n == 0 ? 1 : n);
+  const GLfloat angle = (half ? 1 : 2) * static_cast<GLfloat>(kPi) / static_cast<GLfloat>(n == 0 ? 1 : n);
   sines.assign(size + 1, 0.0f);
   cosines.assign(size + 1, 0.0f);
   cosines[0] = 1.0f;

@@ -9,13 +9,12 @@
 
 #include <cmath>
 
+#include "base/rotation.h"
 #include "objects/shapes.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // One bench leg standing at (x, z) of the bench frame, from y = -0.5 up 0.8; matrix unchanged.
 void bench_leg(float x, float z) {

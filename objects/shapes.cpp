@@ -104,4 +104,14 @@ void upright_cylinder(GLUquadricObj* q, double base_radius, double top_radius, d
   glPopMatrix();
 }
 
+void draw_call(const ShapeCall& call, GLUquadricObj* q) {
+  switch (call.kind) {
+    case ShapeCall::CUBE: cube(call.size[0]); break;
+    case ShapeCall::SPHERE: sphere(call.size[0], call.slices, call.stacks); break;
+    case ShapeCall::TORUS: torus(call.size[0], call.size[1], call.slices, call.stacks); break;
+    case ShapeCall::CYLINDER: cylinder(q, call.size[0], call.size[1], call.size[2], call.slices, call.stacks); break;
+    case ShapeCall::PATCHES: patches(call.patches, call.patch_count); break;
+  }
+}
+
 }  // namespace shapes

@@ -52,6 +52,10 @@ void cylinder(GLUquadricObj* q, double base_radius, double top_radius, double he
 // Each 4 x 4 patch evaluated over the views' grid (objects/teaset.h), filled or as lines.
 void patches(const float (*data)[4][4][3], int patch_count);
 
+// Draws a piece again as call describes it, a cylinder with q: what a recorder was handed,
+// drawn once more (the outline's highlight does). A set recorder takes it as any piece.
+void draw_call(const ShapeCall& call, GLUquadricObj* q);
+
 // GLU's cylinder stood up: its base on the origin, rising along +y, in the quadric's own style.
 void upright_cylinder(GLUquadricObj* q, double base_radius, double top_radius, double height,
                       int slices, int stacks);

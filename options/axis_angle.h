@@ -9,11 +9,6 @@
 // rounded to float once. False (m untouched) when the axis is zero or not finite.
 bool axis_angle_matrix(double x, double y, double z, double degrees, float m[16]);
 
-// The unit quaternion (x, y, z, w), w >= 0, of the rotation whose column-major 3x3 is r
-// (r[3 * column + row]), taken from the largest of its trace and diagonal terms so that it
-// is as accurate near half a turn as near none.
-void rotation_quaternion(const double r[9], double q[4]);
-
 // Reads "AXIS_X,AXIS_Y,AXIS_Z,DEGREES" (decimal numbers, blanks around each allowed, read to
 // a double's precision) into the matrix it turns by; on failure says why in error.
 bool parse_rotation(const std::string& text, float m[16], std::string& error);

@@ -2,6 +2,7 @@
 #include "options/scene_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 
 #include "base/quoted.h"
 #include "base/text.h"
+#include "files/leftovers.h"
 
 namespace {
 
@@ -90,6 +92,14 @@ bool read_scene_file(const std::string& path, const std::vector<SceneOption>& op
     error = name + ": cannot read it: " + std::strerror(errno);
     return false;
   }
+  // A save cut short can leave its claim on a name: an empty file marked as unfinished, which
+  // would otherwise read as a scene of start values. (Whatever is renamed into place is whole.)
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && marked_unfinished(st.st_mode)) {
+    close(fd);
+    error = name + ": cannot read it: a save that was cut short left it unfinished";
+    return false;
+  }
   std::string pending;
   size_t total = 0;
   int number = 1;
@@ -144,4 +154,8 @@ std::string scene_file_text(const std::vector<SceneOption>& options, const Scene
     text += o.name + " = " + scene_value_text(o, values[i]) + "\n";
   }
   return text;
+}
+
+std::string scene_file_text(const std::vector<SceneOption>& options, const Scene& scene) {
+  return scene_file_text(options, scene_values_of(options, scene));
 }

@@ -25,3 +25,5 @@ bool read_scene_file(const std::string& path, const std::vector<SceneOption>& op
 // The complete scene as a file: every option, grouped by rollout, each with a comment
 // naming its control and its range.
 std::string scene_file_text(const std::vector<SceneOption>& options, const SceneValues& values);
+// The same for the options' values in scene.
+std::string scene_file_text(const std::vector<SceneOption>& options, const Scene& scene);

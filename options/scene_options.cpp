@@ -138,7 +138,8 @@ std::vector<SceneOption> options_from_panel(const GLUI* panel) {
 std::vector<SceneOption> read_scene_options() {
   // The panel's own calls, into a tree that holds its values to itself and starts from the
   // scene's defaults: what the viewer's panel holds right after start-up, read at any time.
-  std::unique_ptr<GLUI> tree(GLUI_Master.create_detached_glui("Control", scene_default_of));
+  std::unique_ptr<GLUI> tree(GLUI_Master.create_detached_glui(
+      "Control", [](const void* live) { return start_scene().counterpart(live); }));
   build_control_panel(tree.get());
   return options_from_panel(tree.get());
 }
@@ -230,19 +231,23 @@ std::string scene_value_text(const SceneOption& o, const std::vector<float>& val
   return exact_list(value);
 }
 
-void apply_scene_values(const std::vector<SceneOption>& options, const SceneValues& values) {
-  for (size_t i = 0; i < options.size(); ++i) {
+Scene scene_with_values(const std::vector<SceneOption>& options, const SceneValues& values, const Scene& base) {
+  Scene scene = base;
+  for (size_t i = 0; i < options.size() && i < values.size(); ++i) {
     const SceneOption& o = options[i];
     const std::vector<float>& v = values[i];
+    void* at = scene.counterpart(o.live);
+    if (at == nullptr || v.empty()) continue;
     switch (o.kind) {
       case SceneOptionKind::CHECKBOX:
-        *static_cast<int*>(o.live) = v[0] != 0 ? 1 : 0;
+        *static_cast<int*>(at) = v[0] != 0 ? 1 : 0;
         break;
       default:  // a rotation's 16 floats of its matrix, a pad's or a spinner's numbers
-        std::copy(v.begin(), v.begin() + std::min(v.size(), o.start.size()), static_cast<float*>(o.live));
+        std::copy(v.begin(), v.begin() + std::min(v.size(), o.start.size()), static_cast<float*>(at));
         break;
     }
   }
+  return scene;
 }
 
 std::string scene_options_help(const std::vector<SceneOption>& options) {
@@ -269,19 +274,28 @@ std::string scene_options_help(const std::vector<SceneOption>& options) {
   return text;
 }
 
-SceneValues live_scene_values(const std::vector<SceneOption>& options) {
+SceneValues scene_values_of(const std::vector<SceneOption>& options, const Scene& scene) {
   SceneValues values;
   for (const SceneOption& o : options) {
+    const void* at = scene.counterpart(o.live);
+    if (at == nullptr) {
+      values.push_back(o.start);
+      continue;
+    }
     switch (o.kind) {
       case SceneOptionKind::CHECKBOX:
-        values.push_back({*static_cast<const int*>(o.live) != 0 ? 1.0f : 0.0f});
+        values.push_back({*static_cast<const int*>(at) != 0 ? 1.0f : 0.0f});
         break;
       default: {
-        const float* v = static_cast<const float*>(o.live);
+        const float* v = static_cast<const float*>(at);
         values.push_back(std::vector<float>(v, v + o.start.size()));
         break;
       }
     }
   }
   return values;
+}
+
+Scene start_up_scene(const std::vector<SceneOption>& options) {
+  return scene_with_values(options, start_values(options), start_scene());
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/scene.h"
+
 class GLUI;
 
 enum class SceneOptionKind { SPINNER, PAD, ROTATION, CHECKBOX };
@@ -65,12 +67,17 @@ std::string scene_value_text(const SceneOption& o, const std::vector<float>& val
 std::string scene_value_shape(const SceneOption& o);
 std::string scene_value_range(const SceneOption& o);
 
-// Writes the values into the scene variables the options are bound to.
-void apply_scene_values(const std::vector<SceneOption>& options, const SceneValues& values);
-
 // The options for --help: what names them, then one line each under its rollouts' heading, with
 // what it takes, its control, its range and its start value.
 std::string scene_options_help(const std::vector<SceneOption>& options);
 
-// The values the scene variables hold now, as apply_scene_values would write them back.
-SceneValues live_scene_values(const std::vector<SceneOption>& options);
+// The scene base with the values in the members the options are bound to (a checkbox's as 0 or
+// 1); every other member as base has it.
+Scene scene_with_values(const std::vector<SceneOption>& options, const SceneValues& values, const Scene& base);
+
+// The options' values as scene holds them, as scene_with_values writes them back.
+SceneValues scene_values_of(const std::vector<SceneOption>& options, const Scene& scene);
+
+// The scene as the viewer holds it right after start-up, its panel built: the scene as it
+// starts with every option at its start value (the panel gives "Leaves Width" 3).
+Scene start_up_scene(const std::vector<SceneOption>& options);

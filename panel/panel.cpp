@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "glui/glui.h"
-#include "render/render.h"
+#include "scene/reset.h"
 #include "scene/state.h"
 
 namespace {

@@ -1,13 +1,11 @@
-// daycycle.cpp - the day cycle, lamp switching, idle step, zoom factor and orthographic
-// bounds. Angles and products are formed in double precision and rounded to float only
-// where the scene state stores them, so the values match what the frame gives OpenGL.
+// daycycle.cpp - the day cycle, lamp switching and the idle step. Angles and products are
+// formed in double precision and rounded to float only where the scene state stores them, so
+// the values match what the frame gives OpenGL.
 #include "render/daycycle.h"
 
 #include <cmath>
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
+#include "base/rotation.h"
 
 double sun_angle(float time) { return 2.0 * kPi * (time - 8.0) / 24.0; }
 
@@ -46,17 +44,4 @@ float advance_sun_time(float time, float increment, int moving) {
   time = time + increment;
   if (time > 24) time = time - 24;
   return time;
-}
-
-std::optional<float> zoom_factor(float zoom) {
-  if (zoom > 0) return 1 + zoom;
-  if (zoom < 0) return static_cast<float>(1 + zoom / 5.0);
-  return std::nullopt;
-}
-
-std::optional<OrthoBounds> ortho_bounds(int w, int h) {
-  // A minimised or collapsed window has no aspect ratio; its bounds would be infinite.
-  if (w <= 0 || h <= 0) return std::nullopt;
-  if (w <= h) return OrthoBounds{-5.0, 5.0, -5.0 * h / w, 5.0 * h / w, -25.0, 25.0};
-  return OrthoBounds{-5.0 * w / h, 5.0 * w / h, -5.0, 5.0, -25.0, 25.0};
 }

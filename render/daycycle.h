@@ -1,10 +1,7 @@
 // daycycle.h - the arithmetic behind each frame and idle pass, free of GL: the sun's path,
-// strength and sky colour from the scene time, lamp switching, the idle step of the time,
-// the zoom factor and the orthographic bounds of a window. display, myGlutIdle and
-// myReshape call these and keep their own names and effects.
+// strength and sky colour from the scene time, lamp switching and the idle step of the time.
+// display and myGlutIdle call these and keep their own names and effects.
 #pragma once
-
-#include <optional>
 
 // Angle of the sun in radians, in double precision: 0 as it rises at 8 h, pi/2 at its highest at 14 h.
 double sun_angle(float time);
@@ -28,14 +25,3 @@ float lamp_light_height(float ground_height, float pole_height);
 // The scene time after one idle pass: advanced in single precision while moving, and
 // brought back under 24 by one subtraction once it passes 24.
 float advance_sun_time(float time, float increment, int moving);
-
-// Scale factor for a view's zoom: 1 + z above 0, 1 + z / 5 below; none at exactly 0.
-std::optional<float> zoom_factor(float zoom);
-
-struct OrthoBounds {
-  double left, right, bottom, top, near_plane, far_plane;
-};
-
-// Orthographic volume for a w x h window: the shorter side spans -5..5, the longer is widened
-// to keep pixels square, depth -25..25. None for a window without area.
-std::optional<OrthoBounds> ortho_bounds(int w, int h);

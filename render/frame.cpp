@@ -1,13 +1,14 @@
-// frame.cpp - one frame of a view window, the idle pass and the perspective reset.
+// frame.cpp - one frame of a view window and the idle pass.
 // display recomputes the day cycle, gives both lights to GL, clears to the sky, applies the
 // window's camera and zoom and traverses the scene graph from env_node.
 #include <GL/glut.h>
 
 #include "glui/glui.h"
+#include "objects/graph.h"
 #include "objects/shapes.h"
 #include "render/daycycle.h"
+#include "render/projection.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 
@@ -115,10 +116,12 @@ void render_view_frame(int view, void (*draw_scene)()) {
 // Draws the whole scene by walking the graph from its root.
 void draw_scene_graph() { traverse(&env_node); }
 
+void (*display_scene)() = draw_scene_graph;
+
 // Display callback of the three view windows: draws one frame of the current window, the view
 // it shows found from its GLUT id.
 void display() {
-  render_view_frame(current_view_window(), draw_scene_graph);
+  render_view_frame(current_view_window(), display_scene);
   glutSwapBuffers();
 }
 
@@ -130,12 +133,4 @@ void myGlutIdle() {
     glutSetWindow(id);
     glutPostRedisplay();
   }
-}
-
-// "Reset" button: the Perspective view back to unrotated, unzoomed and unpanned; the panel
-// shows it at the next frame's sync.
-void resetPerspective(int /*id*/) {
-  for (int i = 0; i < 16; ++i) view_rotate[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-  perspective_zoom = 0;
-  perspective_view[0] = perspective_view[1] = 0;
 }

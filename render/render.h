@@ -1,4 +1,4 @@
-// render.h - per-window GL set-up and projection, frame rendering, idle and reset.
+// render.h - per-window GL set-up and projection, frame rendering and idle.
 #pragma once
 
 // Gives the current, just created view window its lights, material, GL switches, evaluator
@@ -31,8 +31,10 @@ void apply_camera(int view);
 float view_zoom(int view);
 // The walk display draws with: the scene graph from env_node.
 void draw_scene_graph();
+// What display draws where the scene graph is walked: draw_scene_graph, unless the viewer's
+// "Scene Graph" window puts in its own walk, which draws the same scene and lights up a node
+// over it or holds back the nodes after a step.
+extern void (*display_scene)();
 // Idle callback: advances the scene time while the sun moves and posts a redraw of all three
 // views; leaves the Perspective window current.
 void myGlutIdle();
-// "Reset" button callback: the Perspective view unrotated, unzoomed and unpanned (id unused).
-void resetPerspective(int id);

@@ -4,9 +4,9 @@
 // snapshot tool draws every view in one context without windows, and sets the same GL state.
 #include <GL/glut.h>
 
-#include "app/input.h"
 #include "objects/teaset.h"
-#include "render/daycycle.h"
+#include "render/input.h"
+#include "render/projection.h"
 #include "render/render.h"
 #include "scene/state.h"
 

@@ -12,7 +12,7 @@ enum { FRONT_WINDOW = 0, SIDE_WINDOW = 1, PERSPECTIVE_WINDOW = 2 };
 // nothing, start value...). handles.cpp defines them from it and the tests put them back from it.
 #define TEAPARTY_SHELL_HANDLES(X)                                                             \
   X(int, window, [3], 0, 0, 0)          /* GLUT ids of "Front", "Side", "Perspective", in order */ \
-  X(GLUquadricObj*, quadric, , nullptr) /* created first in main; draws the bench legs */        \
+  X(GLUquadricObj*, quadric, , nullptr) /* created first at start-up; draws the bench legs */    \
   X(GLUquadricObj*, t, , nullptr)       /* created by myinit; trunk, branches and lamp pole */   \
   X(GLUI*, glui, , nullptr)             /* the "Control" panel window */
 

@@ -3,23 +3,22 @@
 // callback write what they derive, and the object routines read them while drawing.
 #pragma once
 
-// The one list of the scene state, in definition order: X(type, name, array bounds or nothing,
-// default...). state.cpp defines every global from it and the tests save and put back the whole
-// state from it, so a global added here is declared, defined and kept apart between tests at once.
+// The scene's own values, one list in definition order: X(type, name, array bounds or nothing,
+// default...). state.cpp defines every global from it, and the scene as a value (scene/scene.h)
+// has a member for each, so a global added here is declared, defined, captured, applied and
+// kept apart between tests at once. light_position is one of them although a frame writes its
+// y and z: its x is the lamp's place ("Pole X"), and its y, the lamp's height, is set only while
+// the lamp is lit, so it carries over from one frame to the next.
 #define TEAPARTY_SCENE_STATE(X) \
   /* Lighting, materials and sky */                                                        \
   X(float, mat_specular, [4], 1, 1, 1, 1)                                                  \
   X(float, mat_diffuse, [4], 1, 1, 1, 1)                                                   \
   X(float, mat_ambient, [4], 1, 1, 1, 1)                                                   \
   X(float, mat_shininess, , 100)                                                           \
-  X(float, sun_position, [4], 0, 0, 0, 1)                                                  \
-  X(float, sun_intensity, [4], 1, 1, 1, 1)                                                 \
-  X(float, sky_color, [3], 0.7f, 0.7f, 1.0f)                                               \
   X(float, light_position, [4], 1.5f, 4.5f, -1.4f, 1)                                      \
   X(float, light_color, [3], 0.5f, 0.6f, 0.8f)                                             \
   X(float, light_on_color, [3], 1.3f, 1.3f, 1.3f)                                          \
   X(float, light_off_color, [3], 0.5f, 0.5f, 0.6f)                                         \
-  X(bool, light_on, , true)                                                                \
   /* Day cycle */                                                                          \
   X(float, sun_time, , 6)                                                                  \
   X(float, sun_increment, , 0.004f)                                                        \
@@ -46,8 +45,6 @@
   X(float, chain_link_radius, , 0.06f)                                                     \
   X(float, chain_link_size, , 0.12f)                                                       \
   X(float, chain_sag, , 0.5f)                                                              \
-  X(float, chain_offset, , post_height / -6) /* derived from post_height before main */    \
-  X(float, post_offset, , post_distance / -3) /* derived from post_distance before main */ \
   /* Bench */                                                                              \
   X(float, bench_x, , 3)                                                                   \
   X(float, bench_y, , 0.5f)                                                                \
@@ -80,11 +77,19 @@
   /* Drawing mode */                                                                       \
   X(int, wireframe, , 0)
 
+// What the scene derives from the values above, in a list of its own: every frame writes the
+// first four anew from the time and the lamp's times before it draws (update_day_cycle), and
+// the two offsets are worked out once, before main, from the defaults they follow. None of them
+// is a value of the scene: a scene captured, saved or applied leaves them to be derived.
+#define TEAPARTY_DERIVED_STATE(X)                                                          \
+  X(float, sun_position, [4], 0, 0, 0, 1)                                                  \
+  X(float, sun_intensity, [4], 1, 1, 1, 1)                                                 \
+  X(float, sky_color, [3], 0.7f, 0.7f, 1.0f)                                               \
+  X(bool, light_on, , true)                                                                \
+  X(float, chain_offset, , post_height / -6) /* derived from post_height before main */    \
+  X(float, post_offset, , post_distance / -3) /* derived from post_distance before main */
+
 #define TEAPARTY_DECLARE_STATE(type, name, bounds, ...) extern type name bounds;
 TEAPARTY_SCENE_STATE(TEAPARTY_DECLARE_STATE)
+TEAPARTY_DERIVED_STATE(TEAPARTY_DECLARE_STATE)
 #undef TEAPARTY_DECLARE_STATE
-
-// Where the default of the scene-state global at address (any element of an array) is kept, as
-// the list above gives it: the value it held at load, whatever it holds now; nullptr for an
-// address outside the scene state.
-const void* scene_default_of(const void* address);

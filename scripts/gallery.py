@@ -2,13 +2,17 @@
 with the lamp lit, at dawn, noon and dusk, in wireframe (each the Front, Side and Perspective
 views tiled by teaparty-snapshot, as its stills are), the animated day (day.webp: the three
 views tiled, 0 to 24 h, a film from teaparty-snapshot), and panel.png, a screenshot of the
-running viewer on a virtual display with rollouts of the "Control" panel opened by clicking them.
+running viewer on a virtual display with rollouts of the "Control" panel opened by clicking them;
+for the scene graph: outline.png, the viewer with its "Scene Graph" window and the pointer on
+"teacup", highlight.png (teaparty-snapshot --highlight branch) and walk-step.png (step 6 of
+teaparty-snapshot --walk).
 A picture whose pixels came out the same is left as it was, so that the files git shows as
 changed afterwards are the pictures that look different.
 
 Usage: scripts/python.sh scripts/gallery.py [NAME]...
   builds ./build first, as run.sh does; with TEAPARTY_BUILD=DIR it uses the programs already
-  built in DIR instead. NAMEs (night, dawn, noon, dusk, wireframe, day, panel) remake only those;
+  built in DIR instead. NAMEs (night, dawn, noon, dusk, wireframe, day, panel, outline,
+  highlight, walk-step) remake only those;
   none remakes all. scripts/python.sh makes the driving package (driving/) importable.
 """
 import os
@@ -22,6 +26,9 @@ from teaparty_driving.display import Display
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import replace_if_changed, wait_still
 from teaparty_driving.program import Teaparty
+from teaparty_driving.user_input import move
+from teaparty_driving.waiting import eventually
+from teaparty_driving.windows import geometry, wait_window
 
 ROOT = Path(__file__).resolve().parents[1]
 DOCS = ROOT / "docs" / "img"
@@ -33,7 +40,7 @@ SCENES = {
     "dusk": ["--time", "19.5"],
     "wireframe": ["--time", "14", "--wireframe"],
 }
-NAMES = (*SCENES, "day", "panel")
+NAMES = (*SCENES, "day", "panel", "outline", "highlight", "walk-step")
 # As many rollouts open as fit on the screen without the panel scrolling.
 PANEL_ROLLOUTS = ("View Controls", "Perspective View Control", "Park", "Tree", "Tea party")
 
@@ -83,6 +90,43 @@ def panel_screenshot(build, work):
     return replace_if_changed(work / "panel.png", DOCS / "panel.png")
 
 
+def highlight(build, work):
+    """The first branch lit up over noon, and fainter its sprout: a parent and its child."""
+    snapshot(build, "--tile", "--size", "360", "--time", "14", "--highlight", "branch", "--out", work / "highlight")
+    return replace_if_changed(work / "highlight" / "tiled.png", DOCS / "highlight.png")
+
+
+def walk_step(build, work):
+    """Step 6 of the walk at noon: the ground, the trunk, the first branch and its sprout."""
+    snapshot(build, "--size", "360", "--time", "14", "--walk", "--out", work / "walk", "--frames-dir", work / "frames")
+    return replace_if_changed(work / "frames" / "walk-0007.png", DOCS / "walk-step.png")
+
+
+def outline_screenshot(build, work):
+    """The viewer at 14 h, the sun still, its "Scene Graph" window beside the panel and the
+    pointer on the teacup's row: the cup and its spoon lit in the views, the frame the cup
+    hands on to the spoon in the window."""
+    report = work / "outline-layout"
+    with Display(screen="1920x1080x24") as display:
+        os.environ["DISPLAY"] = display.name
+        os.environ.pop("XAUTHORITY", None)
+        env = dict(display.env(), TEAPARTY_OUTLINE_LAYOUT_FILE=str(report))
+        viewer = Teaparty(work, ["--outline", "--moving-sun=0", "--time=14"], env=env, binary=build / "teaparty")
+        try:
+            Panel(viewer).park()
+            window = wait_window("Scene Graph", viewer)
+            eventually(lambda: report.exists() and "row teacup" in report.read_text(), 20, "no outline layout")
+            g = geometry(window)
+            row = next(line.split() for line in report.read_text().splitlines() if line.startswith("row teacup "))
+            move(g.x + int(row[2]) + 40, g.y + int(row[3]) + 10)
+            eventually(lambda: "lit 15" in report.read_text(), 20, "the teacup was not lit")
+            screen = wait_still("root")
+        finally:
+            viewer.stop()
+    screen.crop((0, 0, g.x + g.width + 10, g.y + g.height + 10)).save(work / "outline.png")
+    return replace_if_changed(work / "outline.png", DOCS / "outline.png")
+
+
 def main(names):
     unknown = [n for n in names if n not in NAMES]
     if unknown:
@@ -103,6 +147,12 @@ def main(names):
                 report(DOCS / "day.webp", day(build, work))
             if "panel" in wanted:
                 report(DOCS / "panel.png", panel_screenshot(build, work))
+            if "outline" in wanted:
+                report(DOCS / "outline.png", outline_screenshot(build, work))
+            if "highlight" in wanted:
+                report(DOCS / "highlight.png", highlight(build, work))
+            if "walk-step" in wanted:
+                report(DOCS / "walk-step.png", walk_step(build, work))
         except Failure as e:
             print(f"gallery.py: {e}", file=sys.stderr)
             return 1

@@ -79,10 +79,11 @@ std::vector<std::string> address_words(const std::string& address) {
 
 std::string link_to_this_view() {
   const std::vector<SceneOption>& options = scene_options();
-  const std::string address = view_address(options, live_scene_values(options));
+  const Scene now = Scene::capture();
+  const std::string address = view_address(options, scene_values_of(options, now));
   SceneValues back;
   std::string error;
   if (read_address_words(address_words(address), back, error) == AddressRead::READ && !back.empty())
-    apply_scene_values(options, back);
+    scene_with_values(options, back, now).apply();
   return address;
 }

@@ -26,7 +26,7 @@ EM_JS(void, hand_over, (const char* name, const unsigned char* bytes, int size, 
   Module.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
 });
 
-void download(const KeptFile& f) {
+void download(const FolderFile& f) {
   const bool png = f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".png") == 0;
   const bool glb = f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".glb") == 0;
   hand_over(f.name.c_str(), f.bytes.data(), static_cast<int>(f.bytes.size()),
@@ -40,18 +40,18 @@ void note(const std::string& text) {
 
 void on_shortcut(char letter) {
   if (letter == 'S') {
-    const KeptFile scene{dated_name(std::time(nullptr)) + ".scene", scene_bytes()};
+    const FolderFile scene{dated_name(std::time(nullptr)) + ".scene", scene_bytes(Scene::capture())};
     download(scene);
     note("Scene downloaded: " + scene.name);
   } else if (letter == 'P') {
-    std::vector<KeptFile> files;
+    std::vector<FolderFile> files;
     std::string error;
     if (!kept_view_files(files, error)) {
       note("Views not downloaded: " + error);
       return;
     }
     std::string names;
-    for (const KeptFile& f : files) {
+    for (const FolderFile& f : files) {
       download(f);
       names += (names.empty() ? "" : ", ") + f.name;
     }
@@ -82,6 +82,6 @@ std::string open_scene_bytes(const std::string& name, const std::string& bytes) 
   const bool read = read_scene_option(scene_options(), path, values, error);
   unlink(path.c_str());
   if (!read) return error;
-  apply_scene_values(scene_options(), values);
+  scene_with_values(scene_options(), values, start_up_scene(scene_options())).apply();
   return "";
 }

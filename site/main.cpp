@@ -48,10 +48,11 @@ int main(int argc, char** argv) {
   std::string error;
   if (read_address_words(words, values, error) != AddressRead::READ) say_on_page(error.c_str());
 
-  // 2. The desktop's start-up sequence, on the page's canvases.
+  // 2. The desktop's start-up sequence, on the page's canvases; the scene the address asked for
+  //    over the start-up scene, as the viewer sets its command line's.
   int glut_argc = 1;
   start_up(&glut_argc, argv);
-  if (!values.empty()) apply_scene_values(scene_options(), values);
+  if (!values.empty()) scene_with_values(scene_options(), values, start_up_scene(scene_options())).apply();
 
   // 3. What the desktop saves, downloaded; then the loop, which never returns.
   download_from_panel(glui);

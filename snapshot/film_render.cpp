@@ -14,6 +14,10 @@
 #include "base/paths.h"
 #include "base/quoted.h"
 #include "files/png_file.h"
+#include "objects/graph.h"
+#include "outline/walk_drawing.h"
+#include "outline/walk_steps.h"
+#include "render/render.h"
 #include "snapshot/bitmap_text.h"
 #include "snapshot/film.h"
 #include "snapshot/offscreen_view.h"
@@ -84,16 +88,49 @@ std::vector<int> chosen_views(const SnapshotOptions& options) {
 std::vector<std::string> output_bases(const SnapshotOptions& options) {
   std::vector<std::string> bases;
   if (options.tile) {
-    bases.push_back(output_base_name(VIEW_ALL));
+    bases.push_back(tiled_base_name(options));
   } else {
     for (int v : chosen_views(options)) bases.push_back(output_base_name(v));
   }
   return bases;
 }
 
+// A film of the walk has a frame a step: the sky alone, then each node added in turn.
 long frame_count(const SnapshotOptions& options) {
+  if (options.walk) return static_cast<long>(scene_routine_names().size()) + 1;
   return options.film ? film_frame_count(options.from, options.to, options.step, options.frames) : 1;
 }
+
+// The line under a film of the walk: where the walk stands, at the bar's left.
+struct StepLine {
+  std::string text;
+};
+void draw_step_line(void* context) {
+  glClearColor(0.16f, 0.16f, 0.18f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor3f(1.0f, 0.85f, 0.4f);
+  draw_text(8, static_cast<const StepLine*>(context)->text);
+}
+
+// What the views draw while the options teach the scene graph: the outline's walk in place of
+// the plain one, for as long as the render runs.
+class WalkViewScope {
+ public:
+  WalkViewScope(const SnapshotOptions& options, const std::vector<WalkStep>& steps) : on_(options.walk || !options.highlight.empty()) {
+    if (!on_) return;
+    walk_view = WalkView();
+    walk_view.lit = options.highlight.empty() ? -1 : walk_step_named(steps, options.highlight);
+    display_scene = draw_walk_view;
+  }
+  ~WalkViewScope() {
+    if (!on_) return;
+    walk_view = WalkView();
+    display_scene = draw_scene_graph;
+  }
+
+ private:
+  bool on_;
+};
 
 }  // namespace
 
@@ -109,11 +146,14 @@ std::vector<OutputName> output_names(const SnapshotOptions& options) {
   return names;
 }
 
-bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
+bool render_outputs(const SnapshotOptions& options, const Scene& scene, PendingFiles& files,
                     bool show_progress, RenderTimes& times, std::string& error,
                     const std::function<void()>& between_frames) {
   const Clock::time_point start = Clock::now();
+  const ScopedScene applied(scene);
   const std::vector<int> views = chosen_views(options);
+  const std::vector<WalkStep> steps = walk_steps(&env_node);
+  const WalkViewScope walk_scope(options, steps);
 
   // 1. A framebuffer per view, and one per caption bar when tiled.
   const int size = options.size;
@@ -131,10 +171,13 @@ bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
     }
   }
 
-  // 2. The outputs: the tiled picture, or each view's.
+  // 2. The outputs: the tiled picture, or each view's; a film of the walk has the step's line
+  //    under its views.
   const std::vector<std::string> bases = output_bases(options);
   const int width = options.tile ? tiled_width(static_cast<int>(views.size()), size) : size;
-  const int height = options.tile ? size + CAPTION_HEIGHT : size;
+  const int height = (options.tile ? size + CAPTION_HEIGHT : size) + (options.walk ? CAPTION_HEIGHT : 0);
+  OffscreenView step_target;
+  if (options.walk && !step_target.open(VIEW_FRONT, width, CAPTION_HEIGHT, error)) return false;
   std::vector<std::unique_ptr<WebpFilm>> films;
   if (options.film)
     for (size_t i = 0; i < bases.size(); ++i)
@@ -152,7 +195,10 @@ bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
     }
     Clock::time_point render_start = Clock::now();
     // The film moves the scene's clock, sun_time, which the frame's day cycle reads.
-    if (options.film) sun_time = film_frame_time(options.from, options.to, options.step, options.frames, k);
+    if (options.walk)
+      walk_view.drawn = static_cast<int>(k);
+    else if (options.film)
+      sun_time = film_frame_time(options.from, options.to, options.step, options.frames, k);
     for (size_t i = 0; i < views.size(); ++i) {
       if (!targets[i]->frame(pictures[i], error)) return false;
       if (options.tile) {
@@ -163,6 +209,12 @@ bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
     std::vector<std::vector<unsigned char>> outputs;
     if (options.tile) {
       outputs.push_back(tile_views(pictures, captions, size));
+      if (options.walk) {
+        StepLine line{walk_step_line(steps, static_cast<int>(k))};
+        std::vector<unsigned char> bar;
+        if (!step_target.draw_over(draw_step_line, &line, bar, error)) return false;
+        outputs.back().insert(outputs.back().end(), bar.begin(), bar.end());
+      }
     } else {
       outputs = pictures;
     }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/options.h"
 #include "files/pending_files.h"
+#include "scene/scene.h"
+#include "snapshot/snapshot_options.h"
 
 // Where a run's time went, in milliseconds: drawing and reading back the views and captions,
 // and encoding the frames (PNG and WebP).
@@ -33,10 +34,11 @@ struct OutputName {
 };
 std::vector<OutputName> output_names(const SnapshotOptions& options);
 
-// Renders every frame the options ask for with the scene as it stands (start-up done, the
-// options' values applied) and writes the outputs into files; nothing is committed. Progress
-// goes to stderr when show_progress. between_frames, if given, is called after each frame
-// (the benchmark times a pass of the viewer there). False with a message in error on a failure.
-bool render_outputs(const SnapshotOptions& options, PendingFiles& files,
+// Renders every frame the options ask for of scene (start-up done) and writes the outputs into
+// files; nothing is committed. The scene is applied while the frames are drawn (a film moving
+// its clock) and the globals are put back as they were when it returns. Progress goes to stderr
+// when show_progress. between_frames, if given, is called after each frame (the benchmark times
+// a pass of the viewer there). False with a message in error on a failure.
+bool render_outputs(const SnapshotOptions& options, const Scene& scene, PendingFiles& files,
                     bool show_progress, RenderTimes& times, std::string& error,
                     const std::function<void()>& between_frames = {});

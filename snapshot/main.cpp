@@ -10,19 +10,23 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/paths.h"
 #include "cli/command_line.h"
 #include "export/scene_export.h"
+#include "files/leftovers.h"
 #include "files/pending_files.h"
+#include "files/stop_signals.h"
 #include "options/scene_file.h"
 #include "snapshot/film.h"
 #include "snapshot/film_render.h"
 #include "snapshot/offscreen_context.h"
-#include "snapshot/options.h"
 #include "snapshot/output_folder.h"
+#include "snapshot/snapshot_options.h"
 
 namespace {
 
@@ -35,27 +39,6 @@ OutputFolders folders;
 // written, as the message says. Kept once the run ends any other way.
 PendingFiles scene_file;
 
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-volatile std::sig_atomic_t stop_signal = 0;
-
-// An interruption only asks the run to stop (the frame loop at its next frame, the rest at
-// its next step), so that what was written under temporary names is removed and the folders
-// the run made taken away before the program ends by the same signal. A second one ends it at
-// once.
-void on_stop_signal(int sig) {
-  stop_signal = sig;
-  render_stop_requested = 1;
-  std::signal(sig, SIG_DFL);
-}
-
-// Holds the stop signals back (while the outputs are put into place) or lets them through.
-void hold_stop_signals(bool hold) {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int sig : kStopSignals) sigaddset(&set, sig);
-  sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
-}
-
 void print_paths(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) std::printf("%s\n", p.c_str());
   std::fflush(stdout);
@@ -64,12 +47,12 @@ void print_paths(const std::vector<std::string>& paths) {
 // The scene file for good: its path printed, as every file written is.
 void keep_scene_file() {
   const std::vector<std::string> paths = scene_file.paths();
-  scene_file.keep();
+  scene_file.drop_backups();
   print_paths(paths);
 }
 
 int fail(int status, const std::string& message) {
-  if (stop_signal)
+  if (stop_signal_taken())
     scene_file.undo();
   else
     keep_scene_file();
@@ -84,21 +67,20 @@ int fail(int status, const std::string& message) {
 // Ends the run stopped by a signal: by that signal, once everything of its own is cleaned up.
 int stopped(const std::string& message) {
   const int status = fail(EXIT_FAILED, message);
-  if (stop_signal) std::raise(stop_signal);
+  if (stop_signal_taken()) std::raise(stop_signal_taken());
   return status;
 }
 
-// The scene as it stands, as glTF, into files under the --gltf name. Read in the offscreen
-// context the start-up made current.
-bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& scene, PendingFiles& files,
-                std::string& error) {
+// The scene given, as glTF, into files under the --gltf name. Read in the offscreen context the
+// start-up made current.
+bool write_gltf(const SnapshotOptions& options, const std::vector<SceneOption>& table, const Scene& scene,
+                PendingFiles& files, std::string& error) {
   const GltfFormat format = *gltf_format_for(options.gltf);
-  return files.write(options.gltf, scene_gltf_bytes(scene, options.scene, "teaparty-snapshot", format), error);
+  return files.write(options.gltf, scene_gltf_bytes(table, scene, "teaparty-snapshot", format), error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run, from its command line to its exit status, in the start-up order.
+int run(int argc, char** argv) {
   // 1. The whole command line, and every scene file it names, read and checked before
   //    anything is opened or written. The scene's options are read from the panel's own
   //    construction, with no panel made.
@@ -110,7 +92,14 @@ int main(int argc, char** argv) {
     std::fputs(usage_text(scene).c_str(), stdout);
     return 0;
   }
-  for (int sig : kStopSignals) std::signal(sig, on_stop_signal);
+  // The scene asked for, as the command line made it: everything the run writes is made from
+  // this one value.
+  const Scene& asked = options.scene;
+  // An interruption only asks the run to stop (the frame loop at its next frame, the rest at
+  // its next step), so that what was written under temporary names is removed and the folders
+  // the run made taken away before the program ends by the same signal. A second one ends it
+  // at once.
+  StopSignalsDeferred deferred(true, &render_stop_requested);
   if (options.film && options.render &&
       film_frame_count(options.from, options.to, options.step, options.frames) == 1) {
     std::fprintf(stderr, "teaparty-snapshot: note: the film has one frame, at %s: a still picture (more --frames, "
@@ -141,20 +130,24 @@ int main(int argc, char** argv) {
   }
   for (const OutputName& name : names)
     if (!check_final_name(name.path, error)) return fail(EXIT_BAD_INPUT, name.option + ": " + error);
-  if (stop_signal) return stopped("interrupted; nothing written");
+  // What killed runs left beside the outputs goes before this one writes there.
+  std::set<std::string> output_dirs;
+  for (const OutputName& name : names) output_dirs.insert(folder_of(name.path));
+  for (const std::string& dir : output_dirs) remove_leftovers(dir);
+  if (stop_signal_taken()) return stopped("interrupted; nothing written");
 
   // 3. The scene file, before any rendering, so that a scene is kept even if a render fails
   //    (its path is printed once the run ends; a stop signal takes it back).
   if (scene_to_stdout) {
-    const std::string text = scene_file_text(scene, options.scene);
+    const std::string text = scene_file_text(scene, asked);
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
       return fail(EXIT_FAILED, std::string("could not write the scene to standard output: ") + std::strerror(errno));
   } else if (!options.save_scene.empty()) {
-    const std::string text = scene_file_text(scene, options.scene);
+    const std::string text = scene_file_text(scene, asked);
     if (!scene_file.write(options.save_scene, std::vector<unsigned char>(text.begin(), text.end()), error) ||
         !scene_file.commit(error))
       return fail(EXIT_FAILED, error);
-    if (stop_signal) return stopped("interrupted; nothing written");
+    if (stop_signal_taken()) return stopped("interrupted; nothing written");
   }
   if (!options.render && options.gltf.empty()) {
     keep_scene_file();
@@ -170,23 +163,21 @@ int main(int argc, char** argv) {
   const bool started = start_up_offscreen(error);
   hold_stop_signals(false);
   if (!started) return fail(EXIT_FAILED, error);
-  if (stop_signal) return stopped("interrupted; nothing written");
+  if (stop_signal_taken()) return stopped("interrupted; nothing written");
 
-  // 5. The options' values over the start values, then every frame drawn and encoded.
-  //    Nothing appears under a final name until all of it is written.
-  //    The glTF file first: a film moves the scene's clock.
-  apply_scene_values(scene, options.scene);
+  // 5. The scene asked for, exported and every frame of it drawn and encoded. Nothing appears
+  //    under a final name until all of it is written.
   PendingFiles files;
-  if (!options.gltf.empty() && !write_gltf(options, scene, files, error)) {
+  if (!options.gltf.empty() && !write_gltf(options, scene, asked, files, error)) {
     files.discard();
     return fail(EXIT_FAILED, error);
   }
   RenderTimes times;
-  if (options.render && !render_outputs(options, files, isatty(STDERR_FILENO) != 0, times, error)) {
+  if (options.render && !render_outputs(options, asked, files, isatty(STDERR_FILENO) != 0, times, error)) {
     files.discard();
     return stopped(error);
   }
-  if (stop_signal) {
+  if (stop_signal_taken()) {
     files.discard();
     return stopped("interrupted after the last frame; nothing written");
   }
@@ -198,15 +189,28 @@ int main(int argc, char** argv) {
   const bool committed = files.commit(error);
   hold_stop_signals(false);
   if (!committed) return fail(EXIT_FAILED, error);
-  if (stop_signal) {
+  if (stop_signal_taken()) {
     files.undo();
     return stopped("interrupted while the files were put into place; nothing written");
   }
   hold_stop_signals(true);
-  files.keep();
+  files.drop_backups();
   keep_scene_file();
-  for (int sig : kStopSignals) std::signal(sig, SIG_DFL);
+  deferred.release();
   hold_stop_signals(false);
   print_paths(paths);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Out of memory (pictures or films too large for the memory the run may have) is a message
+  // and a status like any failure: the files written under temporary names are removed as the
+  // run unwinds, and the folders it made taken away.
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return fail(EXIT_FAILED, "out of memory; no picture, film or glTF file written");
+  }
 }

@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "base/text.h"
+#include "objects/graph.h"
 #include "options/scene_options.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 
 namespace {
@@ -90,9 +90,8 @@ bool start_up_offscreen(std::string& error) {
   if (!use_offscreen_context(error)) return false;
   myinit();
   view_gl_state();
-  // No panel: the values its building gives the scene at the viewer's start-up are the
-  // options' start values.
-  const std::vector<SceneOption>& scene = scene_options();
-  apply_scene_values(scene, start_values(scene));
+  // No panel: the scene its building leaves at the viewer's start-up, from the options' start
+  // values.
+  start_up_scene(scene_options()).apply();
   return true;
 }

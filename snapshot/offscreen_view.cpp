@@ -146,10 +146,10 @@ bool OffscreenView::frame(std::vector<unsigned char>& rgb, std::string& error) {
     // A frame that is not kept: the frame gives the lights their positions through the
     // previous frame's model-view, and there is none yet. From here on every frame leaves
     // the model-view the next one needs, as in the viewer's own loop.
-    render_view_frame(view_, draw_scene_graph);
+    render_view_frame(view_, display_scene);
     drawn_ = true;
   }
-  render_view_frame(view_, draw_scene_graph);
+  render_view_frame(view_, display_scene);
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview_);
   read(rgb);
   calls_->bind_framebuffer(GL_FRAMEBUFFER, 0);

@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace {
@@ -216,7 +217,12 @@ bool WebpFilm::add(const std::vector<unsigned char>& rgb, std::string& error) {
   EncoderPool::get().submit([frames, index, part = std::move(part), w, h, quality] {
     std::vector<unsigned char> bytes;
     std::string failure;
-    const bool ok = encode_still(part, w, h, quality, bytes, failure);
+    bool ok = false;
+    try {
+      ok = encode_still(part, w, h, quality, bytes, failure);
+    } catch (const std::bad_alloc&) {  // in a worker it would end the program without a word
+      failure = "out of memory";
+    }
     std::lock_guard<std::mutex> lock(frames->mutex);
     if (ok) {
       frames->list[index].bytes = std::move(bytes);

@@ -1,7 +1,8 @@
 // isolation.h - every test of a process starts from the same state, whatever ran before it and
-// in whatever order (--gtest_shuffle): the scene globals, the shell's handles (the panel pointer
-// among them), the scene graph's nodes and the rollouts of the panels that existed at the start are put back before each
-// test. A test that leaves a "Rotate" ball spinning fails: panels live as long as the process,
+// in whatever order (--gtest_shuffle): each test runs inside a scoped apply of the scene the
+// process started with (so the scene globals and what the frame derives are put back when it
+// ends), and the shell's handles (the panel pointer among them), the scene graph's nodes and the
+// rollouts of the panels that existed at the start are put back before it. A test that leaves a "Rotate" ball spinning fails: panels live as long as the process,
 // and the toolkit's idle work in any later test would go on turning the ball's matrix behind
 // that test's back (and every pass reads each ball's matrix, so a test gives its balls matrices
 // that outlive it: glui_testing::lasting_matrix).
@@ -9,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
 #include "scene/handles.h"
+#include "scene/scene.h"
 #include "tests/scene_state.h"
 
 class Isolation : public testing::EmptyTestEventListener {
@@ -37,7 +40,8 @@ class Isolation : public testing::EmptyTestEventListener {
   }
 
   void OnTestStart(const testing::TestInfo&) override {
-    start_.restore();
+    start_.restore_shell();
+    applied_.emplace(start_.scene);
     for (auto& [rollout, open] : rollouts_)
       if (rollout->is_open() != open) open ? rollout->open() : rollout->close();
   }
@@ -52,6 +56,7 @@ class Isolation : public testing::EmptyTestEventListener {
                         << "\" spinning (glui_testing::stop_spinning stops it)";
       glui_testing::stop_spinning(g);
     }
+    applied_.reset();
   }
 
  private:
@@ -59,5 +64,6 @@ class Isolation : public testing::EmptyTestEventListener {
 
   void (*prepare_)();
   SceneState start_{};
+  std::optional<ScopedScene> applied_;
   std::vector<std::pair<GLUI_Rollout*, bool>> rollouts_;
 };

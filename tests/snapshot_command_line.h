@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "options/scene_options.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/command_line_words.h"
 
 // Parses words as the tool's command line (its program name is put before them) against the

@@ -13,7 +13,7 @@ from teaparty_driving import paths
 NUMBER = r"[0-9]+(\.[0-9]+)?"
 FIGURES = ("pass_ms", "floor_ratio", "cached_ratio", "panel_share", "startup_ms", "peak_rss_mb",
            "film_frame_ms", "film_render_ms", "film_encode_ms", "film_render_ratio", "snapshot_startup_ms",
-           "gltf_ms", "gltf_bytes", "gltf_still_ratio", "gltf_export_ms")
+           "gltf_ms", "gltf_bytes", "gltf_still_ratio", "gltf_export_ms", "lit_ratio", "outline_ratio")
 SUMMARY = re.compile("^" + " ".join(f"{key}={NUMBER}" for key in FIGURES) + "$")
 
 
@@ -76,7 +76,7 @@ def run_bench_without_display(*args):
     (["--film-frames", "\x1b[31m"], "--film-frames: '\\x1b[31m' is not a whole number"),
     (["--snapshots"], "--snapshots needs a value"),
     (["--profile", "--rounds", "3"], "--profile needs a value"),
-    (["--mode", "fast"], "--mode: unknown mode 'fast' (pass, floor, cached or baked)"),
+    (["--mode", "fast"], "--mode: unknown mode 'fast' (pass, floor, cached, baked, lit or outline)"),
     (["--startup-probe=1"], "--startup-probe takes no value"),
     (["--time", "3"], "unknown option '--time'"),
     (["-x"], "unknown option '-x'"),

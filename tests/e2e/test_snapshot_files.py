@@ -222,3 +222,66 @@ def test_every_failed_rename_leaves_every_file_as_it_was(work, rename_faults):
         assert "Input/output error" in run.err, f"{label} said: {run.err!r}"
         assert describe(folder) == before, f"{label} before: {before}; after: {describe(folder)}"
         assert run.out == "", f"{label} printed: {run.out!r}"
+
+
+# ---- Out of memory: a message and status 1, every file and folder of the run's own taken back.
+
+def limited_memory(kilobytes):
+    """A preexec_fn that limits the run's address space, as `ulimit -v` does."""
+    import resource
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (kilobytes * 1024, kilobytes * 1024))
+    return limit
+
+
+@pytest.mark.skipif(bool(os.environ.get("ASAN_OPTIONS")),
+                    reason="AddressSanitizer reserves more address space than any such limit allows")
+def test_out_of_memory_is_a_message_and_takes_back_what_the_run_made(work):
+    (work / "mine.txt").write_text("the user's\n")
+    args = ["--size", 4096, "--out", work / "made" / "o", "--gltf", work / "made" / "g.glb"]
+    run = run_snapshot(*args, limit=300, preexec_fn=limited_memory(400000))
+    assert run.status == 1, f"under a 400 MB limit: {said(run)}"
+    assert "out of memory" in run.err and "terminate" not in run.err, f"under a 400 MB limit said: {run.err!r}"
+    assert entries(work) == ["mine.txt"], f"under a 400 MB limit left: {entries(work)}"
+
+
+# ---- A kill (SIGKILL: nothing can clean up) at each rename, on a file system without renameat2's
+# flags or hard links (tests/rename_faults.cpp preloaded): every output name holds a whole file,
+# the old or the new, never nothing; the next run takes away the hidden temporaries the killed
+# one left, once they have lain a while, and nothing of the user's.
+
+def test_a_kill_at_any_rename_leaves_whole_files_and_the_next_run_clears_its_leftovers(work, rename_faults):
+    folder = work / "d"
+    folder.mkdir()
+    args = ["--view", "front", "--size", 16, "--out", folder, "--gltf", folder / "s.glb",
+            "--save-scene", folder / "s.scene"]
+    run = run_snapshot(*args)
+    assert run.status == 0, said(run)
+    old = {name: (folder / name).read_bytes() for name in ("front.png", "s.glb", "s.scene")}
+    (folder / ".teaparty-1-1").write_text("the user's, named like a temporary\n")
+    rename_faults.say("no-renameat2 no-link")
+    run = run_snapshot(*args, "--time", 20, env=rename_faults.env())
+    assert run.status == 0, said(run)
+    new = {name: (folder / name).read_bytes() for name in old}
+    assert new != old, "the scene at another time wrote the same files"
+    count = len(rename_faults.renames())
+    assert count >= 3, f"a rename an output expected: {rename_faults.renames()}"
+    hour_ago = os.path.getmtime(folder) - 3600
+    for k in range(1, count + 1):
+        for name, data in old.items():
+            (folder / name).write_bytes(data)
+        rename_faults.say(f"no-renameat2 no-link signal {k} {int(signal.SIGKILL)}")
+        run = run_snapshot(*args, "--time", 20, env=rename_faults.env())
+        label = f"[killed at rename {k} of {count}]"
+        assert run.status == 128 + signal.SIGKILL, f"{label} {said(run)}"
+        for name in old:
+            held = (folder / name).read_bytes() if (folder / name).exists() else None
+            assert held in (old[name], new[name]), f"{label} {name} holds {'nothing' if held is None else held[:40]}"
+        for name in entries(folder):
+            os.utime(folder / name, (hour_ago, hour_ago))
+        rename_faults.say("")
+        run = run_snapshot("--save-scene", folder / "s.scene", env=rename_faults.env())
+        assert run.status == 0, f"{label} the next run: {said(run)}"
+        hidden = [n for n in entries(folder) if n.startswith(".")]
+        assert hidden == [".teaparty-1-1"], f"{label} after the next run, hidden: {hidden}"

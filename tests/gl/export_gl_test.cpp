@@ -18,10 +18,10 @@
 #include "export/scene_meshes.h"
 #include "feedback.h"
 #include "gl_context.h"
+#include "objects/graph.h"
 #include "objects/teaset.h"
 #include "render/daycycle.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/scene_state.h"
@@ -168,8 +168,10 @@ struct MarkedWalk {
   }
 };
 
-// What traverse(&env_node) hands GL, one section per node in walk order (section 0 is empty).
+// What traverse(&env_node) hands GL, one section per node in walk order (section 0 is empty),
+// with the day cycle derived first as a frame derives it.
 Feedback drawn_by_the_walk() {
+  update_day_cycle();
   const MarkedWalk marked;
   glLoadIdentity();
   gluQuadricDrawStyle(t, shapes::quadric_style());
@@ -214,7 +216,7 @@ TEST_F(Export, EveryNodeHoldsWhatItsRoutineDrawsWhereItDrawsIt) {
     SCOPED_TRACE(scene.name);
     start.restore();
     scene.set();
-    const GltfAsset asset = scene_asset({}, {}, "test");
+    const GltfAsset asset = scene_asset({}, Scene::capture(), "test");
     ASSERT_GE(asset.nodes.size(), size_t(kNodeCount));
     const std::vector<M4> world = world_matrices(asset);
     const Feedback drawn = drawn_by_the_walk();
@@ -261,7 +263,11 @@ TEST_F(Export, NodesNestAsTheWalkNestsThemWithTheCamerasAndLightsBeside) {
     SCOPED_TRACE(hour);
     start.restore();
     sun_time = hour;
-    const GltfAsset a = scene_asset({}, {}, "test");
+    const SceneState before = SceneState::capture();
+    const GltfAsset a = scene_asset({}, Scene::capture(), "test");
+    // The day cycle was derived for the export alone: no global, derived or not, has moved.
+    EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "the export left these changed";
+    update_day_cycle();
     std::vector<std::string> parent(a.nodes.size());
     for (const GltfNode& n : a.nodes)
       for (int c : n.children) parent[c] = n.name;
@@ -283,7 +289,7 @@ TEST_F(Export, NodesNestAsTheWalkNestsThemWithTheCamerasAndLightsBeside) {
 }
 
 TEST_F(Export, FacesTurnToTheirNormalsWhichHaveUnitLength) {
-  const GltfAsset a = scene_asset({}, {}, "test");
+  const GltfAsset a = scene_asset({}, Scene::capture(), "test");
   for (const GltfMesh& mesh : a.meshes)
     for (const GltfPrimitive& p : mesh.primitives) {
       SCOPED_TRACE(mesh.name);
@@ -345,7 +351,7 @@ TEST_F(Export, EachCameraSeesEveryPointWhereItsViewPutsIt) {
     SCOPED_TRACE(v.name);
     start.restore();
     v.set();
-    const GltfAsset a = scene_asset({}, {}, "test");
+    const GltfAsset a = scene_asset({}, Scene::capture(), "test");
     const std::vector<M4> world = world_matrices(a);
     for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW}) {
       SCOPED_TRACE(GLTF_CAMERA_NAMES[view]);
@@ -396,6 +402,7 @@ struct LitVertex {
 };
 
 std::vector<std::vector<LitVertex>> normals_lit_by_the_walk() {
+  update_day_cycle();  // as a frame derives it before the walk
   std::vector<std::vector<LitVertex>> passes[2];
   for (int pass = 0; pass < 2; ++pass) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -454,7 +461,7 @@ std::vector<std::vector<LitVertex>> normals_lit_by_the_walk() {
 }
 
 TEST_F(Export, NormalsAreTheOnesTheViewsLightWith) {
-  const GltfAsset asset = scene_asset({}, {}, "test");
+  const GltfAsset asset = scene_asset({}, Scene::capture(), "test");
   const std::vector<M4> world = world_matrices(asset);
   const std::vector<std::vector<LitVertex>> lit = normals_lit_by_the_walk();
   ASSERT_EQ(lit.size(), size_t(kNodeCount + 1));

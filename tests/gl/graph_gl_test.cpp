@@ -1,6 +1,6 @@
 // graph_gl_test.cpp - the scene graph in a real GL context: the wiring myinit makes, the order
 // and nesting in which a walk visits the nodes, and that a walk gives back the matrix stack.
-#include "scene/graph.h"
+#include "objects/graph.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

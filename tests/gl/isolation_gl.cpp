@@ -4,7 +4,7 @@
 // wired it, and the handles put back before each test are the ones made here, once.
 #include <GL/glu.h>
 
-#include "scene/graph.h"
+#include "objects/graph.h"
 #include "scene/handles.h"
 #include "tests/isolation.h"
 

@@ -14,10 +14,10 @@
 #include "feedback.h"
 #include "gl_context.h"
 #include "objects/glut_solids.h"
+#include "objects/graph.h"
 #include "objects/lamp.h"
 #include "objects/park.h"
 #include "objects/tree.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 

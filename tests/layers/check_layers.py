@@ -6,8 +6,8 @@ Checks, and prints every breach it finds (exit status 1 when there is any):
   and every .cpp of the folder is in one of its targets;
 - the link table in docs/layers.md is what the CMakeLists.txt files link, library by library,
   the outside libraries included, and the drawing above it puts each library on its layer;
-- every link points to the same layer or a lower one, and the only cycle is the one the scene
-  prescribes (scene and objects);
+- every link points to the same layer or a lower one, and no libraries link each other, however
+  indirectly;
 - every #include "folder/file.h" of a library's files is its own or one of a library it links
   directly (a header two libraries define, SHARED_HEADERS, of either), and every link is used
   by an #include.
@@ -17,9 +17,6 @@ Usage: check_layers.py [SOURCE_DIR] (default: the project root above this file).
 import os
 import re
 import sys
-
-# The graph's nodes name the object routines, and the objects draw from the scene state.
-ALLOWED_CYCLES = [{"teaparty_scene", "teaparty_objects"}]
 
 # Headers whose declarations two libraries define: the toolkit's interface is one header, as
 # GLUI's is; its control tree defines the controls and the panels' tree, its drawing library the
@@ -163,7 +160,7 @@ def check_direction(targets, table, breaches):
             if name in table and link in table and table[link]["layer"] > table[name]["layer"]:
                 breaches.append(f"{name} (layer {table[name]['layer']}) links {link}, "
                                 f"a layer above it ({table[link]['layer']})")
-            if reaches(link, name) and {name, link} not in ALLOWED_CYCLES:
+            if reaches(link, name):
                 breaches.append(f"{name} and {link} link each other (a cycle)")
 
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "glui/glui.h"
+#include "objects/graph.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/gl/window/gl_window.h"

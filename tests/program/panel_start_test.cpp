@@ -13,6 +13,7 @@
 #include "glui/glui_testing.h"
 #include "render/render.h"
 #include "scene/handles.h"
+#include "scene/reset.h"
 #include "scene/state.h"
 
 namespace {

@@ -2,20 +2,24 @@
 // in the offscreen context, no panel and no display): a short film decodes to its frames, sizes
 // and durations and its frames equal stills at their times, past midnight too; tiled pictures
 // hold the views under their captions; a saved scene renders as the options it was saved from;
-// "Rotate" is glRotatef.
+// a film leaves the scene as it found it; "Rotate" is glRotatef.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "export/scene_export.h"
+#include "files/pending_files.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/state.h"
 #include "snapshot/film.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/gl/snapshot/snapshot_run.h"
+#include "tests/scene_state.h"
 #include "tests/snapshot_command_line.h"
 
 namespace {
@@ -155,13 +159,37 @@ TEST_F(Snapshot, SavedSceneRendersAsItsOptions) {
   }
 }
 
+// A film is drawn from the scene asked for and moves the clock only while it draws: every global
+// is as it was before it, so the glTF of that scene is the same written before the film or
+// after it.
+TEST_F(Snapshot, AFilmLeavesTheSceneAsItFoundIt) {
+  SnapshotOptions options;
+  std::string error;
+  ASSERT_TRUE(parse_snapshot_words({"--size", "32", "--from", "20", "--to", "4", "--frames", "3", "--teapot-x", "1",
+                                    "--out", dir_ + "/film"},
+                                   options, error))
+      << error;
+  std::filesystem::create_directories(options.out);
+  const std::vector<SceneOption>& table = scene_options();
+  const Scene& asked = options.scene;
+  const SceneState before = SceneState::capture();
+  const std::vector<unsigned char> first = scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY);
+
+  PendingFiles files;
+  RenderTimes times;
+  ASSERT_TRUE(render_outputs(options, asked, files, false, times, error)) << error;
+  files.discard();
+  EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "the film left these changed";
+  EXPECT_TRUE(scene_gltf_bytes(table, asked, "test", GltfFormat::BINARY) == first);
+}
+
 // --rotate gives view_rotate the matrix GL's own glRotatef makes.
 TEST_F(Snapshot, RotateIsGlRotate) {
   SceneValues values = start_values(scene_options());
   const int rotate = find_scene_option(scene_options(), "rotate");
   std::string error;
   ASSERT_TRUE(parse_scene_value(scene_options()[rotate], "1,2,3,40", values[rotate], error)) << error;
-  apply_scene_values(scene_options(), values);
+  scene_with_values(scene_options(), values, Scene::capture()).apply();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();

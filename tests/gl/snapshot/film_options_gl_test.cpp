@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "snapshot/webp_film.h"
 #include "tests/gl/snapshot/snapshot_run.h"
 

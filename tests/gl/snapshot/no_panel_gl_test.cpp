@@ -10,7 +10,7 @@
 #include "glui/glui.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/gl/snapshot/snapshot_run.h"
 #include "tests/imgui_allocations.h"
 #include "tests/snapshot_command_line.h"

@@ -17,7 +17,7 @@
 #include "options/scene_options.h"
 #include "snapshot/film_render.h"
 #include "snapshot/offscreen_context.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/golden/compare.h"
 #include "tests/snapshot_command_line.h"
 
@@ -31,18 +31,17 @@ inline void ensure_snapshot_program() {
   (void)done;
 }
 
-// Parses words, makes the output folders (main makes them), puts the options' values over the
-// start values, renders and commits the files; the first failure ends it, as the test's.
+// Parses words, makes the output folders (main makes them), renders the scene the words ask
+// for and commits the files; the first failure ends it, as the test's.
 inline void run_snapshot(const std::vector<std::string>& words) {
   SnapshotOptions options;
   std::string error;
   ASSERT_TRUE(parse_snapshot_words(words, options, error)) << error;
   std::filesystem::create_directories(options.out);
   if (!options.frames_dir.empty()) std::filesystem::create_directories(options.frames_dir);
-  apply_scene_values(scene_options(), options.scene);
   PendingFiles files;
   RenderTimes times;
-  ASSERT_TRUE(render_outputs(options, files, false, times, error)) << error;
+  ASSERT_TRUE(render_outputs(options, options.scene, files, false, times, error)) << error;
   ASSERT_TRUE(files.commit(error)) << error;
 }
 

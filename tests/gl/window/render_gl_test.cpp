@@ -12,11 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/input.h"
 #include "glui/glui.h"
+#include "objects/graph.h"
+#include "render/input.h"
 #include "render/render.h"
-#include "scene/graph.h"
 #include "scene/handles.h"
+#include "scene/reset.h"
 #include "scene/state.h"
 #include "tests/day_cycle_table.h"
 #include "tests/gl/feedback.h"

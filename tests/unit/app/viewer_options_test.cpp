@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/keep.h"
+#include "app/saving.h"
+#include "app/viewer_options.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/state.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/command_line_words.h"
 #include "tests/snapshot_command_line.h"
 
@@ -104,17 +104,20 @@ TEST(ViewerCommandLine, SceneOptionsReadAsTheSnapshotToolReadsThem) {
       EXPECT_FALSE(viewer_error.empty()) << line_of(words);
       EXPECT_EQ(viewer_error, snapshot_error) << line_of(words);
     } else if (viewer_ok && snapshot_ok) {
-      EXPECT_EQ(viewer.scene, snapshot.scene) << line_of(words);
+      if (viewer.scene)
+        EXPECT_EQ(scene_differences(*viewer.scene, snapshot.scene), "") << line_of(words);
+      else
+        EXPECT_EQ(scene_differences(start_up_scene(scene_options()), snapshot.scene), "") << line_of(words);
     }
   }
   // The file's values, and the precedence, as the tool has them.
   ViewerOptions o;
   std::string error;
   ASSERT_TRUE(parse_viewer({"--teapot-x", "3", "--scene", file, "--tree-x", "-1"}, o, error)) << error;
-  const std::vector<SceneOption>& table = scene_options();
-  EXPECT_EQ(o.scene[find_scene_option(table, "teapot-x")], std::vector<float>{2});
-  EXPECT_EQ(o.scene[find_scene_option(table, "time")], std::vector<float>{19});
-  EXPECT_EQ(o.scene[find_scene_option(table, "tree-x")], std::vector<float>{-1});
+  ASSERT_TRUE(o.scene.has_value());
+  EXPECT_EQ(o.scene->teapot_x, 2.0f);
+  EXPECT_EQ(o.scene->sun_time, 19.0f);
+  EXPECT_EQ(o.scene->trunk_x, -1.0f);
 }
 
 // The viewer's own arguments: GLUT's pass on in order (with their values), --save-dir must
@@ -166,7 +169,7 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
     EXPECT_EQ(std::string(o.glut_argv[0]), "teaparty");
     for (size_t i = 1; i + 1 < o.glut_argv.size(); ++i) glut.push_back(o.glut_argv[i]);
     EXPECT_EQ(glut, c.glut) << line_of(c.words);
-    EXPECT_EQ(!o.scene.empty(), c.scene) << line_of(c.words);
+    EXPECT_EQ(o.scene.has_value(), c.scene) << line_of(c.words);
   }
   ViewerOptions o;
   std::string error;
@@ -182,7 +185,7 @@ TEST(ViewerCommandLine, GlutArgumentsSaveFolderAndTheToolsOptions) {
   EXPECT_FALSE(o.check);
   ASSERT_TRUE(parse_viewer({"--time", "3", "--check", "-sync"}, o, error)) << error;
   EXPECT_TRUE(o.check);
-  EXPECT_FALSE(o.scene.empty());
+  EXPECT_TRUE(o.scene.has_value());
   ASSERT_EQ(o.glut_argv.size(), 3u);
   EXPECT_EQ(std::string(o.glut_argv[1]), "-sync");
   EXPECT_FALSE(parse_viewer({"--check", "--time", "25"}, o, error));
@@ -221,14 +224,14 @@ TEST(ViewerSaveScene, DatedNameNeverOverwritesAndReadsBack) {
   tzset();
   const std::vector<SceneOption>& table = scene_options();
   // Values as a user leaves them on the panel.
-  SceneValues values = live_scene_values(table);
+  SceneValues values = scene_values_of(table, Scene::capture());
   values[find_scene_option(table, "time")] = {17.25f};
   values[find_scene_option(table, "teapot-x")] = {-1.5f};
   values[find_scene_option(table, "wireframe")] = {1};
   const int rotate = find_scene_option(table, "rotate");
   std::string error;
   ASSERT_TRUE(parse_scene_value(table[rotate], "0,1,0,30", values[rotate], error)) << error;
-  apply_scene_values(table, values);
+  scene_with_values(table, values, Scene::capture()).apply();
 
   TempFolder dir;
   const std::time_t when = 1797430805;  // 2026-12-16 14:20:05 UTC

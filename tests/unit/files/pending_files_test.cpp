@@ -3,7 +3,9 @@
 // permissions); a refusal at any final name leaves every file as it was; temporary names stay
 // short and never outlive the files.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,7 +126,7 @@ TEST_F(PendingFilesTest, AReplacedFileKeepsItsPermissions) {
   ASSERT_TRUE(files.write(path("shared.png"), bytes("NEW"), error)) << error;
   ASSERT_TRUE(files.write(path("new.png"), bytes("NEW"), error)) << error;
   EXPECT_TRUE(files.commit(error)) << error;
-  files.keep();
+  files.drop_backups();
   umask(mask);
   const struct {
     const char* name;
@@ -202,11 +204,11 @@ TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {
     for (const auto& o : outputs)
       if (!files.write(path(o.name), bytes(std::string("NEW ") + o.name), error)) return false;
     if (!files.commit(error)) return false;
-    files.keep();
+    files.drop_backups();
     return true;
   };
-  // Where hard links are not possible, an old file is set aside by a rename of its own, which
-  // can fail too.
+  // Where hard links are not possible, an old file is kept as a whole copy instead: never moved
+  // aside, so no rename of its own.
   for (const std::string mode : {"", "no-link "}) {
     // How many renames a whole commit makes, counted as it makes them.
     stand();
@@ -218,7 +220,7 @@ TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {
     unsetenv("RENAME_FAULTS_LOG");
     const std::string renames = text_of(log);
     const long count = std::count(renames.begin(), renames.end(), '\n');
-    ASSERT_GE(count, mode.empty() ? 4 : 6) << mode << renames;
+    ASSERT_GE(count, 4) << mode << renames;
     for (long k = 1; k <= count; ++k) {
       stand();
       const std::vector<std::string> before = state();
@@ -232,4 +234,64 @@ TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {
   unsetenv("RENAME_FAULTS");
   fs::remove(control);
   fs::remove(log);
+}
+
+// On a file system without hard links or renameat2's flags, a process killed (SIGKILL, nothing
+// can clean up) at any rename of a commit that replaces files leaves at each final name a whole
+// file, the old one or the new, never nothing; its mode is the one it had.
+TEST_F(PendingFilesTest, AKillAtAnyRenameLeavesAWholeFileAtEveryName) {
+  const std::string control = path("../" + fs::path(dir_).filename().string() + ".faults");
+  const std::string log = control + ".log";
+  setenv("RENAME_FAULTS", control.c_str(), 1);
+  const char* const outputs[] = {"front.png", "s.scene"};
+  auto stand = [&] {
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    for (const char* name : outputs) {
+      std::ofstream(path(name)) << "OLD " << name;
+      chmod(path(name).c_str(), 0640);
+    }
+  };
+  auto commit = [&] {
+    PendingFiles files;
+    std::string error;
+    for (const char* name : outputs)
+      if (!files.write(path(name), bytes(std::string("NEW ") + name), error)) return false;
+    if (!files.commit(error)) return false;
+    files.drop_backups();
+    return true;
+  };
+  const std::string mode = "no-renameat2 no-link ";
+  stand();
+  std::ofstream(control) << mode;
+  setenv("RENAME_FAULTS_LOG", log.c_str(), 1);
+  fs::remove(log);
+  ASSERT_TRUE(commit());
+  unsetenv("RENAME_FAULTS_LOG");
+  const std::string renames = text_of(log);
+  const long count = std::count(renames.begin(), renames.end(), '\n');
+  ASSERT_GE(count, 2) << renames;
+  for (long k = 1; k <= count + 1; ++k) {
+    stand();
+    std::ofstream(control) << mode << "signal " << k << " " << SIGKILL;
+    const pid_t child = fork();
+    if (child == 0) _exit(commit() ? 0 : 1);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string label = "[killed at rename " + std::to_string(k) + " of " + std::to_string(count) + "]";
+    if (k <= count) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label << " " << status;
+    }
+    for (const char* name : outputs) {
+      const std::string held = text_of(path(name));
+      EXPECT_TRUE(held == std::string("OLD ") + name || held == std::string("NEW ") + name)
+          << label << " " << name << " holds '" << held << "'" << (fs::exists(path(name)) ? "" : " (nothing there)");
+      struct stat st;
+      if (lstat(path(name).c_str(), &st) == 0) {
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << label << " " << name;
+      }
+    }
+  }
+  unsetenv("RENAME_FAULTS");
 }

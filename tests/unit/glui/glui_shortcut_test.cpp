@@ -60,6 +60,60 @@ TEST(GluiShortcut, ComesInOrderAfterWhatWasTypedBeforeIt) {
   EXPECT_EQ(time, 15.5f);
 }
 
+namespace {
+
+// A handler that keeps what the panel shows, as the viewer's saves do: the typing applied first.
+GLUI* committing_panel = nullptr;
+const GLUI_Spinner* refused_at_shortcut = nullptr;
+int spinner_calls = 0;
+void count_call(int) { ++spinner_calls; }
+void commit_then_remember(char letter) {
+  refused_at_shortcut = committing_panel->commit_typing();
+  remember(letter);
+}
+
+}  // namespace
+
+// Ctrl+S while the field holds typed text, no Enter: the handler that commits the typing sees
+// the typed number (clamped as Enter clamps it), the field closes and the callback is called,
+// as Enter would. Text that is no number is refused: the value kept, the field open and
+// marked, and the handler told which spinner refused it.
+TEST(GluiShortcut, CommitTypingAppliesWhatTheFieldShowsAsEnterWould) {
+  const struct {
+    const char* typed;
+    float kept;
+    bool refused;
+  } cases[] = {{"0.3", 0.3f, false}, {"30", 24.0f, false}, {"-2", 0.0f, false}, {"0,3", 12.0f, true}, {"x", 12.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    GLUI* g = GLUI_Master.create_headless_glui("commit");
+    float time = 12;
+    GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time, 4, GLUI_CB(count_call));
+    s->set_float_limits(0, 24);
+    settle(g);
+    seen.clear();
+    watched = &time;
+    committing_panel = g;
+    spinner_calls = 0;
+    g->set_shortcut_handler(commit_then_remember);
+
+    type_into(g, s, c.typed);  // no Enter: the field holds the text
+    settle(g);
+    ASSERT_TRUE(s->is_typing());
+    press_ctrl(g, 'S');
+    settle(g);
+
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].value, c.kept) << "the handler saw another value than the field showed";
+    EXPECT_EQ(time, c.kept);
+    EXPECT_EQ(refused_at_shortcut, c.refused ? s : nullptr);
+    EXPECT_EQ(s->is_typing(), c.refused) << "the field stays open only for refused text";
+    EXPECT_EQ(s->is_refused(), c.refused);
+    EXPECT_EQ(spinner_calls, c.refused ? 0 : 1) << "the callback, as Enter calls it";
+    EXPECT_EQ(g->commit_typing(), c.refused ? s : nullptr) << "a second commit says the same";
+  }
+}
+
 // Ctrl+A, Ctrl+Z and Ctrl+Y stay the text box's editing keys; with no handler set, Ctrl+S
 // reaches nobody and changes nothing.
 TEST(GluiShortcut, EditingKeysStayWithThePanel) {

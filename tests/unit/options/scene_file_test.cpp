@@ -2,6 +2,7 @@
 // bit for bit, comments and blanks are skipped, and each kind of bad line is refused with its
 // file and line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -179,6 +180,34 @@ TEST(SceneFile, OverlongLinesAndFilesAreRefused) {
   std::filesystem::remove_all(dir);
 }
 
+// An empty file marked as a save's unfinished claim on its name (files/leftovers.h) is refused:
+// it would read as a scene of start values. An empty file without the mark is a scene of no
+// lines, and a whole file still marked (its save killed just after putting it in place) reads.
+TEST(SceneFile, AClaimLeftByASaveCutShortIsRefused) {
+  const std::vector<SceneOption>& table = scene_options();
+  char pattern[] = "/tmp/scene-file-test.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/teaparty-20261216-142005.scene";
+  // text | mode | read
+  const struct {
+    const char* text;
+    mode_t mode;
+    bool read;
+  } cases[] = {{"", 01600, false}, {"", 0644, true}, {"", 0600, true}, {"", 01644, true}, {"time = 5\n", 01600, true}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(path);
+    std::ofstream(path) << c.text;
+    chmod(path.c_str(), c.mode);
+    SceneValues values = start_values(table);
+    std::string error;
+    EXPECT_EQ(read_scene_file(path, table, values, error), c.read) << std::oct << c.mode << " '" << c.text << "'";
+    if (!c.read) {
+      EXPECT_EQ(error, path + ": cannot read it: a save that was cut short left it unfinished");
+    }
+  }
+  std::filesystem::remove_all(pattern);
+}
+
 TEST(SceneFile, BadLinesAreRefusedWithFileAndLine) {
   // text | error
   const struct {
@@ -248,13 +277,13 @@ std::vector<float> view_matrix_of(const std::string& text) {
   EXPECT_TRUE(parse_scene_value(rotation_option(), text, value, error)) << text << ": " << error;
   SceneValues values = start_values(scene_options());
   values[find_scene_option(scene_options(), "rotate")] = value;
-  apply_scene_values(scene_options(), values);
+  scene_with_values(scene_options(), values, Scene::capture()).apply();
   return std::vector<float>(view_rotate, view_rotate + 16);
 }
 
 // The value of "rotate" as a scene file saved now writes it: from the matrix the view holds.
 std::string saved_rotation_text() {
-  const SceneValues live = live_scene_values(scene_options());
+  const SceneValues live = scene_values_of(scene_options(), Scene::capture());
   return scene_value_text(rotation_option(), live[find_scene_option(scene_options(), "rotate")]);
 }
 

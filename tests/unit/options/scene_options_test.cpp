@@ -29,17 +29,6 @@ GLUI* built_panel() {
   return panel;
 }
 
-// Every global of the scene state, byte for byte, as two captures differ; "" when they do not.
-std::string changed_globals(const SceneState& a, const SceneState& b) {
-  std::string changed;
-#define TEAPARTY_COMPARE(type, name, ...) \
-  if (std::memcmp(&a.name, &b.name, sizeof a.name) != 0) changed += " " #name;
-  TEAPARTY_SCENE_STATE(TEAPARTY_COMPARE)
-  TEAPARTY_SHELL_HANDLES(TEAPARTY_COMPARE)
-#undef TEAPARTY_COMPARE
-  return changed;
-}
-
 }  // namespace
 
 // Every control that holds a value has exactly one option, bound to the same variable, with
@@ -185,8 +174,43 @@ TEST(SceneOptionTable, StartValuesLeaveTheSceneAsBuildingThePanelDoes) {
   defaults.restore();
 
   const std::vector<SceneOption>& table = scene_options();
-  apply_scene_values(table, start_values(table));
+  start_up_scene(table).apply();
   EXPECT_EQ(changed_globals(by_panel, SceneState::capture()), "") << "the start values differ in these";
+}
+
+// The start-up scene is the scene as it starts with the one value the panel changes.
+TEST(SceneOptionTable, StartUpSceneDiffersFromTheStartInTheLeavesWidthAlone) {
+  const Scene s = start_up_scene(scene_options());
+  EXPECT_EQ(scene_differences(start_scene(), s), " leaves_width");
+  EXPECT_EQ(s.leaves_width, 3.0f);
+}
+
+// Option values go into the members their controls are bound to, of a value and not of the
+// globals; every other member, the rest of an array included, stays as the base has it; read
+// back they are the values given (a checkbox's as 0 or 1).
+TEST(SceneOptionTable, ValuesGoIntoTheBoundMembersOfAScene) {
+  const std::vector<SceneOption>& table = scene_options();
+  const Scene before = Scene::capture();
+  SceneValues values = start_values(table);
+  values[find_scene_option(table, "teapot-x")] = {-2};
+  values[find_scene_option(table, "pole-x")] = {-3.5f};
+  values[find_scene_option(table, "front-pan-and-crane")] = {0.25f, -1};
+  values[find_scene_option(table, "wireframe")] = {1};
+  Scene base = start_scene();
+  base.light_position[1] = 7;  // a lamp height carried over from an earlier frame
+  const Scene s = scene_with_values(table, values, base);
+  EXPECT_EQ(scene_differences(before, Scene::capture()), "") << "the globals were written";
+  EXPECT_EQ(s.teapot_x, -2.0f);
+  EXPECT_EQ(s.light_position[0], -3.5f);
+  EXPECT_EQ(s.light_position[1], 7.0f);
+  EXPECT_EQ(s.front_view[0], 0.25f);
+  EXPECT_EQ(s.front_view[1], -1.0f);
+  EXPECT_EQ(s.wireframe, 1);
+  EXPECT_EQ(s.leaves_width, 3.0f) << "the start value, over the base's 1";
+  EXPECT_EQ(scene_values_of(table, s), values);
+
+  values[find_scene_option(table, "wireframe")] = {0.5f};
+  EXPECT_EQ(scene_with_values(table, values, base).wireframe, 1);
 }
 
 // Every spinner takes the values at its limits and refuses the next float beyond them, with

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,90 +17,15 @@
 #include "glui/glui_testing.h"
 #include "panel/panel.h"
 #include "scene/handles.h"
+#include "scene/scene.h"
 #include "scene/state.h"
 
 using namespace glui_testing;
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// The scene globals the panel is bound to, with their defaults
-// ---------------------------------------------------------------------------------------------
-
-struct Bound {
-  const char* name;
-  float* floats;  // or nullptr for an int flag
-  int* flag;
-  int count;
-  std::vector<float> defaults;
-};
-
-const std::vector<float> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-const Bound kBound[] = {
-    {"view_rotate", view_rotate, nullptr, 16, kIdentity},
-    {"perspective_zoom", &perspective_zoom, nullptr, 1, {0}},
-    {"perspective_view", perspective_view, nullptr, 2, {0, 0}},
-    {"front_zoom", &front_zoom, nullptr, 1, {0}},
-    {"front_view", front_view, nullptr, 2, {0, 0}},
-    {"side_zoom", &side_zoom, nullptr, 1, {0}},
-    {"side_view", side_view, nullptr, 2, {0, 0}},
-    {"ground_height", &ground_height, nullptr, 1, {0.5f}},
-    {"trunk_height", &trunk_height, nullptr, 1, {3.5f}},
-    {"trunk_width", &trunk_width, nullptr, 1, {0.7f}},
-    {"trunk_x", &trunk_x, nullptr, 1, {-1}},
-    {"trunk_z", &trunk_z, nullptr, 1, {0}},
-    {"leaves_width", &leaves_width, nullptr, 1, {1}},
-    {"pole_height", &pole_height, nullptr, 1, {4}},
-    {"pole_width", &pole_width, nullptr, 1, {0.2f}},
-    // The whole array, so that a change to any element besides the bound x shows.
-    {"light_position", light_position, nullptr, 4, {1.5f, 4.5f, -1.4f, 1}},
-    {"lamp_pos_z", &lamp_pos_z, nullptr, 1, {-2}},
-    {"light_width", &light_width, nullptr, 1, {0.7f}},
-    {"light_on_time", &light_on_time, nullptr, 1, {18.5f}},
-    {"light_off_time", &light_off_time, nullptr, 1, {9}},
-    {"sun_width", &sun_width, nullptr, 1, {5}},
-    {"sun_distance", &sun_distance, nullptr, 1, {14}},
-    {"teapot_x", &teapot_x, nullptr, 1, {3.3f}},
-    {"teapot_z", &teapot_z, nullptr, 1, {0.5f}},
-    {"teapot_size", &teapot_size, nullptr, 1, {0.8f}},
-    {"teacup_x", &teacup_x, nullptr, 1, {4}},
-    {"teacup_z", &teacup_z, nullptr, 1, {0.7f}},
-    {"teacup_size", &teacup_size, nullptr, 1, {1}},
-    {"teaspoon_x", &teaspoon_x, nullptr, 1, {0}},
-    {"teaspoon_z", &teaspoon_z, nullptr, 1, {0.1f}},
-    {"teaspoon_height", &teaspoon_height, nullptr, 1, {0.7f}},
-    {"teaspoon_size", &teaspoon_size, nullptr, 1, {1}},
-    {"sun_increment", &sun_increment, nullptr, 1, {0.004f}},
-    {"sun_time", &sun_time, nullptr, 1, {6}},
-    {"moving_sun", nullptr, &moving_sun, 1, {1}},
-    {"wireframe", nullptr, &wireframe, 1, {0}},
-};
-
-float read(const Bound& b, int i) { return b.floats ? b.floats[i] : static_cast<float>(*b.flag); }
-
-// Every bound value, global by global, as it is now.
-std::vector<std::vector<float>> snapshot() {
-  std::vector<std::vector<float>> all;
-  for (const Bound& b : kBound) {
-    std::vector<float> v;
-    for (int i = 0; i < b.count; ++i) v.push_back(read(b, i));
-    all.push_back(v);
-  }
-  return all;
-}
-
-void restore(const std::vector<std::vector<float>>& all) {
-  for (size_t k = 0; k < all.size(); ++k) {
-    const Bound& b = kBound[k];
-    for (int i = 0; i < b.count; ++i) {
-      if (b.floats)
-        b.floats[i] = all[k][i];
-      else
-        *b.flag = static_cast<int>(all[k][i]);
-    }
-  }
-}
+// The "Rotate" matrix of no turn.
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // ---------------------------------------------------------------------------------------------
 // The panel under test
@@ -108,11 +34,11 @@ void restore(const std::vector<std::vector<float>>& all) {
 class Panel : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = snapshot();
+    scene_.emplace(Scene::capture());
     previous_glui_ = glui;
   }
   void TearDown() override {
-    restore(saved_);
+    scene_.reset();
     glui = previous_glui_;
   }
 
@@ -149,7 +75,7 @@ class Panel : public testing::Test {
   }
 
  private:
-  std::vector<std::vector<float>> saved_;
+  std::optional<ScopedScene> scene_;  // the globals put back after each test
   GLUI* previous_glui_ = nullptr;
 };
 
@@ -338,17 +264,13 @@ TEST_F(Panel, ControlTreeInCreationOrder) {
 
 TEST_F(Panel, StartUpLeavesTheLeavesWidth3AndEveryOtherGlobalItsDefault) {
   // Before the panel exists every global holds its built-in default, leaves_width 1 included.
-  for (const Bound& b : kBound)
-    for (int i = 0; i < b.count; ++i)
-      ASSERT_EQ(read(b, i), b.defaults[i]) << b.name << "[" << i << "] before the panel";
+  ASSERT_EQ(scene_differences(start_scene(), Scene::capture()), "") << " differ before the panel";
+  ASSERT_EQ(leaves_width, 1.0f);
 
   build();
 
-  for (const Bound& b : kBound) {
-    const bool leaves = std::strcmp(b.name, "leaves_width") == 0;
-    for (int i = 0; i < b.count; ++i)
-      EXPECT_EQ(read(b, i), leaves ? 3.0f : b.defaults[i]) << b.name << "[" << i << "]";
-  }
+  EXPECT_EQ(scene_differences(start_scene(), Scene::capture()), " leaves_width");
+  EXPECT_EQ(leaves_width, 3.0f);
   GLUI_Spinner* leaves = spinner("Leaves Width", "Tree");
   ASSERT_NE(leaves, nullptr);
   EXPECT_EQ(leaves->get_float_val(), 3.0f);
@@ -439,18 +361,18 @@ TEST_F(Panel, PadsMoveTheirOwnGlobalsBySpeedTimesPixelsAndNothingElse) {
     GLUI_Control* pad = find(c.label, c.parent);
     ASSERT_NE(pad, nullptr);
     reveal(pad);
-    const auto before = snapshot();
+    const Scene before = Scene::capture();
     drag(glui, pad->rect(), c.dx, c.dy);
-    const auto after = snapshot();
-    for (size_t k = 0; k < std::size(kBound); ++k) {
-      const Bound& b = kBound[k];
-      for (int i = 0; i < b.count; ++i) {
-        float want = before[k][i];
-        for (const Change& ch : c.changes)
-          if (b.floats && ch.where == &b.floats[i]) want += ch.by;
-        EXPECT_NEAR(after[k][i], want, 1e-4f) << b.name << "[" << i << "]";
-      }
+    const Scene after = Scene::capture();
+    // The pad's globals moved by speed x pixels; with them put back, every bit of the scene is
+    // as it was.
+    Scene rest = after;
+    for (const Change& ch : c.changes) {
+      const float was = *static_cast<const float*>(before.counterpart(ch.where));
+      EXPECT_NEAR(*static_cast<const float*>(after.counterpart(ch.where)), was + ch.by, 1e-4f);
+      *static_cast<float*>(rest.counterpart(ch.where)) = was;
     }
+    EXPECT_EQ(scene_differences(before, rest), "") << " moved besides the pad's own";
   }
 }
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/viewer_options.h"
 #include "options/scene_options.h"
+#include "scene/scene.h"
 #include "scene/state.h"
 #include "site/address.h"
 #include "tests/command_line_words.h"
@@ -60,7 +61,11 @@ TEST(PageAddress, ReadsWhatTheViewerReadsAndRefusesWithItsMessage) {
     }
     EXPECT_EQ(read == AddressRead::READ, viewer_read) << line_of(words) << error << " / " << viewer_error;
     if (read == AddressRead::READ) {
-      EXPECT_EQ(values, viewer.scene) << line_of(words);
+      const std::vector<SceneOption>& table = scene_options();
+      ASSERT_TRUE(viewer.scene.has_value()) << line_of(words);
+      EXPECT_EQ(scene_values_of(table, scene_with_values(table, values, start_up_scene(table))),
+                scene_values_of(table, *viewer.scene))
+          << line_of(words);
     } else {
       EXPECT_EQ(error, viewer_error) << line_of(words);
       EXPECT_TRUE(values.empty()) << line_of(words) << ": a refused address must start the scene as always";
@@ -121,7 +126,7 @@ TEST(PageAddress, TheLinkSetsADriftedTurnToTheOneItSays) {
   SceneValues turned;
   std::string error;
   ASSERT_EQ(read_address_words({"--rotate=0.3,-0.8,0.52,123.4", "--wireframe"}, turned, error), AddressRead::READ);
-  apply_scene_values(scene_options(), turned);
+  scene_with_values(scene_options(), turned, Scene::capture()).apply();
   view_rotate[0] = std::nextafter(view_rotate[0], 2.0f);  // drifted by a unit in the last place
   view_rotate[5] = std::nextafter(view_rotate[5], -2.0f);
   float drifted[16];
@@ -130,7 +135,7 @@ TEST(PageAddress, TheLinkSetsADriftedTurnToTheOneItSays) {
   const std::string address = link_to_this_view();
   SceneValues back;
   ASSERT_EQ(read_address_words(address_words(address), back, error), AddressRead::READ) << address << error;
-  const SceneValues live = live_scene_values(scene_options());
+  const SceneValues live = scene_values_of(scene_options(), Scene::capture());
   for (size_t i = 0; i < live.size(); ++i)
     EXPECT_EQ(std::memcmp(back[i].data(), live[i].data(), live[i].size() * sizeof(float)), 0)
         << scene_options()[i].name << ": the scene is not what " << address << " reopens";

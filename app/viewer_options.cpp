@@ -1,7 +1,7 @@
-// command_line.cpp - the viewer's table of options for the one command-line reader: "--"
+// viewer_options.cpp - the viewer's table of options for the one command-line reader: "--"
 // options are ours, the scene's read through its own table and files; X's and GLUT's
 // single-dash ones pass through to glutInit.
-#include "app/command_line.h"
+#include "app/viewer_options.h"
 
 #include <sys/stat.h>
 
@@ -71,6 +71,14 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 options.check = true;
                 return true;
               });
+  line.option("outline", OptionTakes::NOTHING,
+              "  --outline         open the \"Scene Graph\" window beside the panel: the walk's\n"
+              "                    nodes in order; the pointer on one lights it up in the\n"
+              "                    views; the walk step by step (G in a view opens or hides it)\n",
+              [&options](const std::string&, std::string&) {
+                options.outline = true;
+                return true;
+              });
   line.text("  -h, --help        show this help and exit\n"
             "\n"
             "Over the \"Control\" panel, Ctrl+S saves the scene as\n"
@@ -104,7 +112,10 @@ bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::st
     case CommandLineRead::READ:
       break;
   }
-  options.scene = values;
+  if (!values.empty()) {
+    const std::vector<SceneOption>& table = scene_options();
+    options.scene = scene_with_values(table, values, start_up_scene(table));
+  }
   options.glut_argv.push_back(argv[0]);
   options.glut_argv.insert(options.glut_argv.end(), line.passed().begin(), line.passed().end());
   options.glut_argv.push_back(nullptr);

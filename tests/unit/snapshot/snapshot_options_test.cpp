@@ -1,4 +1,4 @@
-// options_test.cpp - teaparty-snapshot's command line as a pure function: a table of command
+// snapshot_options_test.cpp - teaparty-snapshot's command line as a pure function: a table of command
 // lines and their outcomes, what an accepted line leaves, and the film options' checks (the
 // scene's own options are tests/unit/options').
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "options/scene_options.h"
 #include "snapshot/film.h"
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 #include "tests/command_line_words.h"
 #include "tests/snapshot_command_line.h"
 
@@ -109,18 +109,21 @@ TEST(SnapshotCommandLine, ValuesAndWhatIsRendered) {
       {"--teapot-x", "2", "--front-pan-and-crane=0.5,-1", "--teapot-x", "-3", "--wireframe"}, o, error))
       << error;
   const SceneValues start = start_values(scene_options());
+  const SceneValues values = scene_values_of(scene_options(), o.scene);
   for (size_t i = 0; i < scene_options().size(); ++i) {
     const std::string& name = scene_options()[i].name;
     if (name == "teapot-x") {
-      EXPECT_EQ(o.scene[i], std::vector<float>{-3});
+      EXPECT_EQ(values[i], std::vector<float>{-3});
     } else if (name == "front-pan-and-crane") {
-      EXPECT_EQ(o.scene[i], (std::vector<float>{0.5f, -1}));
+      EXPECT_EQ(values[i], (std::vector<float>{0.5f, -1}));
     } else if (name == "wireframe") {
-      EXPECT_EQ(o.scene[i], std::vector<float>{1});
+      EXPECT_EQ(values[i], std::vector<float>{1});
     } else {
-      EXPECT_EQ(o.scene[i], start[i]) << name;
+      EXPECT_EQ(values[i], start[i]) << name;
     }
   }
+  // And nothing else: the scene is the start-up scene with these three over it.
+  EXPECT_EQ(scene_differences(start_up_scene(scene_options()), o.scene), " front_view teapot_x wireframe");
   EXPECT_TRUE(o.render);
   EXPECT_FALSE(o.film);
 

@@ -1,4 +1,4 @@
-// keep_test.cpp - the viewer's saves as they meet other programs and the file system: two
+// saving_test.cpp - the viewer's saves as they meet other programs and the file system: two
 // viewers saving into one folder at once never overwrite each other, whatever the file system
 // offers for a rename that does not replace; a rename that fails at any step leaves the folder
 // as it was; a signal during a save leaves nothing; a later save takes away what a killed one
@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/keep.h"
+#include "app/saving.h"
+#include "options/scene_file.h"
+#include "options/scene_options.h"
 #include "scene/state.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +40,7 @@ std::string text_of(const fs::path& file) {
 
 std::vector<unsigned char> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-class KeepTest : public testing::Test {
+class SavingTest : public testing::Test {
  protected:
   void SetUp() override {
     setenv("TZ", "UTC", 1);
@@ -147,7 +149,7 @@ std::string line_like(const std::string& text, const std::string& what) {
 // every save says it was saved, every name it names holds what that save wrote, and there are
 // as many saves as messages. On a file system with renameat2's RENAME_NOREPLACE, without it,
 // and without hard links either.
-TEST_F(KeepTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
+TEST_F(SavingTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
   race_folder = saves_;
   for (const char* mode : {"", "no-renameat2", "no-renameat2 no-link"}) {
     fs::remove_all(saves_);
@@ -188,7 +190,7 @@ TEST_F(KeepTest, TwoViewersSavingAtOnceNeverOverwriteEachOther) {
 
 // A name taken by anything (a file, a link to nowhere, an empty folder) is passed over, never
 // replaced, however the rename that does not replace is made.
-TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
+TEST_F(SavingTest, ANameTakenByAnythingIsPassedOver) {
   for (const char* mode : {"", "no-renameat2", "no-renameat2 no-link"}) {
     for (const char* kind : {"file", "dangling link", "empty folder"}) {
       fs::remove_all(saves_);
@@ -217,8 +219,8 @@ TEST_F(KeepTest, ANameTakenByAnythingIsPassedOver) {
 // Ctrl+P's renames fail one after the other (each file into the hidden folder, then the
 // folder into place): each time the note says why, the save folder holds exactly what it held
 // (an earlier save, another file), and nothing new is left, not even hidden.
-TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
+TEST_F(SavingTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")},      {"side.png", bytes("S")},
                                        {"perspective.png", bytes("P")}, {"teaparty.scene", bytes("T")},
                                        {"teaparty.glb", bytes("G")}};
   std::string folder, error;
@@ -245,12 +247,14 @@ TEST_F(KeepTest, EveryFailedRenameOfCtrlPLeavesTheFolderAsItWas) {
   }
 }
 
-// Saves cut short by SIGKILL leave hidden partial folders: a later save takes away those of
-// processes that are gone, once they have lain untouched for a while. Nothing else goes: not
-// a live process's, not a fresh one (a viewer on another machine may be filling it), not a
-// name of another pattern, not a file of that name, not a link of that name to a folder, not
-// a folder with a folder in it (nor any file beside that folder), not another user's folder.
-TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
+// Saves cut short by SIGKILL leave hidden partial folders, marked as unfinished: a later save
+// takes away those of processes that are gone, once they have lain untouched for a while.
+// Nothing else goes: not a live process's, not a fresh one (a viewer on another machine may be
+// filling it), not a name of another pattern, not a file of that name, not a folder of that
+// name without the mark (a user's own, holding the user's files), not a link of that name to a
+// folder, not a folder with a folder in it (nor any file beside that folder), not another
+// user's folder.
+TEST_F(SavingTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const pid_t gone = fork();
   if (gone == 0) _exit(0);
   ASSERT_GT(gone, 0);
@@ -269,19 +273,20 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     }
   } ended{living};
   const std::string dead = std::to_string(gone), alive = std::to_string(living);
-  // name | a folder (else a file) | lain untouched for an hour | taken away
+  // name | a folder (else a file) | lain untouched for an hour | marked unfinished | taken away
   const struct {
     std::string name;
-    bool folder, old, goes;
+    bool folder, old, marked, goes;
   } cases[] = {
-      {".teaparty-20261216-142005.partial-" + dead, true, true, true},
-      {".teaparty-20261216-142005.partial-" + alive, true, true, false},
-      {".teaparty-20261216-142006.partial-" + dead, true, false, false},
-      {".teaparty-20261216-14200x.partial-" + dead, true, true, false},
-      {".teaparty-20261216-142007.partial-" + dead + "x", true, true, false},
-      {".teaparty-20261216-142008.partial-0" + dead, true, true, false},
-      {"teaparty-20261216-142005.partial-" + dead, true, true, false},
-      {".teaparty-20261216-142009.partial-" + dead, false, true, false},
+      {".teaparty-20261216-142005.partial-" + dead, true, true, true, true},
+      {".teaparty-20261216-142005.partial-" + alive, true, true, true, false},
+      {".teaparty-20261216-142006.partial-" + dead, true, false, true, false},
+      {".teaparty-20261216-14200x.partial-" + dead, true, true, true, false},
+      {".teaparty-20261216-142007.partial-" + dead + "x", true, true, true, false},
+      {".teaparty-20261216-142008.partial-0" + dead, true, true, true, false},
+      {"teaparty-20261216-142005.partial-" + dead, true, true, true, false},
+      {".teaparty-20261216-142009.partial-" + dead, false, true, true, false},
+      {".teaparty-20261216-142013.partial-" + dead, true, true, false, false},
   };
   const std::time_t hour_ago = std::time(nullptr) - 3600;
   for (const auto& c : cases) {
@@ -289,6 +294,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     if (c.folder) {
       fs::create_directory(at);
       std::ofstream(at + "/front.png") << "half";
+      chmod(at.c_str(), c.marked ? 01700 : 0755);
     } else {
       std::ofstream(at) << "a file";
     }
@@ -298,12 +304,14 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const std::string nested = saves_ + "/.teaparty-20261216-142010.partial-" + dead;
   fs::create_directories(nested + "/inner");
   std::ofstream(nested + "/front.png") << "not a save's";
+  chmod(nested.c_str(), 01700);
   const struct utimbuf times = {hour_ago, hour_ago};
   utime(nested.c_str(), &times);
   // A link of a leftover's name to a folder of the user's elsewhere.
   const std::string elsewhere = dir_ + "/elsewhere", link = saves_ + "/.teaparty-20261216-142011.partial-" + dead;
   fs::create_directory(elsewhere);
   std::ofstream(elsewhere + "/front.png") << "the user's";
+  chmod(elsewhere.c_str(), 01700);
   fs::create_directory_symlink(elsewhere, link);
   utime(elsewhere.c_str(), &times);
   // Another user's leftover (a uid that is not this process's), where this process may give
@@ -311,6 +319,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
   const std::string theirs = saves_ + "/.teaparty-20261216-142012.partial-" + dead;
   fs::create_directory(theirs);
   std::ofstream(theirs + "/front.png") << "theirs";
+  chmod(theirs.c_str(), 01700);
   const bool given_away = geteuid() == 0 && chown(theirs.c_str(), geteuid() + 4242, getegid()) == 0;
   utime(theirs.c_str(), &times);
 
@@ -332,6 +341,7 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
     fs::remove_all(path);
     // The leftover again, for the next kind of save.
     fs::create_directory(saves_ + "/" + cases[0].name);
+    chmod((saves_ + "/" + cases[0].name).c_str(), 01700);
     utime((saves_ + "/" + cases[0].name).c_str(), &times);
   }
 }
@@ -339,8 +349,8 @@ TEST_F(KeepTest, ALaterSaveTakesAwayOnlyTheLeftoversOfProcessesGone) {
 // A stop signal in the middle of Ctrl+P (sent as each of its renames is made) ends the viewer
 // by that signal, and nothing of the save is left, not even hidden: no folder at all, or at
 // the last rename the whole one. A signal the viewer ignores stays ignored, and the save is made.
-TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
-  const std::vector<KeptFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
+TEST_F(SavingTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"side.png", bytes("S")}, {"more", bytes("M")}};
   const std::map<std::string, std::string> whole = {{"teaparty-20261216-142005", "(folder)"},
                                                     {"teaparty-20261216-142005/front.png", "F"},
                                                     {"teaparty-20261216-142005/side.png", "S"},
@@ -379,7 +389,7 @@ TEST_F(KeepTest, AStopSignalDuringASaveLeavesNothingHalfDone) {
 
 // Every message of a save that names the folder shows it as the tool's messages show input:
 // escaped, on one line, nothing reaching the terminal as a control sequence.
-TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
+TEST_F(SavingTest, MessagesShowTheFolderEscaped) {
   const std::string hostile = saves_ + "/\x1b]0;owned\x07\x1b[31mred\nline";
   const std::string shown = saves_ + "/\\x1b]0;owned\\x07\\x1b[31mred\\nline";
   // save | whether the folder is there | which rename fails (0: none) | what its error must hold
@@ -405,5 +415,70 @@ TEST_F(KeepTest, MessagesShowTheFolderEscaped) {
                            : save_folder_now(hostile, kWhen, {{"front.png", bytes("NEW")}}, path, error);
     EXPECT_FALSE(saved) << c.save;
     EXPECT_EQ(error, c.error) << c.save << " at rename " << c.failing;
+  }
+}
+
+// A save killed (SIGKILL: nothing can clean up) at each of its renames, on a file system with
+// renameat2's flags and on one with neither them nor hard links: no name shows a save that is
+// not whole (an empty file or folder claimed for the rename is refused by the scene reader, an
+// unfinished file never read as a scene), and once what it left has lain a while, the next save
+// takes all of it away, hidden temporaries included, and keeps every whole save.
+TEST_F(SavingTest, AKilledSaveLeavesNothingThatPassesForOneAndTheNextSaveClearsIt) {
+  const std::vector<SavedFile> files = {{"front.png", bytes("F")}, {"teaparty.scene", bytes("time = 3\n")}};
+  const std::vector<SceneOption>& options = scene_options();
+  auto save = [&](bool scene, std::string& path, std::string& error) {
+    return scene ? save_scene_now(saves_, kWhen, path, error) : save_folder_now(saves_, kWhen, files, path, error);
+  };
+  for (const char* mode : {"", "no-renameat2 no-link"}) {
+    for (bool scene : {true, false}) {
+      const std::string log = dir_ + "/renames";
+      fs::remove_all(saves_);
+      fs::create_directory(saves_);
+      faults(mode);
+      setenv("RENAME_FAULTS_LOG", log.c_str(), 1);
+      fs::remove(log);
+      std::string path, error;
+      ASSERT_TRUE(save(scene, path, error)) << error;
+      unsetenv("RENAME_FAULTS_LOG");
+      const std::string whole_scene = text_of(scene ? path : path + "/teaparty.scene");
+      std::istringstream renames(text_of(log));
+      const long count = std::count(std::istreambuf_iterator<char>(renames), std::istreambuf_iterator<char>(), '\n');
+      for (long k = 1; k <= count; ++k) {
+        const std::string label = std::string("[") + mode + (scene ? "] Ctrl+S" : "] Ctrl+P") + " killed at rename " +
+                                  std::to_string(k) + " of " + std::to_string(count);
+        fs::remove_all(saves_);
+        fs::create_directory(saves_);
+        faults(std::string(mode) + " signal " + std::to_string(k) + " " + std::to_string(SIGKILL));
+        const pid_t saver = fork();
+        if (saver == 0) _exit(save(scene, path, error) ? 0 : 1);
+        ASSERT_GT(saver, 0);
+        int status = 0;
+        waitpid(saver, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << label << " status " << status;
+        faults(mode);
+        // What a user or a program reading the folder now finds under the saves' names.
+        size_t whole = 0;
+        for (const auto& e : fs::directory_iterator(saves_)) {
+          const std::string name = e.path().filename().string();
+          if (name[0] == '.') continue;
+          const std::string scene_file = scene ? e.path().string() : e.path().string() + "/teaparty.scene";
+          SceneValues values;
+          std::string refusal;
+          if (read_scene_file(scene_file, options, values, refusal)) {
+            EXPECT_EQ(text_of(scene_file), whole_scene) << label << ": " << name;
+            ++whole;
+          }
+        }
+        // Everything left lies untouched an hour; the next save takes away what is not whole.
+        const struct utimbuf hour_ago = {std::time(nullptr) - 3600, std::time(nullptr) - 3600};
+        for (const auto& e : fs::directory_iterator(saves_)) utime(e.path().c_str(), &hour_ago);
+        ASSERT_TRUE(save(scene, path, error)) << label << ": the next save: " << error;
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(saves_)) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left.size(), whole + 1) << label << ": whole saves " << whole << ", the first left "
+                                          << (left.empty() ? "" : left[0]);
+        for (const std::string& name : left) EXPECT_NE(name[0], '.') << label << ": left " << name;
+      }
+    }
   }
 }

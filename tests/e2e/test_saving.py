@@ -272,6 +272,34 @@ class TestRoundTrip:
 
 # ---- Saves that cannot be done -------------------------------------------------------------------
 
+def test_a_save_takes_the_typing_the_field_shows(start_teaparty, work):
+    """Ctrl+S and Ctrl+P while "Sun Speed" holds typed text, no Enter: the save keeps what the
+    field shows, applied as Enter applies it; text that is no number is refused, the note says
+    so and nothing is written."""
+    saves = work / "saves"
+    saves.mkdir()
+    program = start_teaparty("--moving-sun=0", "--save-dir", saves)
+    panel = Panel(program)
+    panel.type_into("Sun Speed", "0.3")
+    panel.wait_shown("Sun Speed", "0.3")
+    said = key_over_panel(panel, "s", "Scene saved: ")
+    lines = open(said.removeprefix("Scene saved: ")).read().splitlines()
+    kept = [l for l in lines if l.startswith("sun-speed ")]
+    assert kept == ["sun-speed = 0.3"], f"Ctrl+S with 0.3 typed in Sun Speed kept {kept}"
+    panel.wait_shown("Sun Speed", "0.300")
+    before = entries(saves)
+    for letter, want in (("s", "Scene not saved: "), ("p", "Views not saved: ")):
+        dismiss_note(panel)
+        panel.type_into("Sun Speed", "0,3")
+        panel.wait_shown("Sun Speed", "0,3")
+        said = key_over_panel(panel, letter, want)
+        assert said == f'{want}the text typed in "Sun Speed" is not a number', \
+            f"Ctrl+{letter.upper()} with 0,3 typed said '{said}'"
+        assert entries(saves) == before, f"a refused Ctrl+{letter.upper()} wrote: {entries(saves)}"
+        panel.type_into("Sun Speed", "", "Escape")
+    program.expect_running()
+
+
 def refused_save(panel, letter, want, folder):
     """Ctrl+LETTER whose note says why it kept nothing (returned), with no file at all in folder."""
     said = key_over_panel(panel, letter, want)
@@ -488,6 +516,45 @@ def test_a_later_save_removes_what_a_killed_one_left(start_teaparty, work, renam
     said = key_over_panel(Panel(program), "s", "Scene saved: ")
     assert entries(saves) == [".teaparty-notes", os.path.basename(said.removeprefix("Scene saved: "))], \
         f"after a later save: {entries(saves)}"
+
+
+@pytest.mark.parametrize("letter", ["s", "p"])
+def test_a_save_killed_where_names_are_claimed_leaves_nothing_read_as_a_save(start_teaparty, work, rename_faults,
+                                                                            letter):
+    """On a file system without renameat2's flags or hard links a save claims its name with an
+    empty file or folder and renames over it; SIGKILL just before that rename leaves the claim:
+    both programs' --scene refuse it (an empty scene file would read as the start values), and
+    once it has lain a while the next viewer's save takes it away with the hidden leftovers."""
+    saves = work / "saves"
+    saves.mkdir()
+    program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
+    panel = Panel(program)
+    rename_faults.say("no-renameat2 no-link")
+    said = key_over_panel(panel, letter, "Scene saved: " if letter == "s" else "Views saved: ")
+    first = os.path.basename(said.split(": ", 1)[1].rstrip("/"))
+    kill_at = len(rename_faults.renames())  # the save's last rename: the one over the claim
+    rename_faults.say(f"no-renameat2 no-link signal {kill_at} {int(signal.SIGKILL)}")
+    user_input.keys(f"ctrl+{letter}")
+    assert program.wait_exit(30) == -signal.SIGKILL, f"Ctrl+{letter.upper()} was not killed at its last rename"
+    claims = [n for n in entries(saves, hidden=False) if n != first]
+    assert len(claims) == 1, f"no claim left to test with: {entries(saves)}"
+    claim = saves / claims[0]
+    scene = claim if letter == "s" else claim / "teaparty.scene"
+    for program_bin in (paths.teaparty_bin(), paths.snapshot_bin()):
+        read = subprocess.run([str(program_bin), "--scene", str(scene)], capture_output=True, text=True, timeout=60,
+                              env=without_display())
+        assert read.returncode == 2, f"{program_bin.name} --scene on the claim: status {read.returncode} {read.stderr}"
+    hour_ago = time.time() - 3600
+    for name in entries(saves):
+        os.utime(saves / name, (hour_ago, hour_ago))
+    program = start_teaparty("--moving-sun=0", "--save-dir", saves)
+    said = key_over_panel(Panel(program), "s", "Scene saved: ")
+    left = entries(saves)
+    # In the same second the next save takes the name the claim held.
+    assert claims[0] not in left or said.endswith("/" + claims[0]), f"the claim stayed: {left}"
+    assert not [n for n in left if n.startswith(".")], f"hidden leftovers stayed: {left}"
+    assert all(os.path.getsize(saves / n) if n.endswith(".scene") else os.listdir(saves / n) for n in left), \
+        f"an empty file or folder stayed: {left}"
 
 
 # ---- A held key -------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// options.h - teaparty-snapshot's command line: the scene's options (read from the panel's
+// snapshot_options.h - teaparty-snapshot's command line: the scene's options (read from the panel's
 // control tree, see scene_options.h), scene files, output and films; checked completely
 // before anything acts.
 #pragma once
@@ -23,8 +23,9 @@ struct SnapshotOptions {
   int size = DEFAULT_SIZE;
   std::string out = ".";
   bool tile = false;
-  // Every scene value: the panel's start values, then files and options in command-line order.
-  SceneValues scene;
+  // The scene asked for: the start-up scene (the panel's start values), then files and options
+  // in command-line order over it.
+  Scene scene = start_scene();
   std::string save_scene;  // write the scene here ("" for no, "-" for standard output)
   std::string gltf;        // write the scene as glTF here ("" for no): .glb or .gltf
   bool render = true;      // pictures: false for --save-scene or --gltf with no output option
@@ -35,7 +36,15 @@ struct SnapshotOptions {
   int frame_ms = DEFAULT_FRAME_MS;
   int quality = -1;  // -1 lossless
   std::string frames_dir;  // also write each frame as a numbered PNG here ("" for no)
+  // The scene graph taught: the node lit up over the pictures (its routine's name, "" for
+  // none), and the film of the walk, one frame a step (a tiled film, walk.webp).
+  std::string highlight;
+  bool walk = false;
 };
+
+// The frame duration of a film of the walk unless --frame-ms says otherwise: long enough to
+// read the line under each step.
+constexpr int DEFAULT_WALK_FRAME_MS = 1500;
 
 // Parses argv (argv[0] is the program) completely against the scene's options, reading any
 // scene file named; on bad input returns false with a one-line message in error.
@@ -47,3 +56,5 @@ std::string usage_text(const std::vector<SceneOption>& scene);
 
 // File name, without folder, of a view's picture or film ("front", ...; "tiled" for --tile).
 std::string output_base_name(int view);
+// The same for the options' tiled output: "walk" for --walk, else "tiled".
+std::string tiled_base_name(const SnapshotOptions& options);

@@ -1,19 +1,24 @@
 // input.cpp - the view windows' keyboard and mouse callbacks.
-// Escape ends the program; any mouse button event redraws all three views.
+// Escape ends the program, G opens or hides the "Scene Graph" window where there is one; any
+// mouse button event redraws all three views.
 #include <GL/glut.h>
 
 #include <cstdlib>
 
-#include "app/input.h"
+#include "render/input.h"
 #include "scene/handles.h"
 
 namespace {
 constexpr unsigned char kEscape = 27;
 }
 
-// Keyboard callback of a view window: Escape exits with status 0, every other key is ignored.
+void (*graph_key_action)() = nullptr;
+
+// Keyboard callback of a view window: Escape exits with status 0; G opens or hides the "Scene
+// Graph" window where the viewer has one; every other key is ignored.
 void keyboard(unsigned char key, int /*x*/, int /*y*/) {
   if (key == kEscape) std::exit(0);
+  if ((key == 'g' || key == 'G') && graph_key_action != nullptr) graph_key_action();
 }
 
 // Mouse callback of a view window: every press and every release redraws the three views.

@@ -1,9 +1,10 @@
-// command_line.h - the viewer's command line: the scene's options and scene files (as
+// viewer_options.h - the viewer's command line: the scene's options and scene files (as
 // teaparty-snapshot takes them), --save-dir and --help are the viewer's; X's and GLUT's own
 // arguments (-display, -geometry, -sync, ...) go on to glutInit. Checked completely before any
 // window opens.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 struct ViewerOptions {
   bool help = false;
   bool check = false;  // --check: the command line and its scene files read, nothing started
-  // The scene's values when any scene option or file was given, else empty (the viewer then
-  // starts exactly as without options).
-  SceneValues scene;
+  bool outline = false;  // --outline: the "Scene Graph" window opens with the others
+  // The scene asked for when any scene option or file was given: the start-up scene with the
+  // files' and options' values over it. None otherwise (the viewer then starts exactly as
+  // without options).
+  std::optional<Scene> scene;
   std::string save_dir = ".";  // where Ctrl+S and Ctrl+P save
   // argv[0] and GLUT's arguments, in their order, for glutInit (null-terminated).
   std::vector<char*> glut_argv;

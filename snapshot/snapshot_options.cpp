@@ -1,6 +1,6 @@
-// options.cpp - parsing and checking teaparty-snapshot's command line. Parsing is complete
+// snapshot_options.cpp - parsing and checking teaparty-snapshot's command line. Parsing is complete
 // before anything acts, so bad input never opens a window or writes a file.
-#include "snapshot/options.h"
+#include "snapshot/snapshot_options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/scene_arguments.h"
 #include "export/gltf_document.h"
+#include "outline/walk_steps.h"
 #include "snapshot/film.h"
 
 namespace {
@@ -43,13 +44,30 @@ struct LineFacts {
   bool output_given = false;  // an option that asks for pictures or films
   bool step_given = false;
   std::string film_only;      // the last option given that only a film takes
+  bool frame_ms_given = false;
+  std::string day_film;       // the last option given that makes a film of the day
+  bool view_given = false;
   bool time_given = false;    // --time on the line itself
   std::string time;           // its value as typed
   FilmTexts texts;
+  SceneValues scene;          // the scene's values, in the options' order, as read so far
 };
 
 // The checks that need the whole line: films hold together, film-only options have a film.
-bool check_film(const SnapshotOptions& o, const LineFacts& facts, std::string& error) {
+bool check_film(SnapshotOptions& o, const LineFacts& facts, std::string& error) {
+  if (o.walk) {
+    if (!facts.day_film.empty()) {
+      error = "--walk and --" + facts.day_film + ": a film of the walk has a frame a step, not times of the day";
+      return false;
+    }
+    if (facts.view_given) {
+      error = "--walk shows the three views side by side: leave out --view";
+      return false;
+    }
+    o.film = o.tile = true;
+    if (!facts.frame_ms_given) o.frame_ms = DEFAULT_WALK_FRAME_MS;
+    return true;
+  }
   if (!o.film) {
     if (!facts.film_only.empty()) {
       error = "--" + facts.film_only + " is for films: add --from, --to, --step or --frames";
@@ -83,7 +101,22 @@ bool check_film(const SnapshotOptions& o, const LineFacts& facts, std::string& e
   return true;
 }
 
-// The tool's options, read into o and facts, with the scene's; every option but the scene's,
+// The scene graph's routines, as help lines under the option's words.
+std::string node_list_lines() {
+  std::string lines, line;
+  const std::vector<std::string>& names = scene_routine_names();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string word = names[i] + (i + 1 < names.size() ? "," : "");
+    if (!line.empty() && 20 + line.size() + 1 + word.size() > 79) {
+      lines += std::string(20, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return lines + std::string(20, ' ') + line + "\n";
+}
+
+// The tool's options, read into o and facts (the scene's values too); every option but the scene's,
 // --save-scene and --gltf asks for output.
 CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, SnapshotOptions& o, LineFacts& facts) {
   // An option that asks for output: noted, then read by read.
@@ -94,9 +127,10 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
     };
   };
   // A film's option: there is a film, and the value is read by read.
-  auto film = [&o](ReadOption read) {
-    return [&o, read](const std::string& value, std::string& error) {
+  auto film = [&o, &facts](const char* name, ReadOption read) {
+    return [&o, &facts, name, read](const std::string& value, std::string& error) {
       o.film = true;
+      facts.day_film = name;
       return read(value, error);
     };
   };
@@ -133,7 +167,10 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
             "Output:\n");
   line.option("view", OptionTakes::VALUE,
               "  --view V          " + listed(kViewNames) + " (default " + kViewNames[SnapshotOptions().view] + ")\n",
-              output(one_of("view", "view", kViewNames, [&o](size_t v) { o.view = static_cast<ViewChoice>(v); })));
+              output(one_of("view", "view", kViewNames, [&o, &facts](size_t v) {
+                o.view = static_cast<ViewChoice>(v);
+                facts.view_given = true;
+              })));
   line.option("size", OptionTakes::VALUE,
               "  --size N          width and height of each view in pixels, " + std::to_string(MIN_SIZE) + " to " +
                   std::to_string(MAX_SIZE) + "\n                    (default " + std::to_string(DEFAULT_SIZE) + ")\n",
@@ -157,8 +194,8 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "  --scene FILE      read 'name = value' lines (the names below, without --);\n"
               "                    options after --scene win over the file, options before\n"
               "                    it lose\n",
-              [&scene, &o](const std::string& file, std::string& error) {
-                return read_scene_option(scene, file, o.scene, error);
+              [&scene, &facts](const std::string& file, std::string& error) {
+                return read_scene_option(scene, file, facts.scene, error);
               });
   line.option("save-scene", OptionTakes::VALUE,
               "  --save-scene FILE write the whole scene, every value with its control and\n"
@@ -189,12 +226,12 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "  --from H --to H   the stretch of the day, 0 to 24 (defaults 0 and 24); when\n"
               "                    --to is less than --from the film runs past midnight (22\n"
               "                    to 4 is a night)\n",
-              output(film(hour("from", o.from, facts.texts.from))));
-  line.option("to", OptionTakes::VALUE, "", output(film(hour("to", o.to, facts.texts.to))));
+              output(film("from", hour("from", o.from, facts.texts.from))));
+  line.option("to", OptionTakes::VALUE, "", output(film("to", hour("to", o.to, facts.texts.to))));
   line.option("step", OptionTakes::VALUE,
               "  --step H          hours between frames (default " + exact_text(static_cast<float>(DEFAULT_STEP)) +
                   "), or\n",
-              output(film([&o, &facts](const std::string& value, std::string& error) {
+              output(film("step", [&o, &facts](const std::string& value, std::string& error) {
                 facts.step_given = true;
                 facts.texts.step = value;
                 double d = 0;
@@ -211,11 +248,14 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               })));
   line.option("frames", OptionTakes::VALUE,
               "  --frames N        N frames spread evenly from --from to --to, both included\n",
-              output(film(whole_number("frames", 1, MAX_FILM_FRAMES, o.frames))));
+              output(film("frames", whole_number("frames", 1, MAX_FILM_FRAMES, o.frames))));
   line.option("frame-ms", OptionTakes::VALUE,
               "  --frame-ms MS     how long each frame shows, 1 to " + std::to_string(kMaxFrameMs) + " ms (default " +
                   std::to_string(DEFAULT_FRAME_MS) + ")\n",
-              output(film_only("frame-ms", whole_number("frame-ms", 1, kMaxFrameMs, o.frame_ms))));
+              output(film_only("frame-ms", [&o, &facts](const std::string& value, std::string& error) {
+                facts.frame_ms_given = true;
+                return whole_number("frame-ms", 1, kMaxFrameMs, o.frame_ms)(value, error);
+              })));
   line.option("quality", OptionTakes::VALUE,
               "  --quality Q       lossy WebP at quality 0 to 100 (default lossless)\n",
               output(film_only("quality", whole_number("quality", 0, 100, o.quality))));
@@ -224,9 +264,35 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               output(film_only("frames-dir", folder("frames-dir", o.frames_dir))));
   line.text("  A film has at most " + std::to_string(MAX_FILM_FRAMES) +
             " frames.\n"
-            "\n");
+            "\n"
+            "The scene graph, as the viewer's \"Scene Graph\" window shows it (--outline):\n");
+  line.option("highlight", OptionTakes::VALUE,
+              "  --highlight NODE  light up what NODE's routine draws, and fainter what its\n"
+              "                    children draw, over the pictures or films; NODE is one of\n" +
+                  node_list_lines(),
+              output([&o](const std::string& value, std::string& error) {
+                for (const std::string& name : scene_routine_names())
+                  if (value == name || value == name + "_node" || (name == "environment" && value == "env_node")) {
+                    o.highlight = name;
+                    return true;
+                  }
+                error = "--highlight: " + in_quotes(value) + " is not a node of the scene graph; the nodes are " +
+                        listed(scene_routine_names());
+                return false;
+              }));
+  line.option("walk", OptionTakes::NOTHING,
+              "  --walk            a film of the walk through the scene graph (walk.webp): one\n"
+              "                    frame a step, from the sky alone to the whole scene, the\n"
+              "                    three views side by side over the line that says where the\n"
+              "                    walk is (" + std::to_string(DEFAULT_WALK_FRAME_MS) +
+                  " ms a frame unless --frame-ms)\n",
+              output([&o](const std::string&, std::string&) {
+                o.walk = true;
+                return true;
+              }));
+  line.text("\n");
   const int time_option = find_scene_option(scene, "time");
-  add_scene_options(line, scene, o.scene, [&facts, time_option](size_t i, const std::string& text) {
+  add_scene_options(line, scene, facts.scene, [&facts, time_option](size_t i, const std::string& text) {
     if (static_cast<int>(i) != time_option) return;
     facts.time_given = true;
     facts.time = text;
@@ -244,6 +310,8 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
 
 }  // namespace
 
+std::string tiled_base_name(const SnapshotOptions& options) { return options.walk ? "walk" : "tiled"; }
+
 std::string output_base_name(int view) {
   static const char* const names[] = {"front", "side", "perspective", "tiled"};
   return names[view];
@@ -252,8 +320,8 @@ std::string output_base_name(int view) {
 bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene, SnapshotOptions& options,
                    std::string& error) {
   options = SnapshotOptions();
-  options.scene = start_values(scene);
   LineFacts facts;
+  facts.scene = start_values(scene);
   switch (snapshot_command_line(scene, options, facts).read(argc, argv, error)) {
     case CommandLineRead::BAD:
       return false;
@@ -264,6 +332,7 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
       break;
   }
   options.render = (options.save_scene.empty() && options.gltf.empty()) || facts.output_given;
+  options.scene = scene_with_values(scene, facts.scene, start_up_scene(scene));
   return check_film(options, facts, error);
 }
 

@@ -1,7 +1,7 @@
 // graph.cpp - the scene graph: the 17 static nodes, their wiring and the walk that draws them.
 // A node's children inherit the matrix its routine leaves; its siblings start from the matrix
 // the node started from. Only the model-view matrix is scoped: colours and quadric styles carry on.
-#include "scene/graph.h"
+#include "objects/graph.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
