@@ -26,7 +26,7 @@ const char* const kColourNames[] = {"u_color", "u_scene_ambient"};
 const char* const kMaterialFields[] = {"ambient", "diffuse", "specular", "emission", "shininess"};
 const char* const kLightFields[] = {"ambient",       "diffuse",         "specular",   "position",
                                     "spot_direction", "spot_exponent", "spot_cos_cutoff", "attenuation"};
-constexpr int kMatrices = 3, kSwitches = 5, kColours = 2, kMaterialCount = 5, kLightCount = 8;
+constexpr int kMatrices = 3, kSwitches = 5;  // the uniforms before the lighting block's
 
 // Everything lighting draws from, as one comparable block.
 struct LightingBlock {

@@ -46,11 +46,6 @@ Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_rad
   cos_n[slices] = cos_n[0];
   sin_f[slices] = sin_f[0];
   cos_f[slices] = cos_f[0];
-  // GLU keeps the first face's flat normal on vertex 0; its strips start a face at vertex 1.
-  if (flat) {
-    sin_f[0] = sin_f[slices];
-    cos_f[0] = cos_f[slices];
-  }
 
   const float no_normal[3] = {0, 0, 0};
   auto normal_at = [&](int i, float z) {
@@ -68,20 +63,20 @@ Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_rad
   };
 
   if (style.draw_style == kGluFill) {
+    // GLU draws each stack as a GL_QUAD_STRIP; Mesa cuts each quad (a, b, d, c of the strip's
+    // a b c d) along a-d, and colours interpolate across that diagonal: the same triangles
+    // here, each ending on the quad's last vertex, which flat shading takes its colour from.
+    mesh.begin(kTriangles);
     for (int j = 0; j < stacks; ++j) {
       const float z_low = ring_z(j), z_high = ring_z(j + 1);
       const float r_low = ring_radius(j), r_high = ring_radius(j + 1);
-      mesh.begin(kTriangleStrip);
-      for (int i = 0; i <= slices; ++i) {
-        const std::vector<float> n = normal_at(i, z_normal);
-        if (outside) {
-          add(r_low, i, z_low, n);
-          add(r_high, i, z_high, n);
-        } else {
-          add(r_high, i, z_high, n);
-          add(r_low, i, z_low, n);
-        }
-      }
+      auto strip_vertex = [&](int k) {  // the k-th vertex of GLU's strip
+        const int i = k / 2;
+        const bool high = (k % 2 == 1) == outside;
+        add(high ? r_high : r_low, i, high ? z_high : z_low, normal_at(i, z_normal));
+      };
+      for (int k = 0; k + 3 < 2 * (slices + 1); k += 2)
+        for (int corner : {0, 1, 3, 2, 0, 3}) strip_vertex(k + corner);
     }
     return mesh;
   }
@@ -91,7 +86,8 @@ Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_rad
       for (int j = 0; j <= stacks; ++j) add(ring_radius(j), i, ring_z(j), normal_at(i, z_normal));
     return mesh;
   }
-  // Lines: the inner rings (kGluLine only), then both end rings and a line down each slice.
+  // Lines: the inner rings (kGluLine only), then both end rings, then each slice from the base
+  // to the top through every ring's vertex (one long segment would round its pixels otherwise).
   if (style.draw_style == kGluLine)
     for (int j = 1; j < stacks; ++j) {
       mesh.begin(kLineStrip);
@@ -106,8 +102,7 @@ Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_rad
     const std::vector<float> n = (smooth || flat) ? std::vector<float>{sin_n[i], cos_n[i], 0.0f}
                                                   : std::vector<float>(no_normal, no_normal + 3);
     mesh.begin(kLineStrip);
-    add(static_cast<float>(base_radius), i, 0.0f, n);
-    add(static_cast<float>(top_radius), i, static_cast<float>(height), n);
+    for (int j = 0; j <= stacks; ++j) add(ring_radius(j), i, ring_z(j), n);
   }
   return mesh;
 }

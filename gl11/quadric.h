@@ -14,9 +14,8 @@ struct QuadricStyle {
   unsigned orientation;  // kGluOutside or kGluInside
 };
 
-// gluCylinder(base, top, height, slices, stacks) along +z from the origin. Each GL_QUAD_STRIP
-// of the fill style comes as a triangle strip of the same vertices (the same two triangles a
-// quad). Empty for what GLU refuses: fewer than 2 slices or 1 stack, a negative size, or no
+// gluCylinder(base, top, height, slices, stacks) along +z from the origin; the fill style's
+// quad strips come as the triangles Mesa cuts them into. Empty for what GLU refuses: fewer than 2 slices or 1 stack, a negative size, or no
 // length. Normals are zero under kGluNone.
 Mesh cylinder_mesh(const QuadricStyle& style, double base_radius, double top_radius, double height, int slices,
                    int stacks);

@@ -69,6 +69,7 @@ vec4 lit(Material m, vec3 n, vec3 eye) {
 
 void main() {
   gl_Position = u_mvp * vec4(a_point, 1.0);
+  gl_PointSize = 1.0;  // GL 1.1's point size; GLES leaves it undefined unless written
   if (u_lighting == 0) {
     v_front = u_color;
     v_back = u_color;

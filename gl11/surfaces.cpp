@@ -1,5 +1,7 @@
 // surfaces.cpp - the evaluator's map and grid, its meshes, and GLU's quadric objects and
 // cylinder: each built as a mesh (evaluator.cpp, quadric.cpp) and drawn in one go.
+#include <utility>
+
 #include "gl11/gl11.h"
 #include "gl11/pipeline.h"
 #include "gl11/quadric.h"

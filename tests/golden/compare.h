@@ -19,7 +19,17 @@ namespace golden {
 constexpr int kChannelTolerance = 3;          // levels of 255, per channel
 constexpr int kPixelsPerDifferingPixel = 2000;  // at most 1 pixel in 2000 beyond that: 20 at 200 x 200
 
-inline int max_differing_pixels(int width, int height) { return width * height / kPixelsPerDifferingPixel; }
+// What a comparison allows: by default the rasteriser's noise above. Another renderer of the
+// same scene (the OpenGL 1.1 layer over GLES) rounds edges and shading a little differently and
+// is held to a looser bound.
+struct Tolerance {
+  int channel = kChannelTolerance;                      // levels of 255, per channel
+  int pixels_per_differing = kPixelsPerDifferingPixel;  // at most 1 pixel in this many beyond it
+};
+
+inline int max_differing_pixels(int width, int height, const Tolerance& t = {}) {
+  return width * height / t.pixels_per_differing;
+}
 
 struct Picture {
   int width = 0, height = 0;
@@ -37,21 +47,26 @@ inline bool read_png(const std::string& path, Picture& picture) {
 }
 
 struct Comparison {
-  int differing = 0;                // pixels with a channel beyond kChannelTolerance
+  Tolerance tolerance;
+  int differing = 0;                // pixels with a channel beyond tolerance.channel
   int largest = 0;                  // largest channel difference anywhere
   std::vector<unsigned char> diff;  // the reference dimmed, differing pixels in red
-  bool passes(int width, int height) const { return differing <= max_differing_pixels(width, height); }
+  bool passes(int width, int height) const {
+    return differing <= max_differing_pixels(width, height, tolerance);
+  }
 };
 
 // Both pictures must have the same size.
-inline Comparison compare(const std::vector<unsigned char>& want, const std::vector<unsigned char>& got) {
+inline Comparison compare(const std::vector<unsigned char>& want, const std::vector<unsigned char>& got,
+                          const Tolerance& tolerance = {}) {
   Comparison c;
+  c.tolerance = tolerance;
   c.diff.resize(want.size());
   for (size_t p = 0; p + 2 < want.size() && p + 2 < got.size(); p += 3) {
     int worst = 0;
     for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(want[p + k]) - int(got[p + k])));
     c.largest = std::max(c.largest, worst);
-    const bool beyond = worst > kChannelTolerance;
+    const bool beyond = worst > tolerance.channel;
     c.differing += beyond;
     const unsigned char grey = static_cast<unsigned char>((want[p] + want[p + 1] + want[p + 2]) / 9);
     c.diff[p] = beyond ? 255 : grey;
@@ -64,8 +79,8 @@ inline Comparison compare(const std::vector<unsigned char>& want, const std::vec
 // "N pixels differ from REF by more than 3 levels (at most M may), largest difference L".
 inline std::string describe(const Comparison& c, const std::string& reference, int width, int height) {
   return std::to_string(c.differing) + " pixels differ from " + reference + " by more than " +
-         std::to_string(kChannelTolerance) + " levels (at most " +
-         std::to_string(max_differing_pixels(width, height)) + " may), largest difference " +
+         std::to_string(c.tolerance.channel) + " levels (at most " +
+         std::to_string(max_differing_pixels(width, height, c.tolerance)) + " may), largest difference " +
          std::to_string(c.largest);
 }
 

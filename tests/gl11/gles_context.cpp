@@ -1,0 +1,84 @@
+// gles_context.cpp - the surfaceless EGL context of OpenGL ES 3 and the framebuffers.
+#include "tests/gl11/gles_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+
+namespace gles_test {
+
+bool use_context(std::string& error) {
+  static EGLDisplay display = EGL_NO_DISPLAY;
+  static EGLContext context = EGL_NO_CONTEXT;
+  static std::string failure;
+  static const bool made = [] {
+    auto get_display =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (get_display) display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+      failure = "EGL has no surfaceless display (Debian: libegl-mesa0)";
+      return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+      failure = "EGL offers no OpenGL ES";
+      return false;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) {
+      failure = "EGL gave no OpenGL ES 3.0 context";
+      return false;
+    }
+    return true;
+  }();
+  if (!made) {
+    error = failure;
+    return false;
+  }
+  if (eglGetCurrentContext() != context && !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    error = "EGL could not make its OpenGL ES context current";
+    return false;
+  }
+  return true;
+}
+
+Target::Target(int width, int height) : width_(width), height_(height) {
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glGenRenderbuffers(2, buffers_);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers_[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers_[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffers_[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers_[1]);
+  complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glViewport(0, 0, width, height);
+}
+
+Target::~Target() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(2, buffers_);
+  glDeleteFramebuffers(1, &framebuffer_);
+}
+
+std::vector<unsigned char> Target::rgb() const {
+  std::vector<unsigned char> rgba(static_cast<size_t>(width_) * height_ * 4), out;
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  out.reserve(static_cast<size_t>(width_) * height_ * 3);
+  for (int y = height_ - 1; y >= 0; --y)
+    for (int x = 0; x < width_; ++x)
+      for (int k = 0; k < 3; ++k) out.push_back(rgba[(static_cast<size_t>(y) * width_ + x) * 4 + k]);
+  return out;
+}
+
+std::vector<unsigned char> Target::pixel(int x, int y) const {
+  std::vector<unsigned char> p(4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+  return p;
+}
+
+}  // namespace gles_test
