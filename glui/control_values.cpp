@@ -57,7 +57,6 @@ void GLUI_Spinner::pull_live() {
 
 void GLUI_Spinner::forget_rects() {
   GLUI_Control::forget_rects();
-  last_note_rect_ = note_rect_;
   down_rect_ = up_rect_ = note_rect_ = GLUI_Rect();
 }
 
@@ -70,6 +69,10 @@ bool GLUI_Spinner::apply(float v) {
 }
 
 // The text box takes at most sizeof text_ - 1 characters; past that, keys would vanish unseen.
+void GLUI_Spinner::put_note_away() {
+  if (!is_typing()) clamped_.clear();
+}
+
 const char* GLUI_Spinner::note() const {
   if (!is_typing()) return clamped_.c_str();
   if (refused_) return refusal_.c_str();

@@ -90,13 +90,13 @@ GLUI_Separator::GLUI_Separator(GLUI_Node* parent)
 // [SECTION] The panel's tree
 // ---------------------------------------------------------------------------------------------
 
-GLUI::GLUI(const char* name, int window_id, int width, int height, float scale)
-    : GLUI_Node(this),
-      name_(name ? name : ""),
-      window_id_(window_id),
-      scale_(scale),
-      width_(width),
-      height_(height) {}
+GLUI::GLUI(const char* name, int window_id, int width, int height, float scale) : GLUI_Node(this) {
+  name_ = name ? name : "";
+  window_id_ = window_id;
+  scale_ = scale;
+  width_ = width;
+  height_ = height;
+}
 
 GLUI::~GLUI() {
   for (GLUI_Control* c : controls_) delete c;

@@ -45,6 +45,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "glui/fling.h"
@@ -272,13 +273,17 @@ class GLUI_Spinner : public GLUI_Control {
   // True while typed text was refused (not a finite number): the field stays open, marked, with
   // the reason beside it, until the text is mended or Escape cancels it.
   bool is_refused() const { return refused_; }
-  // The note under the field, "" for none: while it is typed into, why the text was refused
-  // ("use a point: 1.5" for a comma in its place) or that the field is full (it takes 63
-  // characters); for a few seconds after a typed number was clamped, which limit kept it ("24
-  // is the most"); and where the last frame drew it (a row of its own under the spinner's, so
-  // it hides nothing).
+  // The field's note, "" for none: while it is typed into, why the text was refused ("use a
+  // point: 1.5" for a comma in its place) or that the field is full (it takes 63 characters);
+  // for a few seconds after a typed number was clamped, which limit kept it ("24 is the most");
+  // and where the last frame drew it: over the panel under the spinner's row (or over it, where
+  // that is clear of the panel's note and of the pointer's row), as a tooltip is shown, so that
+  // no row moves for it. Like the panel's note it is no way through: the pointer on it is on no
+  // control, and a press on it puts it away (a clamp's note) and reaches nothing under it.
   const char* note() const;
   GLUI_Rect note_rect() const { return note_rect_; }
+  // A press on the note: a clamp's note goes (one on a typing goes with the typing).
+  void put_note_away();
   // Steps the value n arrow steps (up for n > 0), within the limits: the wheel over the value,
   // Up and Down (one) and Page Up and Page Down (ten) in the field. While typing, from the typed
   // number (when it is one), and the field then shows the result, selected.
@@ -313,9 +318,7 @@ class GLUI_Spinner : public GLUI_Control {
   int stepping_keys(bool active, const GLUI_FrameState& frame) const;
   void end_typing(bool tab, GLUI_FrameState& frame);
   void draw_arrows(GLUI_FrameState& frame);
-  void keep_note_room(const GLUI_FrameState& frame);
   static std::string refusal_note(const char* typed);  // the note on refused text
-  static bool pressed_this_frame();  // a mouse button went down in this frame
   // One step arrow (dir: an ImGuiDir; direction +1 up, -1 down): steps on the press and repeats
   // while held; returns whether it is held.
   bool step_arrow(const char* id, int dir, int direction, GLUI_FrameState& frame, GLUI_Rect* rect);
@@ -340,7 +343,7 @@ class GLUI_Spinner : public GLUI_Control {
   int typing_count_ = 0;  // typings started: the current one's text box id
   char text_[64] = {};
   GLUI_Rect down_rect_, up_rect_, note_rect_;
-  GLUI_Rect last_note_rect_;  // the note as the frame before drew it
+  float note_offset_ = -1e30f;  // where the note lies from the row's top, kept while it shows (glui_field_note)
   int hold_direction_ = 0;   // the arrow last pressed
   double hold_start_ = 0;    // when it was pressed (the frame clock)
   int hold_repeats_ = 0;     // repeat steps made since
@@ -476,7 +479,11 @@ class GLUI_FrameObserver {
 // panel_window.cpp.)
 // ---------------------------------------------------------------------------------------------
 
-class GLUI : public GLUI_Node {
+// What a panel keeps to itself (its layouts, queued events and state), kept out of the way of
+// the interface below.
+#include "glui/glui_internal.h"
+
+class GLUI : public GLUI_Node, private GLUI_Internals {
  public:
   // Only a detached panel is ever deleted (its controls go with it); the others live as long as
   // the process.
@@ -593,25 +600,6 @@ class GLUI : public GLUI_Node {
   // one has them from its creation on.
   void open_imgui();
 
-  // Where each control's parts were in a frame: its rectangle, and a spinner's arrows; and the
-  // note over them.
-  struct PlacedControl {
-    const GLUI_Control* control;
-    GLUI_Rect parts[3];
-  };
-  struct Placement {
-    std::vector<PlacedControl> controls;
-    GLUI_Rect note;
-  };
-  // One queued input event, with the placement on screen when it was made.
-  struct Event {
-    enum Type { MOVE, BUTTON, KEY, CHAR, WHEEL, LEAVE, SHORTCUT } type;
-    // MOVE: x, y; BUTTON: button, down; KEY: index, down, ctrl; CHAR: code; WHEEL: direction,
-    // steps a notch (1, or 10 with Shift); SHORTCUT: letter
-    int a, b, c;
-    int x, y;  // where the pointer was when it was made
-    std::shared_ptr<const Placement> seen;
-  };
   // Queues an event; false when the queue is full (unless forced, for releases).
   bool enqueue(Event::Type type, int a = 0, int b = 0, int c = 0, bool force = false);
   void toolkit_frame(float dt, bool shown);
@@ -622,10 +610,14 @@ class GLUI : public GLUI_Node {
   // when it was over the note, or when it was over no control and is over one now.
   bool place_pointer(const Placement& seen, float* x, float* y) const;
   // The control whose part covers (x, y) in the event's own layout (the one on screen when it was
-  // made; before anything was shown, the latest), or nullptr; nullptr too where the note lay
-  // over it then.
+  // made; before anything was shown, the latest), or nullptr. (A press made on a note reaches
+  // nothing: apply_event takes the pointer off the controls for it.)
   const GLUI_Control* made_on(const Event& e) const;
-  bool made_on_note(const Event& e) const;
+  bool made_on_note(const Event& e) const;  // the panel's note or a field's
+  // The spinner whose note the event was made on, in its own layout, or nullptr.
+  GLUI_Spinner* made_on_field_note(const Event& e) const;
+  // Whether (x, y) lies on the panel's note or, as the last frame drew them, a field's note.
+  bool on_a_note(float x, float y) const;
   // Lays the note out for the frame about to be built (its lines and rectangle), and takes a
   // pointer resting on it off the controls under it.
   void lay_out_note();
@@ -647,70 +639,6 @@ class GLUI : public GLUI_Node {
   void draw_note();
   void render_gl();
   void resize_to_contents();
-
-  std::string name_;
-  int window_id_;  // 0: headless or detached
-  const void* (*start_of_)(const void* live) = nullptr;  // a detached panel's start values
-  // The window system's redisplay request for a panel with a window, and what frees a Dear
-  // ImGui context: set by the drawing side, so that the tree links neither.
-  void (*post_redisplay_)(int window) = nullptr;
-  void (*close_context_)(ImGuiContext* ctx) = nullptr;
-  float scale_;    // text and spacing over their size on a 96-dpi screen
-  ImGuiContext* ctx_ = nullptr;  // nullptr: a detached panel
-  std::vector<GLUI_Control*> controls_;
-  std::deque<Event> queue_;
-  std::shared_ptr<const Placement> placement_;  // where the controls are after the last frame
-  std::shared_ptr<const Placement> shown_;      // ... after the last frame shown on screen
-  unsigned queued_buttons_ = 0;  // bit per button whose press is queued or applied, not released
-  float move_dx_ = 0, move_dy_ = 0;  // how the last pointer move was placed
-  bool move_nowhere_ = false;
-  // The control the left button's press was made on, and, for the frame that takes its release,
-  // the control both were made on (nullptr: none, or they differ).
-  const GLUI_Control* pressed_on_ = nullptr;
-  const GLUI_Control* clicked_ = nullptr;
-  GLUI_Spinner* wheel_spinner_ = nullptr;  // the spinner whose value the wheel turned, and by
-  int wheel_steps_ = 0;                    // how many steps (up positive), for the next frame
-  float drag_dx_ = 0, drag_dy_ = 0;  // the same for the moves of a drag, fixed at its press
-  bool drag_nowhere_ = false;
-  int mouse_x_ = -1, mouse_y_ = -1;
-  int width_, height_;
-  int requested_w_ = 0, requested_h_ = 0;  // the last size asked of GLUT
-  int max_height_ = 1 << 20;               // taller contents scroll
-  int content_w_ = 0, content_h_ = 0;
-  int frame_count_ = 0;
-  bool follow_up_ = false;
-  bool awaiting_focus_ = false;
-  int awaiting_focus_frames_ = 0;
-  bool redraw_posted_ = false;
-  bool redraw_deferred_ = false;
-  // Ten program-side redraws a second: faster than anyone reads a changing number, and each
-  // redraw costs the main loop a GL frame of its own (about 1.5 ms of text under llvmpipe).
-  double redraw_interval_ = 1.0 / 10.0;
-  double last_frame_time_ = -1;  // glui_clock() at the last frame; -1 before the first
-  const GLUI_Control* hovered_ = nullptr;  // the control whose row the pointer is over
-  double hovered_since_ = 0;               // the frame clock when it got there
-  // glui_clock() when something shows or goes by itself (a tooltip, a spinner's note); -1: none
-  double wake_due_ = -1;
-  // After a press, a key or the wheel, no tooltip until a move brings the pointer onto another
-  // control: none over what a click just opened, nor while a value is worked on.
-  bool tooltip_quiet_ = false;
-  bool pointer_moved_ = false;  // a move was taken since the last frame
-  // Where the pointer rests, for Dear ImGui, while the note lies over it and it is on no control.
-  bool pointer_hidden_ = false;
-  float hidden_x_ = 0, hidden_y_ = 0;
-  std::string shown_tooltip_;
-  GLUI_Rect tooltip_rect_;
-  std::vector<std::unique_ptr<GLUI_FrameObserver>> observers_;
-  int cursor_ = 1;  // GLUT_CURSOR_LEFT_ARROW, which looks as a new window's inherited one does
-  void (*shortcut_handler_)(char letter) = nullptr;
-  char shortcut_due_ = 0;  // a shortcut taken from the queue this frame, for after it
-  std::string note_;
-  double note_until_ = 0;  // glui_clock() when the note goes
-  GLUI_Rect note_rect_;
-  std::vector<std::string> note_lines_;
-  std::string note_wrapped_;        // the note as note_lines_ wrap it,
-  float note_wrapped_room_ = -1;    // to this width, in this font size
-  float note_wrapped_font_ = -1;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -29,19 +29,37 @@ void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, boo
   dl->AddText(ImVec2(std::floor(b.x - st.FramePadding.x - w), y), ImGui::GetColorU32(ImGuiCol_Text), text);
 }
 
-GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_FrameState& frame) {
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rect& row, float* offset,
+                          GLUI_FrameState& frame) {
   const ImGuiStyle& st = ImGui::GetStyle();
-  ImGui::SetCursorPosX(frame.label_x);
-  ImVec2 p = ImGui::GetCursorScreenPos();
-  float wrap = std::max(frame.row_right - frame.label_x - 2 * st.FramePadding.x, ImGui::GetFontSize());
-  ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
-  ImVec2 b(p.x + size.x + 2 * st.FramePadding.x, p.y + size.y + 2 * st.FramePadding.y);
-  ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRectFilled(p, b, ImGui::GetColorU32(colour), st.FrameRounding);
-  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + st.FramePadding.x, p.y + st.FramePadding.y),
+  const float x0 = ImGui::GetWindowPos().x + frame.label_x;
+  const float wrap = std::max(frame.row_right - frame.label_x - 2 * st.FramePadding.x, ImGui::GetFontSize());
+  const ImVec2 size = ImGui::CalcTextSize(text, nullptr, false, wrap);
+  const float w = size.x + 2 * st.FramePadding.x, h = size.y + 2 * st.FramePadding.y;
+  const float gap = std::floor(st.ItemSpacing.y / 2), height = ImGui::GetWindowHeight();
+  auto overlap = [](const GLUI_Rect& a, const GLUI_Rect& b) {
+    return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  };
+  if (*offset == kNoNoteOffset) {
+    // Under the row, else over it; where neither is clear, under the pointer's row.
+    const float below = row.y1 + gap, above = row.y0 - gap - h;
+    float y0 = frame.pointer_band.empty() ? below : std::max(below, frame.pointer_band.y1 + gap);
+    for (float y : {below, above}) {
+      const GLUI_Rect r{x0, y, x0 + w, y + h};
+      if (y >= 0 && r.y1 <= height && !overlap(r, frame.foot_note) && !overlap(r, frame.pointer_band)) {
+        y0 = y;
+        break;
+      }
+    }
+    *offset = y0 - row.y0;
+  }
+  const GLUI_Rect r{x0, row.y0 + *offset, x0 + w, row.y0 + *offset + h};
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), ImGui::GetColorU32(colour), st.FrameRounding);
+  dl->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(r.x0 + st.FramePadding.x, r.y0 + st.FramePadding.y),
               IM_COL32_WHITE, text, nullptr, wrap);
-  ImGui::Dummy(ImVec2(b.x - p.x, b.y - p.y));
-  return {p.x, p.y, b.x, b.y};
+  frame.notes_bottom = std::max(frame.notes_bottom, r.y1);
+  return r;
 }
 
 namespace {

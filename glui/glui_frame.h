@@ -46,6 +46,12 @@ struct GLUI_FrameState {
   int wheel_steps = 0;                     // by so many steps
   GLUI_Control* tab_from = nullptr;  // a spinner's typing ended by Tab (direction 1) or Shift-Tab
   int tab_direction = 1;
+  // What a field's note keeps clear of: the panel's note at its foot, and the band of the row
+  // the pointer is on (empty while it is off the panel), so that no click is aimed at a note
+  // that came under it. The lowest edge of a note, for the window to hold it.
+  GLUI_Rect foot_note;
+  GLUI_Rect pointer_band;
+  float notes_bottom = 0;
 };
 
 // Draws a control's label in the labels column, vertically centred on a row of the given height,
@@ -56,11 +62,17 @@ GLUI_Rect glui_left_label(const char* text, float row_height, const GLUI_FrameSt
 // axis name ("x", "y") dimmed on the left. With frame true it draws the box itself too.
 void glui_value_text(ImVec2 a, ImVec2 b, const char* text, const char* axis, bool frame);
 
-// A note under a spinner's row (why the text typed was refused, that the field is full, which
-// limit kept a typed number) on a ground of the given colour: a row of its own in the labels
-// column, wrapped to the row's width, so it is read whole and hides nothing; returns where it
-// was drawn.
-GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_FrameState& frame);
+// A note on a spinner's row (why the text typed was refused, that the field is full, which
+// limit kept a typed number) on a ground of the given colour, drawn over the panel as a tooltip
+// is, so that no row makes room for it: from the labels column, wrapped to the row's width,
+// under the row (side 1) or over it (-1), clear of the row itself, of the panel's note and of
+// the pointer's row. *offset is where the note was put when it came, from the row's top
+// (kNoNoteOffset: not yet), kept while it shows so that the note stays put; where neither side
+// is clear, it goes under the pointer's row (under the row while the pointer is off the panel),
+// the window growing to hold it. Returns where it was drawn.
+constexpr float kNoNoteOffset = -1e30f;
+GLUI_Rect glui_field_note(const char* text, const ImVec4& colour, const GLUI_Rect& row, float* offset,
+                          GLUI_FrameState& frame);
 
 // Where a box of size w x h goes beside a row (below it, else above it, its left edge near the
 // pointer's x), inside a window of width x height less margin, clear of the row and of avoid;

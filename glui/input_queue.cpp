@@ -198,9 +198,12 @@ void GLUI::apply_event(const Event& e) {
       io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
       move_nowhere_ = true;
       break;
-    case Event::BUTTON:
+    case Event::BUTTON: {
       if (e.b && made_on_note(e)) {  // the press puts the note away, and reaches nothing else
-        note_.clear();
+        if (GLUI_Spinner* noted = made_on_field_note(e))
+          noted->put_note_away();
+        else
+          note_.clear();
         hidden_x_ = static_cast<float>(e.x);
         hidden_y_ = static_cast<float>(e.y);
         pointer_hidden_ = true;
@@ -223,6 +226,7 @@ void GLUI::apply_event(const Event& e) {
       }
       io.MouseDown[e.a] = e.b != 0;
       break;
+    }
     case Event::KEY:
       io.KeysDown[e.a] = e.b != 0;
       io.KeyCtrl = e.b != 0 && (e.c & 1) != 0;
@@ -274,7 +278,7 @@ void GLUI::feed_one_step() {
 // ---------------------------------------------------------------------------------------------
 
 bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
-  if (seen.note.contains(*x, *y)) return false;
+  if (seen.on_a_note(*x, *y)) return false;
   for (const PlacedControl& was : seen.controls) {
     for (int i = 0; i < 3; ++i) {
       if (!was.parts[i].contains(*x, *y)) continue;
@@ -296,7 +300,7 @@ bool GLUI::place_pointer(const Placement& seen, float* x, float* y) const {
 
 const GLUI_Control* GLUI::made_on(const Event& e) const {
   const Placement* seen = e.seen ? e.seen.get() : placement_.get();
-  if (!seen || made_on_note(e)) return nullptr;
+  if (!seen) return nullptr;
   for (const PlacedControl& p : seen->controls)
     for (const GLUI_Rect& r : p.parts)
       if (r.contains(static_cast<float>(e.x), static_cast<float>(e.y))) return p.control;
@@ -305,7 +309,26 @@ const GLUI_Control* GLUI::made_on(const Event& e) const {
 
 bool GLUI::made_on_note(const Event& e) const {
   const Placement* seen = e.seen ? e.seen.get() : placement_.get();
-  return seen && seen->note.contains(static_cast<float>(e.x), static_cast<float>(e.y));
+  return seen && seen->on_a_note(static_cast<float>(e.x), static_cast<float>(e.y));
+}
+
+bool GLUI_Internals::Placement::on_a_note(float x, float y) const {
+  if (note.contains(x, y)) return true;
+  for (const auto& n : field_notes)
+    if (n.first.contains(x, y)) return true;
+  return false;
+}
+
+GLUI_Spinner* GLUI::made_on_field_note(const Event& e) const {
+  const Placement* seen = e.seen ? e.seen.get() : placement_.get();
+  if (!seen) return nullptr;
+  for (const auto& n : seen->field_notes)
+    if (n.first.contains(static_cast<float>(e.x), static_cast<float>(e.y))) return n.second;
+  return nullptr;
+}
+
+bool GLUI::on_a_note(float x, float y) const {
+  return note_rect_.contains(x, y) || (placement_ && placement_->on_a_note(x, y));
 }
 
 GLUI_Spinner* GLUI::spinner_at(float x, float y) const {
@@ -325,8 +348,10 @@ void GLUI::note_placement() {
   for (const GLUI_Control* c : controls_) {
     PlacedControl p{c, {c->rect(), GLUI_Rect(), GLUI_Rect()}};
     if (c->kind() == GLUI_KIND_SPINNER) {
-      p.parts[1] = static_cast<const GLUI_Spinner*>(c)->step_down_rect();
-      p.parts[2] = static_cast<const GLUI_Spinner*>(c)->step_up_rect();
+      auto* s = static_cast<GLUI_Spinner*>(const_cast<GLUI_Control*>(c));
+      p.parts[1] = s->step_down_rect();
+      p.parts[2] = s->step_up_rect();
+      if (!s->note_rect().empty()) now->field_notes.emplace_back(s->note_rect(), s);
     }
     now->controls.push_back(p);
   }
@@ -334,7 +359,9 @@ void GLUI::note_placement() {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
   };
   if (placement_ && placement_->controls.size() == now->controls.size()) {
-    bool moved = !same(now->note, placement_->note);
+    bool moved = !same(now->note, placement_->note) || now->field_notes.size() != placement_->field_notes.size();
+    for (size_t i = 0; i < now->field_notes.size() && !moved; ++i)
+      moved = !same(now->field_notes[i].first, placement_->field_notes[i].first);
     for (size_t i = 0; i < now->controls.size() && !moved; ++i)
       for (int k = 0; k < 3; ++k)
         moved = moved || !same(now->controls[i].parts[k], placement_->controls[i].parts[k]);

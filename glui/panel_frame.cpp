@@ -111,6 +111,8 @@ void GLUI::draw_controls(GLUI_FrameState& frame) {
   int cw = static_cast<int>(std::ceil(max.x - w->Pos.x + w->Scroll.x + w->WindowPadding.x +
                                       depth * frame.inset_right));
   if (w->ScrollbarY) cw += static_cast<int>(ImGui::GetStyle().ScrollbarSize);  // taller than the screen
+  // A field's note over the last rows: the window grows to hold it (no row moves for it).
+  max.y = std::max(max.y, frame.notes_bottom);
   int ch = static_cast<int>(std::ceil(max.y - w->Pos.y + w->Scroll.y + w->WindowPadding.y));
   if (cw != content_w_ || ch != content_h_) frame.follow_up = true;
   content_w_ = cw;
@@ -165,6 +167,11 @@ void GLUI::build_frame(GLUI_FrameState& frame, bool shown) {
   wheel_steps_ = 0;
   clicked_ = nullptr;
   layout(frame);
+  frame.foot_note = note_rect_;
+  if (mouse_x_ >= 0) {
+    const float y = static_cast<float>(mouse_y_), half = ImGui::GetFrameHeight() / 2;
+    frame.pointer_band = GLUI_Rect{0, y - half, static_cast<float>(width_), y + half};
+  }
   draw_controls(frame);
   show_tooltip(frame);
 }

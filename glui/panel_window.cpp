@@ -151,11 +151,11 @@ void GLUI::lay_out_note() {
 void GLUI::hide_pointer_under_note() {
   ImGuiIO& io = ImGui::GetIO();
   if (ImGui::IsAnyMouseDown()) return;
-  if (pointer_hidden_ && !note_rect_.contains(hidden_x_, hidden_y_)) {
+  if (pointer_hidden_ && !on_a_note(hidden_x_, hidden_y_)) {
     io.MousePos = ImVec2(hidden_x_, hidden_y_);
     move_nowhere_ = pointer_hidden_ = false;
   }
-  if (note_rect_.contains(io.MousePos.x, io.MousePos.y)) {
+  if (on_a_note(io.MousePos.x, io.MousePos.y)) {
     hidden_x_ = io.MousePos.x;
     hidden_y_ = io.MousePos.y;
     pointer_hidden_ = true;

@@ -19,7 +19,7 @@
 #include "glui/value_math.h"
 
 // The label, the value field (its value shown, or the text box being typed into), the arrows,
-// and under them the field's note while there is one.
+// and beside them, over the panel, the field's note while there is one.
 void GLUI_Spinner::draw(GLUI_FrameState& frame) {
   ImGui::PushID(this);
   set_label_rect(glui_left_label(get_name(), ImGui::GetFrameHeight(), frame));
@@ -36,14 +36,16 @@ void GLUI_Spinner::draw(GLUI_FrameState& frame) {
     else
       frame.wake_after(left);
   }
-  const bool noted = note()[0] != '\0';
-  if (pressed_this_frame() && noted == last_note_rect_.empty()) {
-    keep_note_room(frame);  // the press brought the note or took it away
-  } else if (noted) {
+  if (note()[0]) {
     // A typing refused or full is red; a number kept as the limits changed it is told as the
     // panel's other news is.
+    const GLUI_Rect label = label_rect();
+    const GLUI_Rect row{std::min(label.x0, rect().x0), std::min(label.y0, rect().y0), up_rect_.x1,
+                        std::max(label.y1, rect().y1)};
     note_rect_ = glui_field_note(note(), is_typing() ? glui_style::kRefusedNoteColour : glui_style::kNoteColour,
-                                 frame);
+                                 row, &note_offset_, frame);
+  } else {
+    note_offset_ = kNoNoteOffset;
   }
   if (is_typing()) frame.typing = true;
   ImGui::PopID();
@@ -177,23 +179,6 @@ void GLUI_Spinner::end_typing(bool tab, GLUI_FrameState& frame) {
     frame.awaiting_focus = true;
   }
   frame.follow_up = true;
-}
-
-// A press that ends the typing (a click elsewhere) takes the note away with it, or brings one
-// (the text is refused). The rows below stay where they were for the rest of the frame that
-// takes the press, so that the press lands on what it was aimed at: the room of the note drawn
-// the frame before, or none; they move in the next frame. (A press is taken in a frame laid out
-// but not shown, so no picture shows the room kept.)
-void GLUI_Spinner::keep_note_room(const GLUI_FrameState& frame) {
-  if (last_note_rect_.empty()) return;
-  ImGui::SetCursorPosX(frame.label_x);
-  ImGui::Dummy(ImVec2(last_note_rect_.width(), last_note_rect_.height()));
-}
-
-bool GLUI_Spinner::pressed_this_frame() {
-  for (int b = 0; b < ImGuiMouseButton_COUNT; ++b)
-    if (ImGui::IsMouseClicked(b)) return true;
-  return false;
 }
 
 // The two step arrows, right of the field.

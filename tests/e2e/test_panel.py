@@ -241,6 +241,30 @@ def test_a_typed_value_past_its_limit_or_with_a_comma_says_so(still):
     assert panel.shown("Time") == "24.000"
 
 
+def test_a_typed_values_note_moves_no_row_and_a_click_aimed_below_it_lands(still):
+    """The note on a clamped typing lies over the panel: every row stays where it was, and a
+    click where "Toggle Wireframe" was before the note came toggles it while the note shows."""
+    panel = still.panel
+
+    def rows():
+        return {(line.parent, line.label): line.rect for line in panel.lines()
+                if line.kind not in ("pointer", "tooltip", "note")}
+
+    before = rows()
+    aim = panel.point("Toggle Wireframe")
+    assert panel.shown("Toggle Wireframe") == "0"
+    panel.type_into("Sun Speed", "99", "Return")
+    panel.wait(lambda p: p.field_note("Sun Speed") == "0.5 is the most",
+               f'99 typed into "Sun Speed" got the note {panel.field_note("Sun Speed")!r}')
+    moved = {name: (was, rows().get(name)) for name, was in before.items() if rows().get(name) != was}
+    assert not moved, f"rows moved when the note came: {moved}"
+    user_input.press(*aim)
+    panel.park()
+    panel.wait_shown("Toggle Wireframe", "1")
+    panel.click("Toggle Wireframe")
+    panel.wait_shown("Toggle Wireframe", "0")
+
+
 def test_no_tooltip_over_what_a_click_opened_nor_while_typing(still):
     program, panel = still.program, still.panel
     panel.press("View Controls")  # the pointer stays on the header

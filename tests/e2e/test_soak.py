@@ -2,8 +2,12 @@
 "Control" panel (tests/soak/soak.py), passing only when the program neither exits nor crashes,
 every action changed what it aimed at, the panel ends as it began, Escape ends it with status
 0, and its resident memory grows by at most 1 MB after the first minute. The seed is printed
-for a replay."""
+for a replay. Besides a fresh seed each run, the seeds of faults the soak once met are
+replayed: 355459122 clicked "Toggle Wireframe" just as a typed value's note went, when a note
+still took a row of its own and every row under it moved up."""
 import subprocess
+
+import pytest
 
 from teaparty_driving import paths
 
@@ -12,9 +16,12 @@ SOAK = paths.SOURCE_DIR / "tests" / "soak" / "soak.py"
 LIMIT_S = 400
 
 
-def test_two_minute_soak_within_one_megabyte(capsys):
+@pytest.mark.parametrize("seed", [None, 355459122], ids=["fresh seed", "seed 355459122"])
+def test_two_minute_soak_within_one_megabyte(capsys, seed):
     # Started as a developer starts it, through the wrapper that makes the driving package importable.
     argv = [str(paths.script("python.sh")), str(SOAK), "2", "--max-growth-mb", "1"]
+    if seed is not None:
+        argv += ["--seed", str(seed)]
     try:
         done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=LIMIT_S)
         output, verdict = done.stdout, f"exited {done.returncode}"
@@ -27,4 +34,4 @@ def test_two_minute_soak_within_one_megabyte(capsys):
         print(output, end="")
     tail = "\n".join(output.rstrip("\n").split("\n")[-60:])
     passed = done is not None and done.returncode == 0
-    assert passed, f"scripts/python.sh tests/soak/soak.py 2 --max-growth-mb 1 {verdict}:\n{tail}"
+    assert passed, f"scripts/python.sh tests/soak/soak.py {' '.join(argv[2:])} {verdict}:\n{tail}"

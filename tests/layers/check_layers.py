@@ -22,7 +22,7 @@ import sys
 # GLUI's is; its control tree defines the controls and the panels' tree, its drawing library the
 # panels' frames, input and windows. Including it uses whichever of them the includer links.
 # The toolkit's window-system seam has one backend a platform: freeglut's, and the page's.
-SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"],
+SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"], "glui/glui_internal.h": ["teaparty_glui_tree", "glui"],
                   "glui/window_system.h": ["glui_freeglut", "glui_page"]}
 
 

@@ -298,8 +298,10 @@ class Actions:
         self.panel.toggle_rollout("View Controls")
 
     def panel_values(self):
-        """What the panel shows but for "Time" (which the sun moves)."""
-        return [f"{line.label}={line.shown}" for line in self.panel.lines() if line.label != "Time"]
+        """What the panel shows but for "Time" (which the sun moves) and a field's note (which
+        goes by itself three seconds after a typed value was clamped)."""
+        return [f"{line.label}={line.shown}" for line in self.panel.lines()
+                if line.label != "Time" and not (line.kind == "note" and line.parent)]
 
     def view_click(self):
         """A click in a view window changes nothing on the panel."""

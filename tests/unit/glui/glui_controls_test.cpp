@@ -806,9 +806,9 @@ TEST(GluiInput, AClickActsOnWhatWasUnderThePointerWhenItWasMade) {
 
 namespace {
 
-// A field, a group, a wide box, and under the box "Quit" or a spinner: a refusal note under the
-// field that a press takes away, or the program closing the group, moves what lies under a spot
-// between a press and its release, or during the press.
+// A field, a group, a wide box, and under the box "Quit" or a spinner: the program closing the
+// group, or a click on its header, moves what lies under a spot between a press and its release,
+// or during the press.
 struct QuitPanel {
   enum Below { QUIT, FIELD, ARROW };  // under the box: "Quit", or the spinner "S" (its field, its up arrow)
   GLUI* g = new_panel();
@@ -844,48 +844,30 @@ bool contains(const GLUI_Rect& r, int x, int y) { return x >= r.x0 && x < r.x1 &
 
 // A click acts only on a control both its press and its release were made on, each in the
 // layout on screen when it was made, and a press only on what it was made on: not when the
-// press that ends a field's typing takes the field's refusal note away and "Quit", a field or
-// an arrow comes up under the pointer, the click slow or quick; not when the group above closes
-// under a held press; but it does when the pointer follows the button there.
+// group above closes under a held press, nor when a click queued before the press closes the
+// group; but it does when the pointer follows the button there. (A field's note moves
+// no row: ANoteMovesNoRow... and APressOnAFieldsNote... below.)
 TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
   using Below = QuitPanel::Below;
   struct Case {
     const char* name;
     Below below;
-    bool note;    // a refused field's note above, which the press takes away
     bool quick;   // press and release queued together
     bool close;   // the program closes the group while the press is held
     bool follow;  // ... and the pointer follows "Quit" there before the release
     bool behind;  // the press queued behind a click on the group's header, which closes it
     std::vector<int> calls;
   } cases[] = {
-      {"the note goes with a slow press on the box above Quit", Below::QUIT, true, false, false, false, false, {}},
-      {"the note goes with a quick click on the box above Quit", Below::QUIT, true, true, false, false, false, {}},
-      {"the note goes with a slow press on the box above a field", Below::FIELD, true, false, false, false, false, {}},
-      {"the note goes with a quick click on the box above an arrow", Below::ARROW, true, true, false, false, false, {}},
-      {"a press on Quit, the group closes, released where Quit was", Below::QUIT, false, false, true, false, false, {}},
-      {"a press on Quit, the group closes, released on Quit", Below::QUIT, false, false, true, true, false, {9}},
+      {"a press on Quit, the group closes, released where Quit was", Below::QUIT, false, true, false, false, {}},
+      {"a press on Quit, the group closes, released on Quit", Below::QUIT, false, true, true, false, {9}},
       {"a press on Quit behind a click that closes the group, released where Quit was", Below::QUIT, false,
-       false, false, false, true, {}},
+       false, false, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QuitPanel p(c.below);
     GLUI_Rect target = p.target(c.below);
     int x = px(target.center_x()), y = px(target.center_y());
-    if (c.note) {
-      const float target_top = target.y0;
-      type_into(p.g, p.field, "abc\r");  // refused: the field stays open with its note
-      type(p.g, "7");                      // mended, but the note stays until the typing ends
-      ASSERT_TRUE(p.field->is_refused());
-      // A spot on the box where the target comes once the note has gone.
-      target = p.target(c.below);
-      const float shift = target.y0 - target_top;
-      const GLUI_Rect box = p.box_above->rect();
-      y = static_cast<int>(std::ceil(std::max(box.y0, target.y0 - shift)));
-      ASSERT_TRUE(contains(box, x, y)) << "no spot of the box comes onto the target";
-      ASSERT_TRUE(contains(target, x, y + static_cast<int>(shift))) << "no spot of the box comes onto the target";
-    }
     if (c.quick) {
       click(p.g, x, y);
     } else if (c.behind) {
@@ -902,9 +884,6 @@ TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
     } else {
       move_to(p.g, x, y);
       press(p.g, x, y);
-      if (c.note) {
-        ASSERT_TRUE(contains(p.target(c.below), x, y)) << "the target under the held press now";
-      }
       if (c.close) {
         p.group->close();
         settle(p.g);
@@ -922,20 +901,43 @@ TEST(GluiInput, AClickActsOnlyOnAPressAndAReleaseBothMadeOnIt) {
       EXPECT_FALSE(p.below->is_typing()) << "the field under the box was opened";
       EXPECT_FLOAT_EQ(p.below_value, 1) << "the arrow under the box stepped";
     }
-    if (c.note) {
-      EXPECT_FALSE(p.field->is_typing()) << "the press elsewhere applied the mended typing";
-      EXPECT_FLOAT_EQ(p.time, 7);
-    }
   }
 }
 
-// A press on the box below that ends the typing of a number past the field's limit brings the
-// note that says so, and the rows under the field move down: the click, quick or slow, toggles
-// neither the box it was pressed on nor the box that comes under the release.
-TEST(GluiInput, APressThatBringsAClampNoteClicksNothingThatMoved) {
+namespace {
+
+// Every control's rectangles, to tell whether anything moved.
+std::vector<GLUI_Rect> rows_of(const GLUI* g) {
+  std::vector<GLUI_Rect> rows;
+  for (const GLUI_Control* c : g->controls()) {
+    rows.push_back(c->rect());
+    rows.push_back(c->label_rect());
+    if (c->kind() == GLUI_KIND_SPINNER) {
+      rows.push_back(static_cast<const GLUI_Spinner*>(c)->step_down_rect());
+      rows.push_back(static_cast<const GLUI_Spinner*>(c)->step_up_rect());
+    }
+  }
+  return rows;
+}
+
+bool same_rows(const std::vector<GLUI_Rect>& a, const std::vector<GLUI_Rect>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x0 != b[i].x0 || a[i].y0 != b[i].y0 || a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1) return false;
+  return true;
+}
+
+}  // namespace
+
+// A field's note moves no row: it comes and goes over the panel, and never over the row the
+// pointer is on. So a press on the box below that ends the typing of a number past the field's
+// limit, bringing the note that says so, toggles the box, quick or slow, and the rows stay
+// where they were while the note shows and after it has gone.
+TEST(GluiInput, ANoteMovesNoRowAndThePressThatBringsItClicksWhatItWasMadeOn) {
   for (bool quick : {true, false}) {
     SCOPED_TRACE(quick ? "quick" : "slow");
     QuitPanel p(QuitPanel::Below::QUIT);
+    const std::vector<GLUI_Rect> before = rows_of(p.g);
     type_into(p.g, p.field, "99");
     const GLUI_Rect box = p.box_above->rect();
     const int x = px(box.center_x()), y = px(box.center_y());
@@ -944,16 +946,196 @@ TEST(GluiInput, APressThatBringsAClampNoteClicksNothingThatMoved) {
     } else {
       move_to(p.g, x, y);
       press(p.g, x, y);
+      EXPECT_TRUE(same_rows(rows_of(p.g), before)) << "a row moved while the press is held";
       wait_frames(p.g, 10);
       release(p.g, x, y);
     }
     EXPECT_FALSE(p.field->is_typing()) << "the press applies the typing";
     EXPECT_FLOAT_EQ(p.time, 24);
     EXPECT_STREQ(p.field->note(), "24 is the most");
-    EXPECT_GT(p.box_above->rect().y0, box.y0) << "the note moved the rows under it";
-    EXPECT_EQ(p.box, 0);
+    EXPECT_FALSE(p.field->note_rect().empty());
+    EXPECT_FALSE(p.field->note_rect().contains(static_cast<float>(x), static_cast<float>(y)))
+        << "the note came over the pointer";
+    EXPECT_TRUE(same_rows(rows_of(p.g), before)) << "the note moved a row";
+    EXPECT_EQ(p.box, 1) << "the click on the box was lost";
     EXPECT_EQ(p.inner, 0);
     EXPECT_EQ(calls, std::vector<int>{});
+    wait_frames(p.g, 300);
+    ASSERT_STREQ(p.field->note(), "") << "the note stays";
+    EXPECT_TRUE(same_rows(rows_of(p.g), before)) << "the note's going moved a row";
+  }
+  // The row right under the field is the one clicked (the group's header, the group closed):
+  // the note goes over the field's row instead, or under the pointer's, and the click opens it.
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick, on the row under the field" : "slow, on the row under the field");
+    QuitPanel p(QuitPanel::Below::QUIT);
+    p.group->close();
+    settle(p.g);
+    type_into(p.g, p.field, "99");
+    const GLUI_Rect header = p.group->rect();
+    ASSERT_LT(header.y0 - p.field->rect().y1, header.height()) << "the header is not the row under the field";
+    // Under the labels column, where a note starts.
+    const int x = px(p.field->label_rect().x0 + 40), y = px(header.center_y());
+    ASSERT_TRUE(header.contains(static_cast<float>(x), static_cast<float>(y)));
+    if (quick) {
+      click(p.g, x, y);
+    } else {
+      move_to(p.g, x, y);
+      press(p.g, x, y);
+      release(p.g, x, y);
+    }
+    EXPECT_STREQ(p.field->note(), "24 is the most");
+    EXPECT_FALSE(p.field->note_rect().contains(static_cast<float>(x), static_cast<float>(y)))
+        << "the note came over the pointer";
+    EXPECT_TRUE(p.group->is_open()) << "the click on the header was lost";
+  }
+}
+
+// A control that comes under a resting pointer as the program changes the layout, between a
+// press made on another control and the frame that takes the press, does not act on it: its
+// press was not made on it. Each kind that acts on a click: a button, a box, a rollout's header
+// and a spinner's field (which a click opens for typing); the click quick or slow.
+TEST(GluiInput, AControlThatCameUnderAPressMadeOnAnotherDoesNotAct) {
+  enum Kind { BUTTON, BOX, HEADER, FIELD };
+  for (Kind kind : {BUTTON, BOX, HEADER, FIELD}) {
+    for (bool quick : {true, false}) {
+      SCOPED_TRACE(std::to_string(kind) + (quick ? " quick" : " slow"));
+      calls.clear();
+      GLUI* g = new_panel();
+      int inner = 0, box = 0, target_box = 0;
+      float field_value = 2;
+      GLUI_Rollout* group = new GLUI_Rollout(g, "Group", 1);
+      new GLUI_Checkbox(group, "Inner", &inner);
+      new GLUI_Checkbox(g, "A box as wide as the row, for the press", &box);
+      GLUI_Control* target = nullptr;
+      if (kind == BUTTON) target = new GLUI_Button(g, "Quit", 9, GLUI_CB(record_call));
+      if (kind == BOX) target = new GLUI_Checkbox(g, "Target box", &target_box);
+      if (kind == HEADER) {
+        target = new GLUI_Rollout(g, "Target group", 0);
+        new GLUI_Separator(static_cast<GLUI_Rollout*>(target));
+      }
+      if (kind == FIELD) target = new GLUI_Spinner(g, "Target field", &field_value);
+      new GLUI_Button(g, "Last");
+      settle(g);
+      // Where the target comes once the group is closed.
+      group->close();
+      settle(g);
+      const GLUI_Rect after = target->rect();
+      group->open();
+      settle(g);
+      const GLUI_Rect on_box = find_control(g, "A box as wide as the row, for the press", "")->rect();
+      const float y0 = std::max(on_box.y0, after.y0), y1 = std::min(on_box.y1, after.y1);
+      ASSERT_GT(y1 - y0, 2) << "the target does not come under the box";
+      const int x = px(std::max(on_box.x0, after.x0) + 4), y = px((y0 + y1) / 2);
+      ASSERT_TRUE(after.contains(x, y));
+      move_to(g, x, y);
+      group->close();  // the program's change, not yet shown
+      g->mouse(glui_ws::kLeftButton, glui_ws::kDown, x, y);
+      if (quick) g->mouse(glui_ws::kLeftButton, glui_ws::kUp, x, y);
+      settle(g);
+      if (!quick) release(g, x, y);
+      EXPECT_EQ(calls, std::vector<int>{}) << "the button acted";
+      EXPECT_EQ(target_box, 0) << "the box acted";
+      if (kind == HEADER) {
+        EXPECT_FALSE(static_cast<GLUI_Rollout*>(target)->is_open()) << "the header acted";
+      }
+      if (kind == FIELD) {
+        EXPECT_FALSE(static_cast<GLUI_Spinner*>(target)->is_typing()) << "the field opened";
+      }
+    }
+  }
+}
+
+// The panel's note coming over a held press (the program's news at the panel's foot, over
+// "Quit") takes the release: the button does not act. A move made over a field's note that goes
+// before the move is taken lands on no control.
+TEST(GluiInput, ANoteThatCameUnderAPressOrAMoveTakesIt) {
+  {
+    QuitPanel p(QuitPanel::Below::QUIT);
+    const GLUI_Rect quit = p.quit->rect();
+    const int x = px(quit.center_x()), y = px(quit.center_y());
+    move_to(p.g, x, y);
+    press(p.g, x, y);
+    p.g->show_note("Scene saved: teaparty-20270102-030644.scene", 60);
+    settle(p.g);
+    ASSERT_TRUE(p.g->note_rect().contains(static_cast<float>(x), static_cast<float>(y)));
+    release(p.g, x, y);
+    EXPECT_EQ(calls, std::vector<int>{}) << "Quit acted through the note";
+    p.g->show_note("", 0);
+    settle(p.g);
+  }
+  {
+    QuitPanel p(QuitPanel::Below::QUIT);
+    move_to(p.g, 1, 1);
+    type_into(p.g, p.field, "abc\r");
+    const GLUI_Rect note = p.field->note_rect(), header = p.group->rect();
+    const float x = std::max(note.x0, header.x0) + 3;
+    const float y = (std::max(note.y0, header.y0) + std::min(note.y1, header.y1)) / 2;
+    ASSERT_TRUE(note.contains(x, y) && header.contains(x, y)) << "the note does not lie over the group's header";
+    // Escape cancels the typing (the note goes) before the move is taken.
+    p.g->keyboard('\x1b');
+    p.g->motion(px(x), px(y));
+    settle(p.g);
+    ASSERT_STREQ(p.field->note(), "");
+    EXPECT_EQ(p.g->hovered(), nullptr) << "a move made on the note reached a control";
+  }
+}
+
+// A note over the rows is no way through to them: the pointer on it is on no control, and a
+// press on it puts it away and reaches nothing under it (a refused field's note: the press ends
+// the typing, applying what was mended); a second press there reaches what it shows now.
+TEST(GluiInput, APressOnAFieldsNotePutsItAwayAndReachesNothingUnderIt) {
+  for (bool refused : {false, true}) {
+    for (bool quick : {true, false}) {
+      SCOPED_TRACE(std::string(refused ? "refused" : "clamped") + (quick ? ", quick" : ", slow"));
+      QuitPanel p(QuitPanel::Below::QUIT);
+      move_to(p.g, 1, 1);  // off the rows: the note may come under the pointer's row
+      if (refused) {
+        type_into(p.g, p.field, "abc\r");
+        type(p.g, "7");
+        ASSERT_TRUE(p.field->is_refused());
+      } else {
+        type_into(p.g, p.field, "99\r");
+        move_to(p.g, 1, 1);
+        ASSERT_STREQ(p.field->note(), "24 is the most");
+      }
+      const GLUI_Rect note = p.field->note_rect();
+      ASSERT_FALSE(note.empty());
+      // The spot of the note over a control, for the press.
+      const GLUI_Control* under = nullptr;
+      float x = 0, y = 0;
+      for (const GLUI_Control* c : p.g->controls()) {
+        const GLUI_Rect r = c->rect();
+        if (c == p.field || r.empty()) continue;
+        const float x0 = std::max(r.x0, note.x0), x1 = std::min(r.x1, note.x1);
+        const float y0 = std::max(r.y0, note.y0), y1 = std::min(r.y1, note.y1);
+        if (x1 - x0 >= 2 && y1 - y0 >= 2) {
+          under = c, x = (x0 + x1) / 2, y = (y0 + y1) / 2;
+          break;
+        }
+      }
+      ASSERT_NE(under, nullptr) << "the note lies over no control";
+      move_to(p.g, x, y);
+      EXPECT_EQ(p.g->hovered(), nullptr) << "the pointer on the note is on " << under->get_name();
+      if (quick) {
+        click(p.g, x, y);
+      } else {
+        press(p.g, x, y);
+        wait_frames(p.g, 10);
+        release(p.g, x, y);
+      }
+      EXPECT_STREQ(p.field->note(), "") << "the press left the note";
+      EXPECT_FALSE(p.field->is_typing());
+      EXPECT_FLOAT_EQ(p.time, refused ? 7 : 24);
+      EXPECT_TRUE(p.group->is_open()) << "the press reached the group's header";
+      EXPECT_EQ(p.inner, 0) << "the press reached the box in the group";
+      EXPECT_EQ(p.box, 0) << "the press reached the box";
+      EXPECT_EQ(calls, std::vector<int>{});
+      // The note gone, the same spot is the control's again.
+      click(p.g, x, y);
+      EXPECT_TRUE(!p.group->is_open() || p.inner == 1 || p.box == 1 || !calls.empty())
+          << "a click on " << under->get_name() << " after the note went did nothing";
+    }
   }
 }
 
@@ -1357,9 +1539,9 @@ TEST(GluiLayout, ThePointerItsTooltipAndNotesHaveLinesOfTheirOwn) {
   EXPECT_EQ(rows[2][4], "not a number; Esc cancels");
 }
 
-// Notes under a field and tooltips beside the row under the pointer, at every edge of the panel
-// and on a screen of twice the density: each is whole inside the window, a note hides no
-// control, and a tooltip hides neither the row under the pointer nor the panel's note at its
+// Notes beside a field and tooltips beside the row under the pointer, at every edge of the panel
+// and on a screen of twice the density: each is whole inside the window, a note hides nothing of
+// its own row, and a tooltip hides neither the row under the pointer nor the panel's note at its
 // foot.
 TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
   enum What { REFUSED, FULL, TOOLTIP };
@@ -1438,11 +1620,8 @@ TEST(GluiNotes, NotesAndTooltipsShowWholeInsideThePanelHidingNothingInUse) {
       EXPECT_STREQ(typed->note(), c.what == REFUSED ? "not a number; Esc cancels"
                                                     : "the field is full: 63 characters at most");
       box = typed->note_rect();
-      for (GLUI_Control* k : g->controls()) {
-        keep.push_back(k->rect());
-        keep.push_back(k->label_rect());
-      }
-      EXPECT_GE(box.y0, typed->rect().y1) << "under the field";
+      // Over the rows beside its own (which never move for it), never over its own row.
+      keep = {typed->rect(), typed->label_rect(), typed->step_down_rect(), typed->step_up_rect()};
     }
     ASSERT_FALSE(box.empty());
     EXPECT_GE(box.x0, 0);
