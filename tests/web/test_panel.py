@@ -1,7 +1,7 @@
 """The panel in the page through real pointer and key events, as on the desktop: a spinner
 dragged, stepped and typed (a clamped and a refused value with their notes), a checkbox, a
-rollout, a pad dragged, "Rotate" dragged and flung and stopped, "Reset"; with a finger as well
-as the mouse. After each, the views show the scene the panel holds: they match
+rollout, a pad dragged, "Rotate" dragged and flung and stopped, "Reset"; with a finger (and a
+pen) as well as the mouse. After each, the views show the scene the panel holds: they match
 teaparty-snapshot's pictures of the values the page's own link gives."""
 import pytest
 from selenium.webdriver.common.keys import Keys
@@ -36,7 +36,7 @@ def views_show_the_panels_scene(panel, work, what):
                                       f"{panel.view_words()} in {differing} pixels")
 
 
-@pytest.mark.parametrize("kind", ["mouse", "touch"])
+@pytest.mark.parametrize("kind", ["mouse", "touch", "pen"])
 def test_a_spinner_dragged_and_stepped(panel, work, kind):
     before = float(panel.shown("Time"))
     panel.drag("Time", 60, 0, kind=kind)
