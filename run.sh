@@ -14,8 +14,8 @@ Usage: ./run.sh [--no-web | --wasm] [--listen ADDR] [--port N] [-- arguments for
                  viewer then runs in the visitor's browser (docs/web.md)
   --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1 (reachable from other
                  machines, unencrypted: prefer an ssh tunnel)
-  --port N       first port to try for the browser page (default 6080; the next free one is
-                 used when it is taken)
+  --port N       first port to try for the browser page (default 6080, with --wasm 8000;
+                 the next free one is used when it is taken)
 The viewer runs in the folder run.sh is started in: paths after -- and what
 Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything
 starts.
@@ -33,6 +33,7 @@ web=1
 wasm=0
 listen=127.0.0.1
 first_port=
+port_given=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --) shift; break ;;
@@ -42,8 +43,8 @@ while [ $# -gt 0 ]; do
       listen=$2; shift ;;
     --listen=*) listen=${1#--listen=} ;;
     --port) [ $# -ge 2 ] || { echo "run.sh: --port needs a number" >&2; exit 2; }
-      first_port=$2; shift ;;
-    --port=*) first_port=${1#--port=} ;;
+      first_port=$2; port_given=1; shift ;;
+    --port=*) first_port=${1#--port=}; port_given=1 ;;
     -h | --help) usage; exit 0 ;;
     *) echo "run.sh: unknown option $1 (arguments for the viewer go after --)" >&2; usage >&2; exit 2 ;;
   esac
@@ -54,7 +55,10 @@ if [ "$wasm" -eq 1 ] && [ "$web" -eq 0 ]; then
   echo "run.sh: --wasm serves a page; --no-web serves none" >&2
   exit 2
 fi
-[ -n "$first_port" ] || { [ "$wasm" -eq 1 ] && first_port=8000 || first_port=6080; }
+# The first port to try: the page's static server and the VNC page have defaults of their own.
+if [ "$port_given" -eq 0 ]; then
+  if [ "$wasm" -eq 1 ]; then first_port=8000; else first_port=6080; fi
+fi
 # Decimal whatever the zeros in front ("07100" is 7100, not octal); the digits counted before
 # any arithmetic, which would wrap a number too long for it.
 port_digits=${first_port#"${first_port%%[!0]*}"}
