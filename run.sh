@@ -8,14 +8,15 @@
 # all of it and removes the private folder.
 usage() {
   cat <<'USAGE'
-Usage: ./run.sh [--no-web | --wasm] [--listen ADDR] [--port N] [-- arguments for the viewer (e.g. --scene FILE, or GLUT's -sync)]
+Usage: ./run.sh [--no-web | --wasm] [--listen ADDR] [--port N] [-- ARGUMENTS]
   --no-web       without a display: screenshots only, no browser access
-  --wasm         build the viewer as a static web site (WebAssembly) and serve it; the
-                 viewer then runs in the visitor's browser (docs/web.md)
-  --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1 (reachable from other
-                 machines, unencrypted: prefer an ssh tunnel)
-  --port N       first port to try for the browser page (default 6080, with --wasm 8000;
-                 the next free one is used when it is taken)
+  --wasm         the viewer built as a static web site (WebAssembly) and served;
+                 it then runs in the visitor's browser (docs/web.md)
+  --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1
+                 (reachable from elsewhere, unencrypted: prefer an ssh tunnel)
+  --port N       first port to try for the browser page (default 6080, with
+                 --wasm 8000; the next free one is used when it is taken)
+  -- ARGUMENTS   the rest goes to the viewer (--scene FILE, GLUT's -sync, ...)
 The viewer runs in the folder run.sh is started in: paths after -- and what
 Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything
 starts.
@@ -23,11 +24,13 @@ Environment:
   TEAPARTY_BIN         run this viewer as it is: nothing is installed or built
   TEAPARTY_SCREENSHOT  where the screenshot goes (default out/screen.png in the
                        clone, readable by you alone)
+  TEAPARTY_SCREENSHOT_INTERVAL  seconds between screenshots (default 3)
 USAGE
 }
 set -euo pipefail
 caller_dir=$PWD
-cd "$(dirname "$0")"
+# Not $(dirname ...): a command substitution drops the newlines a folder's name may end in.
+case "$0" in */*) cd -- "${0%/*}/" ;; esac
 
 web=1
 wasm=0
@@ -68,6 +71,20 @@ if ! [[ "$first_port" =~ ^[0-9]+$ ]] || [ ${#port_digits} -gt 5 ] || [ "$((10#0$
   exit 2
 fi
 first_port=$((10#$port_digits))
+# websockify reads the path of x11vnc's socket (in the run's private folder, under TMPDIR) from
+# its token file a line at a time, split at colons: the page could never connect through such
+# a path, so it is refused before anything starts.
+if [ "$web" -eq 1 ] && [[ "${TMPDIR:-/tmp}" == *[[:cntrl:]:]* ]]; then
+  printf 'run.sh: the browser page cannot be served with a TMPDIR holding a colon or a control character: %q (set another TMPDIR, or use --no-web)\n' "$TMPDIR" >&2
+  exit 2
+fi
+# Seconds, as sleep takes them: digits with at most one point, more than zero, at most an hour.
+interval=${TEAPARTY_SCREENSHOT_INTERVAL:-3}
+if ! [[ "$interval" =~ ^([0-9]{1,4}(\.[0-9]{0,3})?|\.[0-9]{1,3})$ ]] || ! [[ "$interval" =~ [1-9] ]] ||
+  [ "${interval%%.*}" -gt 3600 ] 2>/dev/null; then
+  echo "run.sh: TEAPARTY_SCREENSHOT_INTERVAL needs seconds from 0.001 to 3600 (e.g. 3 or 0.5), not '$interval'" >&2
+  exit 2
+fi
 
 if [ "$wasm" -eq 1 ]; then
   # The page: built to WebAssembly, served as static files until Ctrl-C. The viewer's
@@ -102,6 +119,33 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
 
+# A scene file that can be read once only (standard input, a pipe from <(...), a named pipe)
+# would reach the check below and leave the viewer nothing: each is read once, here, into a file
+# of run.sh's own, unlinked at once, and both are given /dev/fd/N, which opens that file afresh
+# from its start each time. Sets KEPT to the argument to hand on for the scene file $1.
+keep_stream() {
+  local file=$1 copy fd
+  KEPT=$1
+  [[ "$file" == /* ]] || file="$caller_dir/$file"
+  if ! [ -e "$file" ] || [ -f "$file" ] || [ -d "$file" ]; then return 0; fi
+  copy=$(mktemp "${TMPDIR:-/tmp}/teaparty-scene.XXXXXX") || return 0
+  exec {fd}<>"$copy"
+  rm -f -- "$copy"
+  # Unreadable: the viewer is given the name, and says what is wrong with it.
+  cat -- "$file" 1>&"$fd" 2>/dev/null || return 0
+  KEPT=/dev/fd/$fd
+}
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --scene) args+=("$1"); shift
+      [ $# -eq 0 ] || { keep_stream "$1"; args+=("$KEPT"); shift; } ;;
+    --scene=*) keep_stream "${1#--scene=}"; args+=("--scene=$KEPT"); shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+set -- ${args[@]+"${args[@]}"}
+
 # The viewer's command line, checked before anything is started for it: a refusal (or --help)
 # is then all that is printed, with the viewer's own status.
 check_status=0
@@ -113,7 +157,9 @@ fi
 
 shot="${TEAPARTY_SCREENSHOT:-$PWD/out/screen.png}"
 [[ "$shot" == /* ]] || shot="$caller_dir/$shot"
-mkdir -p "$(dirname "$shot")"
+shot_dir=${shot%/*}
+shot_dir=${shot_dir:-/}
+mkdir -p -- "$shot_dir"
 # shellcheck source=scripts/watchdog.sh
 . ./scripts/watchdog.sh
 # shellcheck source=scripts/xvfb.sh
@@ -136,6 +182,7 @@ child_exec() {
   watchdog_known "$private/children" || exit 1
   exec setsid "$@"
 }
+# shellcheck disable=SC2317 # run by the traps below
 stop() {
   trap '' INT TERM HUP
   if [ -n "$viewer" ]; then
@@ -168,7 +215,7 @@ trap stop EXIT
 # before anything else and makes the private folder itself, so that the folder too is known to
 # it from the moment it exists.
 exec {from_watchdog}< <(exec setsid ./scripts/watchdog.sh "$$" "${TMPDIR:-/tmp}" </dev/null)
-read -r private <&"$from_watchdog" || true
+IFS= read -r -d '' private <&"$from_watchdog" || private=
 exec {from_watchdog}<&-
 if [ -z "$private" ] || ! [ -d "$private" ]; then
   echo "run.sh: could not make a private folder in ${TMPDIR:-/tmp}" >&2
@@ -177,10 +224,10 @@ if [ -z "$private" ] || ! [ -d "$private" ]; then
 fi
 # Each screenshot is taken in a folder of the run's own beside the picture, then renamed over
 # it: two runs never share the name, and nobody can plant a link at it beforehand. Its name is
-# on the list before the folder exists.
-shot_tmp=$(mktemp -u "$(dirname "$shot")/.$(basename "$shot").XXXXXXXXXX")
-echo "path $shot_tmp" >>"$private/children"
-if ! mkdir -m 700 "$shot_tmp"; then
+# on the list before the folder exists, and the folder itself (its inode) once it does.
+shot_tmp=$(mktemp -u "$shot_dir/.${shot##*/}.XXXXXXXXXX")
+if ! watchdog_will_make "$private/children" "$shot_tmp" || ! mkdir -m 700 -- "$shot_tmp" ||
+  ! watchdog_made "$private/children" "$shot_tmp"; then
   echo "run.sh: could not make a folder for the screenshots beside $shot" >&2
   exit 1
 fi
@@ -205,7 +252,7 @@ fi
 (cd "$caller_dir" && child_exec "$bin" "$@") &
 viewer=$!
 echo "run.sh: the viewer runs on the virtual display $DISPLAY"
-echo "run.sh: screenshot of the whole screen, every 3 s: $shot"
+echo "run.sh: screenshot of the whole screen, every $interval s: $shot"
 
 if [ "$web" -eq 1 ]; then
   if ! web_is_loopback "$listen"; then
@@ -224,13 +271,23 @@ if [ "$web" -eq 1 ]; then
   fi
 fi
 
+# Whether the viewer's "Front" window is on the screen. Asked after a screenshot: a window seen
+# then was there while it was taken, as closed windows never come back.
+viewer_shown() {
+  timeout --foreground -k 5 5 xwininfo -name Front 2>/dev/null | grep -q 'Map State: IsViewable'
+}
 while kill -0 "$viewer" 2>/dev/null; do
-  sleep 3
+  sleep "$interval"
   # Readable by the user alone, like the screen it shows. Should run.sh be killed outright,
   # import ends with it (parent-death signal) and the watchdog removes what it wrote. A
-  # screenshot that fails is skipped: the next one may work, and the viewer goes on.
-  if (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp/screen.png") 2>/dev/null; then
+  # screenshot that fails is skipped: the next one may work, and the viewer goes on. One taken
+  # without the viewer's windows (it has ended, or not yet opened them) replaces nothing: the
+  # picture kept once the viewer has ended is the last that showed it.
+  if (umask 077 && exec setpriv --pdeathsig TERM import -window root "$shot_tmp/screen.png") 2>/dev/null &&
+    viewer_shown; then
     mv -fT "$shot_tmp/screen.png" "$shot" 2>/dev/null || rm -f "$shot_tmp/screen.png"
+  else
+    rm -f "$shot_tmp/screen.png"
   fi
 done
 status=0

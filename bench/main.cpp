@@ -165,6 +165,15 @@ double median_round_ratio(const ModeSamples& real, const ModeSamples& other) {
   return median(r);
 }
 
+// One figure of the summary as "KEY=VALUE" with decimals places, or "KEY=skipped" for a part
+// the options left out: a zero there would read as a measurement.
+std::string summary_figure(const char* key, bool measured, double value, int decimals) {
+  if (!measured) return std::string(key) + "=skipped";
+  char text[64];
+  std::snprintf(text, sizeof text, "%s=%.*f", key, decimals, value);
+  return text;
+}
+
 // The passes a profiler looks at; a function of its own so that callgrind can collect only here.
 __attribute__((noinline)) void profiled_passes(int count) {
   for (int i = 0; i < count; ++i) idle_pass();
@@ -335,8 +344,11 @@ int main(int argc, char** argv) {
                 " a still of the three views rendered in the film: median %.3f ms\n",
                 gltf_export_ms, export_bytes, film.render_median_ms);
   }
-  std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
-              startup_rss, o.settle, bench_rss);
+  if (startups.empty())
+    std::printf("peak resident memory: program skipped (--startups 0), this bench %.1f MB\n", bench_rss);
+  else
+    std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
+                startup_rss, o.settle, bench_rss);
   const double film_render_ratio = ratio(film.beside_render_median_ms, film.pass_median_ms);
   if (film.frames > 0)
     std::printf("snapshot film: %ld frames of three 400-pixel views, %.3f ms a frame (mean): rendering %.3f,"
@@ -345,15 +357,29 @@ int main(int argc, char** argv) {
                 film.frames, film.render_ms + film.encode_ms, film.render_ms, film.encode_ms,
                 film.render_median_ms, ratio(film.render_median_ms, pass_ms), film.beside_render_median_ms,
                 film_render_ratio, film.pass_median_ms);
-  std::printf("pass_ms=%.3f floor_ratio=%.3f cached_ratio=%.3f panel_share=%.4f startup_ms=%.1f "
-              "peak_rss_mb=%.1f film_frame_ms=%.3f film_render_ms=%.3f film_encode_ms=%.3f "
-              "film_render_ratio=%.3f snapshot_startup_ms=%.1f gltf_ms=%.1f gltf_bytes=%ju gltf_still_ratio=%.3f "
-              "gltf_export_ms=%.3f lit_ratio=%.3f outline_ratio=%.3f",
-              pass_ms, floor_ratio, cached_ratio, panel_share, median(startup_ms),
-              startups.empty() ? bench_rss : startup_rss, film.render_ms + film.encode_ms, film.render_ms,
-              film.encode_ms, film_render_ratio, snapshot_ms.empty() ? 0.0 : median(snapshot_ms),
-              snapshot.gltf_ms.empty() ? 0.0 : gltf_ms, snapshot.gltf_bytes, gltf_ratio, gltf_export_ms, lit_ratio,
-              outline_ratio);
+  // The summary: every key always, in this order; a part left out says "skipped". peak_rss_mb
+  // is this bench's own without start-ups to measure the program's.
+  const bool ran_film = film.frames > 0, ran_snapshots = !snapshot_ms.empty();
+  const std::vector<std::string> figures = {
+      summary_figure("pass_ms", true, pass_ms, 3),
+      summary_figure("floor_ratio", true, floor_ratio, 3),
+      summary_figure("cached_ratio", true, cached_ratio, 3),
+      summary_figure("panel_share", true, panel_share, 4),
+      summary_figure("startup_ms", !startups.empty(), median(startup_ms), 1),
+      summary_figure("peak_rss_mb", true, startups.empty() ? bench_rss : startup_rss, 1),
+      summary_figure("film_frame_ms", ran_film, film.render_ms + film.encode_ms, 3),
+      summary_figure("film_render_ms", ran_film, film.render_ms, 3),
+      summary_figure("film_encode_ms", ran_film, film.encode_ms, 3),
+      summary_figure("film_render_ratio", ran_film, film_render_ratio, 3),
+      summary_figure("snapshot_startup_ms", ran_snapshots, median(snapshot_ms), 1),
+      summary_figure("gltf_ms", ran_snapshots, gltf_ms, 1),
+      summary_figure("gltf_bytes", ran_snapshots, static_cast<double>(snapshot.gltf_bytes), 0),
+      summary_figure("gltf_still_ratio", ran_snapshots, gltf_ratio, 3),
+      summary_figure("gltf_export_ms", o.snapshots > 0, gltf_export_ms, 3),
+      summary_figure("lit_ratio", true, lit_ratio, 3),
+      summary_figure("outline_ratio", true, outline_ratio, 3),
+  };
+  for (size_t i = 0; i < figures.size(); ++i) std::printf("%s%s", i ? " " : "", figures[i].c_str());
   // Only with --snapshot-before, so the summary keeps its fields otherwise.
   if (!snapshot_before_ms.empty()) std::printf(" snapshot_startup_before_ms=%.1f", median(snapshot_before_ms));
   std::printf("\n");

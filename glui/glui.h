@@ -13,8 +13,12 @@
 //      button, separator. Created with new, handed to a parent (the GLUI or a rollout), never destroyed.
 //  [X] Live variables: written on every user change; sync_live() shows values changed by the program.
 //  [X] The panel window sizes itself to its contents and follows rollouts opening and closing.
-//  [X] Input (GLUT's callbacks' terms) is queued and fed to Dear ImGui one state change per frame, so a press and a release
-//      that arrive between two frames still click.
+//  [X] Input (in GLUT's callbacks' terms) is queued and fed to Dear ImGui one state change per
+//      frame, so a press and a release that arrive between two frames still click.
+//  [X] Libraries: the control tree (teaparty_glui_tree: the classes below, their values, limits,
+//      labels, tooltips and callbacks) links no window system and no Dear ImGui; glui draws it
+//      and takes its input; glui_freeglut is the desktop's window system. A panel's private
+//      state is in glui/glui_internal.h.
 //  [X] Headless use (no display, no GLUT): frames driven by synthetic input, for tests.
 //  [X] Detached panels: the control tree built by the same calls with no window, no Dear ImGui
 //      context and no font, its controls never writing their live variables, to be read.
@@ -489,7 +493,7 @@ class GLUI : public GLUI_Node, private GLUI_Internals {
   // the process.
   ~GLUI() override;
   // Makes every control show its live variable's current value: when something differs from what
-  // the panel last drew, asks for a panel redraw (glutPostWindowRedisplay, at most about every
+  // the panel last drew, asks for a panel redraw (a redisplay of its window, at most about every
   // redraw_interval() seconds; the idle work posts a deferred one). Never changes the current
   // GLUT window or GL context, so a view window's display callback may call it.
   void sync_live();

@@ -54,8 +54,14 @@ void windowinit() {
 
 // Reshape callback: viewport over the whole window, an orthographic volume whose shorter side
 // spans 10 units, and a fresh identity model-view. A window without area keeps its previous
-// projection and model-view (nothing is drawn into it anyway).
+// projection and model-view (nothing is drawn into it anyway). A window made larger than the
+// renderer's viewport (from outside: a window manager, xdotool) is given back the largest size
+// it draws whole, in the window and in Ctrl+P's picture; the reshape that follows sets it up.
 void myReshape(int w, int h) {
+  GLint most[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+  if (const std::optional<WindowSize> fit = size_within_viewport(w, h, most[0], most[1]))
+    glutReshapeWindow(fit->width, fit->height);
   glViewport(0, 0, w, h);
   const std::optional<OrthoBounds> b = ortho_bounds(w, h);
   if (!b) return;

@@ -24,7 +24,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-runs=2000 frames=3000 jobs=1 mode=both first_seed= seeds=() coverage=0
+runs=2000 frames=3000 jobs=1 mode=both first_seed='' seeds=() coverage=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --frames) frames=$2; shift 2 ;;
@@ -58,6 +58,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz_many.XXXXXX")
 
 . "$root/scripts/xvfb.sh"
 XVFB_PID=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   [ -n "${XVFB_PID:-}" ] && stop_xvfb
   rm -rf "$work"

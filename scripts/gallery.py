@@ -24,7 +24,7 @@ from pathlib import Path
 from teaparty_driving import Failure, paths
 from teaparty_driving.display import Display
 from teaparty_driving.panel import Panel
-from teaparty_driving.pictures import replace_if_changed, wait_still
+from teaparty_driving.pictures import replace_if_changed, replaced_line, wait_still
 from teaparty_driving.program import Teaparty
 from teaparty_driving.user_input import move
 from teaparty_driving.waiting import eventually
@@ -138,7 +138,7 @@ def main(names):
     with tempfile.TemporaryDirectory(prefix="teaparty-gallery.") as work:
         work = Path(work)
         def report(path, changed):
-            print(f"{path}{'' if changed else ': the same pixels, kept as it was'}")
+            print(replaced_line(path, changed))
         try:
             for name in SCENES:
                 if name in wanted:

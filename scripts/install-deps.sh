@@ -44,6 +44,8 @@ test_packages=(
   # the glTF files checked by tools we did not write: F3D renders them, Node runs Khronos'
   # validator (the npm packages themselves go into the build folder: scripts/npm-tools.sh)
   f3d nodejs
+  # every shell script of the project checked (tests/lint/check_shell_scripts.sh)
+  shellcheck
 )
 
 group='test'

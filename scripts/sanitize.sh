@@ -3,7 +3,8 @@
 # leak checker) and UndefinedBehaviorSanitizer in build-asan, then runs every test through
 # ctest on a virtual display. Any report fails the test that caused it: UBSan does not
 # recover, ASan halts, and LeakSanitizer turns a leak into a non-zero exit status.
-# Usage: scripts/sanitize.sh [ctest arguments, e.g. -L gl or -R panel]
+# Usage: scripts/sanitize.sh [ctest arguments, e.g. -L gl or -R '[Pp]anel']: ctest matches -R
+# case-sensitively, so -R panel finds e2e.test_panel but not unit.PanelFuzz.*.
 # Env: SANITIZE_BUILD_DIR (default build-asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ root=$PWD
 dir=${SANITIZE_BUILD_DIR:-build-asan}
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 # -O1 keeps the instrumented build and its tests quick enough for CI; -g gives readable stacks.
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DTEAPARTY_WERROR="${TEAPARTY_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

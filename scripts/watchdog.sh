@@ -6,11 +6,9 @@
 # Run as a command: watchdog.sh PID FOLDER
 #   PID     the run's process; the watchdog acts once it has ended.
 #   FOLDER  where the run's private folder is made (mode 700, from mktemp -d). The watchdog makes
-#           it itself and prints its name on its standard output: so no moment exists in which
-#           the folder is there and nobody would remove it. In it is the list, "children", that
-#           the run appends to as it goes: "pid N TICKS" (a process it started and its start
-#           time, field 22 of /proc/N/stat, so that a pid since taken by another program is left
-#           alone) and "path P" (a file or folder to remove; the folder itself is the first).
+#           it itself and prints its name on its standard output, ended by a NUL: so no moment
+#           exists in which the folder is there and nobody would remove it. In it is the list,
+#           "children", that the run appends to as it goes (see "The list" below).
 # Start it in a session of its own (setsid), so that the signals of the run's terminal, Ctrl-C
 # and hang-up, do not end it with the run.
 #
@@ -18,10 +16,24 @@
 #   watchdog_known LIST  run in a child of the run before it execs its program: puts the
 #                        child's own pid on LIST, so that it never runs unknown to the watchdog;
 #                        fails when LIST is already swept (the child must then end).
-#   watchdog_sweep LIST  ends what LIST names, removes its paths, and closes it to newcomers:
-#                        what the watchdog does once the run is gone, and the run's own last word.
-# Both take LIST's lock (flock), so that a child is either on the list the sweep reads or
+#   watchdog_will_make LIST PATH  PATH is a folder the run is about to make with mkdir.
+#   watchdog_made LIST PATH       PATH is a file or folder the run has made.
+#   watchdog_sweep LIST  ends what LIST names, removes what the run made, and closes LIST to
+#                        newcomers: what the watchdog does once the run is gone, and the run's
+#                        own last word.
+# All take LIST's lock (flock), so that a child is either on the list the sweep reads or
 # learns that it came too late.
+#
+# The list: records of fields each ended by a NUL, the one byte no path can hold, so that a
+# path with a newline (a clone in "proj<newline>x", a TMPDIR of that kind) is read back whole
+# and never as a shorter path of the user's:
+#   pid N TICKS      a process the run started and its start time (field 22 of /proc/N/stat),
+#                    so that a pid since taken by another program is left alone;
+#   made DEV:INO P   a file or folder the run made, removed only while P is still that very
+#                    one (device and inode), never whatever has come to hold the name;
+#   pending P        a folder the run is about to make: should the run die before it says
+#                    "made", the sweep takes P away only if it is an empty folder (rmdir);
+#   closed           swept: nothing may join.
 # shellcheck shell=bash
 
 # Sets TICKS to field 22 of /proc/PID/stat, the process's start time; empty when there is no
@@ -42,6 +54,7 @@ start_ticks() {
 # The pids of PID's descendants, deepest last, from the parent links in /proc.
 watchdog_descendants() {
   local pid s line rest
+  # shellcheck disable=SC2013 # each line is one pid, a word
   for pid in $(awk -v p="$1" '$1 == p { print $2 }' <(
     for s in /proc/[0-9]*/stat; do
       read -r line <"$s" 2>/dev/null || continue
@@ -56,38 +69,74 @@ watchdog_descendants() {
   done
 }
 
-watchdog_known() {
+# Reads LIST's records into WATCHDOG_PIDS ("N TICKS"), WATCHDOG_MADE ("DEV:INO" and P, in
+# pairs) and WATCHDOG_PENDING; fails when the list says closed. Builtins only: each child of
+# the run reads it once before its program starts.
+watchdog_read() {
+  local kind a b
+  WATCHDOG_PIDS=() WATCHDOG_MADE=() WATCHDOG_PENDING=()
+  while IFS= read -r -d '' kind; do
+    case "$kind" in
+      pid) if IFS= read -r -d '' a && IFS= read -r -d '' b; then WATCHDOG_PIDS+=("$a $b"); else break; fi ;;
+      made) if IFS= read -r -d '' a && IFS= read -r -d '' b; then WATCHDOG_MADE+=("$a" "$b"); else break; fi ;;
+      pending) IFS= read -r -d '' a || break
+        WATCHDOG_PENDING+=("$a") ;;
+      closed) return 1 ;;
+    esac
+  done <"$1"
+  return 0
+}
+
+# Appends one record, FIELD..., to LIST under its lock; fails when LIST is swept already.
+watchdog_note() {
   local list=$1 lock
+  shift
   # The folder gone: swept already. (The message of a failed open is of no use to anyone.)
   { exec {lock}>>"$list"; } 2>/dev/null || return 1
-  flock "$lock" || return 1
-  if ! [ -f "$list" ] || grep -qx closed "$list"; then
+  if ! flock "$lock" || ! [ -f "$list" ] || ! watchdog_read "$list"; then
     exec {lock}>&-
     return 1
   fi
-  start_ticks "$BASHPID"
-  echo "pid $BASHPID $TICKS" >&"$lock"
-  # Closed before the exec: the program would otherwise hold the lock for as long as it runs.
+  printf '%s\0' "$@" >&"$lock"
+  # Closed before the caller goes on: a program it execs would otherwise hold the lock for as
+  # long as it runs.
   exec {lock}>&-
 }
 
+watchdog_known() {
+  start_ticks "$BASHPID"
+  watchdog_note "$1" pid "$BASHPID" "$TICKS"
+}
+
+watchdog_will_make() {
+  watchdog_note "$1" pending "$2"
+}
+
+# Device and inode of PATH itself (a link is not followed), or nothing when there is none.
+watchdog_identity() {
+  stat -c '%d:%i' -- "$1" 2>/dev/null
+}
+
+watchdog_made() {
+  local id
+  id=$(watchdog_identity "$2") || return 1
+  watchdog_note "$1" made "$id" "$2"
+}
+
 watchdog_sweep() {
-  local list=$1 lock kind rest pid ticks alive path child
-  local -a pids=() paths=() all=()
+  local list=$1 lock entry pid ticks alive path child i
+  local -a pids=() all=()
   { exec {lock}>>"$list"; } 2>/dev/null || return 0
   flock "$lock"
+  WATCHDOG_PIDS=() WATCHDOG_MADE=() WATCHDOG_PENDING=()
   if [ -f "$list" ]; then
-    while read -r kind rest; do
-      case "$kind" in
-        pid)
-          read -r pid ticks <<<"$rest"
-          start_ticks "$pid"
-          [ -n "$ticks" ] && [ "$TICKS" = "$ticks" ] && pids+=("$pid")
-          ;;
-        path) paths+=("$rest") ;;
-      esac
-    done <"$list"
-    echo closed >&"$lock"
+    watchdog_read "$list" || true
+    for entry in "${WATCHDOG_PIDS[@]}"; do
+      read -r pid ticks <<<"$entry"
+      start_ticks "$pid"
+      [ -n "$ticks" ] && [ "$TICKS" = "$ticks" ] && pids+=("$pid")
+    done
+    printf 'closed\0' >&"$lock"
   fi
   exec {lock}>&-
 
@@ -107,7 +156,16 @@ watchdog_sweep() {
     done
     kill -KILL "${all[@]}" 2>/dev/null || true
   fi
-  for path in "${paths[@]}"; do rm -rf -- "$path"; done
+  # Last made, first removed: the private folder, which holds the list, was made first.
+  for ((i = ${#WATCHDOG_MADE[@]} - 2; i >= 0; i -= 2)); do
+    path=${WATCHDOG_MADE[i + 1]}
+    [ "$(watchdog_identity "$path")" != "${WATCHDOG_MADE[i]}" ] || rm -rf -- "$path"
+  done
+  # A name said "made" is settled above, whatever has come to hold it since.
+  for path in "${WATCHDOG_PENDING[@]}"; do
+    for ((i = 1; i < ${#WATCHDOG_MADE[@]}; i += 2)); do [ "${WATCHDOG_MADE[i]}" != "$path" ] || continue 2; done
+    rmdir -- "$path" 2>/dev/null || true
+  done
   rm -f -- "$list"
   return 0
 }
@@ -128,8 +186,9 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   private=$(mktemp -d "$2/teaparty-run.XXXXXX") || exit 1
   chmod 700 "$private"
   list=$private/children
-  printf 'path %s\n' "$private" >"$list"
-  echo "$private" 2>/dev/null
+  : >"$list"
+  watchdog_made "$list" "$private" || exit 1
+  printf '%s\0' "$private" 2>/dev/null
   exec >/dev/null 2>&1
   while start_ticks "$run" && [ "$TICKS" = "$run_ticks" ]; do sleep 0.5; done
   watchdog_sweep "$list"

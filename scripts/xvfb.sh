@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # xvfb.sh - sourced helpers that start and stop a private virtual X display.
 # shellcheck shell=bash
 # start_xvfb sets DISPLAY and XVFB_PID; stop_xvfb ends that server.
@@ -26,7 +27,7 @@ start_xvfb() {
   # -noreset: by default the server resets itself each time its last client leaves, and a
   # program started in that moment cannot open the display (tests start one program after
   # another on the same display: about one connection in fifty failed).
-  local attempt i n auth=()
+  local n auth=()
   if [ -n "${XVFB_DIR:-}" ]; then
     xvfb_make_cookie "$XVFB_DIR/xauthority" || return 1
     auth=(-auth "$XVFB_DIR/xauthority")
@@ -35,12 +36,12 @@ start_xvfb() {
   else
     XVFB_NUMFILE=$(mktemp "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
   fi
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     : >"$XVFB_NUMFILE"
     (xvfb_exec Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1400x1000x24}" ${XVFB_DPI:+-dpi "$XVFB_DPI"} \
       -nolisten tcp -noreset "${auth[@]}") 3>"$XVFB_NUMFILE" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
       n=$(tr -dc '0-9' <"$XVFB_NUMFILE")
       if [ -n "$n" ]; then
         # Trust the number only once a client gets through to our server on it: a display

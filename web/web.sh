@@ -36,6 +36,11 @@ WEB_DIR=
 WEB_PORT=
 WEB_URL=
 WEB_HOST=
+# This script's folder, where ended.js is, whatever folder the caller goes to later (not
+# through $(...), which would drop the newlines the folder's name may end in).
+WEB_SCRIPTS=${BASH_SOURCE[0]%/*}
+[ "$WEB_SCRIPTS" != "${BASH_SOURCE[0]}" ] || WEB_SCRIPTS=.
+[[ "$WEB_SCRIPTS" == /* ]] || WEB_SCRIPTS=$PWD/$WEB_SCRIPTS
 # How many ports after the first one start_web tries when they are taken.
 WEB_PORT_TRIES=20
 
@@ -76,6 +81,19 @@ web_wait_listening() {
   return 1
 }
 
+# Makes FOLDER the page's folder: noVNC's files (in NOVNC) by links, and its vnc.html with
+# ended.js (beside this script) loaded after noVNC's own scripts.
+web_page() {
+  local novnc=$1 folder=$2 entry
+  mkdir -m 700 -- "$folder" || return 1
+  for entry in "$novnc"/*; do
+    [ "${entry##*/}" = vnc.html ] || ln -s -- "$entry" "$folder/" || return 1
+  done
+  cp -- "$WEB_SCRIPTS/ended.js" "$folder/teaparty-ended.js" || return 1
+  sed 's|</head>|    <script src="teaparty-ended.js"></script>\n</head>|' "$novnc/vnc.html" >"$folder/vnc.html" &&
+    grep -q teaparty-ended.js "$folder/vnc.html"
+}
+
 start_web() {
   # Base 10 whatever the zeros in front: "07100" is port 7100, "0080" port 80.
   local listen=${WEB_LISTEN:-127.0.0.1} port=$((10#${WEB_PORT_FIRST:-6080})) secret host bind last
@@ -84,6 +102,9 @@ start_web() {
 
   WEB_DIR=$(mktemp -d "${WEB_TMPDIR:-${TMPDIR:-/tmp}}/teaparty-web.XXXXXX") || web_fail "no private folder" || return 1
   chmod 700 "$WEB_DIR"
+  # websockify's token file is read a line at a time and split at colons.
+  [[ "$WEB_DIR" != *[[:cntrl:]:]* ]] ||
+    web_fail "the private folder's path holds a colon or a control character, which websockify cannot read: $(printf %q "$WEB_DIR")" || return 1
   # Base64 of 18 random bytes: 24 characters, all of them safe in a URL once + and / are swapped.
   secret=$(head -c 18 /dev/urandom | base64 | tr '+/' '-_')
   [ ${#secret} -eq 24 ] || web_fail "could not make a password from /dev/urandom" || return 1
@@ -112,12 +133,16 @@ start_web() {
     web_fail "x11vnc did not start on $DISPLAY" || return 1
   fi
 
+  # The page served: noVNC's own, with web/ended.js added (what the page says once the run has
+  # ended), in a folder of the run's that links to the rest of noVNC's files.
+  web_page "$novnc" "$WEB_DIR/page" || web_fail "could not make the page's folder in $WEB_DIR" || return 1
+
   bind=$listen
   [[ "$bind" == *:* && "$bind" != \[* ]] && bind="[$bind]"
   last=$((port + WEB_PORT_TRIES - 1))
   while [ "$port" -le "$last" ]; do
     if ! ss -Hltn "sport = :$port" 2>/dev/null | grep -q .; then
-      (umask 077 && web_exec websockify --web "$novnc" --token-plugin TokenFile \
+      (umask 077 && web_exec websockify --web "$WEB_DIR/page" --token-plugin TokenFile \
         --token-source "$WEB_DIR/tokens" "$bind:$port" </dev/null >"$WEB_DIR/websockify.log" 2>&1) &
       WEB_WEBSOCKIFY_PID=$!
       web_wait_listening "$WEB_WEBSOCKIFY_PID" 20 "$port" && break

@@ -33,6 +33,14 @@ return {
 };
 """ % CANVAS
 
+# The note the page shows once the run has ended (web/ended.js), when it is visible; what the
+# page shows to a reader otherwise.
+ENDED_JS = """
+const note = document.getElementById('teaparty_ended');
+return note && note.getClientRects().length > 0 ? note.innerText : '';
+"""
+SHOWN_JS = "return document.body ? document.body.innerText : '';"
+
 
 class Browser:
     """Headless Chromium while the object is open: `with Browser(env=...) as page: ...`. env is
@@ -97,6 +105,16 @@ class Browser:
                 raise Failure("the page connected with a link it must refuse")
             return s["done"] and text in s["status"] and s["status"]
         return self._wait(refused, limit, f'the page did not end its attempt with "{text}"')
+
+    def wait_ended(self, limit):
+        """Waits until the page says that the run it showed has ended; returns what it says."""
+        said = {}
+
+        def ended():
+            said["text"] = self.driver.execute_script(ENDED_JS)
+            return said["text"]
+        return eventually(ended, limit, lambda: "the page does not say that teaparty has ended (it shows: "
+                          f'"{self.driver.execute_script(SHOWN_JS)[:300]}")')
 
     def wait_disconnected(self, limit):
         """Waits until the page no longer shows the remote screen; returns its status line."""

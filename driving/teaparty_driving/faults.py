@@ -1,4 +1,4 @@
-"""Faults at the renames that put files into place (tests/rename_faults.cpp, built as a library
+"""Faults at the renames that put files into place (tests/helpers/rename_faults.cpp, built as a library
 the programs preload), so that a test reaches every way a save can fail after its checks."""
 import os
 import subprocess
@@ -15,9 +15,9 @@ class RenameFaults:
         self.log = folder / "renames"
         self._said = 0
         built = subprocess.run(["c++", "-shared", "-fPIC", "-O1", "-o", self.library,
-                                paths.SOURCE_DIR / "tests" / "rename_faults.cpp", "-ldl"],
+                                paths.SOURCE_DIR / "tests" / "helpers" / "rename_faults.cpp", "-ldl"],
                                capture_output=True, text=True, timeout=300)
-        assert built.returncode == 0, f"could not build tests/rename_faults.cpp: {built.stderr}"
+        assert built.returncode == 0, f"could not build tests/helpers/rename_faults.cpp: {built.stderr}"
         self.say("")
 
     def env(self, under=None, base=None):

@@ -120,3 +120,8 @@ def replace_if_changed(new, final):
         return False
     shutil.move(str(new), str(final))
     return True
+
+
+def replaced_line(final, changed):
+    """What the picture scripts print for each picture replace_if_changed was given."""
+    return f"{final}{'' if changed else ': the same pixels, kept as it was'}"

@@ -10,15 +10,18 @@ from .waiting import Failure, eventually
 
 class Program:
     """One started program. Its output (stdout and stderr together) goes to log; end() says
-    how it ended; stop() ends it if it still runs (called by the fixtures at the end of a test)."""
+    how it ended; stop() ends it if it still runs (called by the fixtures at the end of a test).
+    Its standard input is empty unless stdin (a file object or descriptor) is given; pass_fds
+    are further descriptors it inherits."""
 
-    def __init__(self, argv, log, env=None, name=None, cwd=None):
+    def __init__(self, argv, log, env=None, name=None, cwd=None, stdin=None, pass_fds=()):
         self.argv = [str(a) for a in argv]
         self.name = name or Path(self.argv[0]).name
         self.log = Path(log)
         self._log_file = open(self.log, "wb")
         self.process = subprocess.Popen(self.argv, stdout=self._log_file, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL, env=env, cwd=cwd)
+                                        stdin=subprocess.DEVNULL if stdin is None else stdin,
+                                        pass_fds=pass_fds, env=env, cwd=cwd)
         self.pid = self.process.pid
 
     def running(self):

@@ -22,6 +22,8 @@ from .waiting import Failure, eventually
 # Where run.sh keeps its password folder and its private folder (mktemp templates in run.sh
 # and web/web.sh): only folders named so are removed by the clean-up.
 PRIVATE_FOLDERS = ("teaparty-web.", "teaparty-run.")
+# Seconds between run.sh's screenshots in the tests (TEAPARTY_SCREENSHOT_INTERVAL).
+SCREENSHOT_INTERVAL = "1"
 
 
 def new_tag(what):
@@ -117,9 +119,10 @@ class RunSh(Teaparty):
     cwd (default: the clone's folder). The
     viewer it runs writes its panel layout to layout_file (GLUI_LAYOUT_FILE passes through
     run.sh), so Panel works on a run as on a Teaparty. Output shown in failure messages has the
-    password masked; raw_output() is the output as printed."""
+    password masked; raw_output() is the output as printed. script: another copy of run.sh (a
+    clone elsewhere) instead of this clone's. stdin and pass_fds as for Program."""
 
-    def __init__(self, work, options=(), tag=None, env=None, cwd=None):
+    def __init__(self, work, options=(), tag=None, env=None, cwd=None, script=None, stdin=None, pass_fds=()):
         work = Path(work)
         self.tag = tag or new_tag("run")
         # Tags of processes started for the run's test (a browser), ended with the run by stop().
@@ -130,12 +133,16 @@ class RunSh(Teaparty):
         run_env = dict(os.environ)
         for name in ("DISPLAY", "XAUTHORITY", "LD_PRELOAD"):
             run_env.pop(name, None)
-        run_env.update(TEAPARTY_TEST_TAG=self.tag, GLUI_LAYOUT_FILE=str(self.layout_file))
+        # A screenshot a second: the tests wait for one after the windows appear, and for a
+        # dozen in a row, not for run.sh's 3 s each.
+        run_env.update(TEAPARTY_TEST_TAG=self.tag, GLUI_LAYOUT_FILE=str(self.layout_file),
+                       TEAPARTY_SCREENSHOT_INTERVAL=SCREENSHOT_INTERVAL)
         run_env.update(env or {})
         # setsid: a session, and so a process group, of run.sh's own; it runs as run.sh itself
         # (a child of ours is no group leader, so setsid needs no fork).
-        Program.__init__(self, ["setsid", paths.SOURCE_DIR / "run.sh", *options], work / "run.log",
-                         env=run_env, name="run.sh", cwd=cwd or paths.SOURCE_DIR)
+        Program.__init__(self, ["setsid", script or paths.SOURCE_DIR / "run.sh", *options], work / "run.log",
+                         env=run_env, name="run.sh", cwd=cwd or paths.SOURCE_DIR, stdin=stdin,
+                         pass_fds=pass_fds)
 
     def raw_output(self):
         self._log_file.flush()

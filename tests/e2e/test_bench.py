@@ -53,6 +53,35 @@ def test_panel_share_is_a_fraction(summary):
     assert 0 <= summary["panel_share"] < 1, f"panel_share={summary['panel_share']} is not in [0, 1)"
 
 
+# the options that leave a part out | the summary's figures that part measures
+SKIPPED_PARTS = [
+    (["--startups", "0"], ["startup_ms"]),
+    (["--film-frames", "0"], ["film_frame_ms", "film_render_ms", "film_encode_ms", "film_render_ratio"]),
+    (["--snapshots", "0"], ["snapshot_startup_ms", "gltf_ms", "gltf_bytes", "gltf_still_ratio", "gltf_export_ms"]),
+]
+
+
+def test_a_part_left_out_says_skipped(display):
+    """Every part left out at once: its figures in the summary say "skipped" instead of a zero
+    that would read as a measurement, the others stay numbers, and the memory line does not
+    report the program's memory as 0 MB."""
+    args = [a for options, _ in SKIPPED_PARTS for a in options]
+    done = subprocess.run([paths.bench_bin(), "--rounds", "3", "--passes", "2", "--warmup", "5", *args],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=180)
+    assert done.returncode == 0, f"teaparty-bench {' '.join(args)} exited {done.returncode}:\n{done.stdout}"
+    last = done.stdout.rstrip("\n").split("\n")[-1]
+    figures = dict(pair.split("=") for pair in last.split())
+    assert list(figures) == list(FIGURES), f"the summary's keys changed: {last!r}"
+    skipped = {key for _, keys in SKIPPED_PARTS for key in keys}
+    for key, value in figures.items():
+        if key in skipped:
+            assert value == "skipped", f"{key}={value} for a part that was left out"
+        else:
+            assert re.fullmatch(NUMBER, value), f"{key}={value} is no number"
+    memory = [line for line in done.stdout.splitlines() if line.startswith("peak resident memory:")]
+    assert memory and "program 0.0 MB" not in memory[0] and "skipped" in memory[0], f"the memory line: {memory}"
+
+
 def test_replayed_frames_were_compared(bench):
     status, output = bench
     assert status == 0, f"teaparty-bench exited {status}:\n{output}"

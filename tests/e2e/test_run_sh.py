@@ -37,7 +37,7 @@ from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import differing_pixels
 from teaparty_driving.run_sh import RunSh, describe, listening, mode_and_owner, viewer_wrapper
 from teaparty_driving.waiting import Failure, eventually
-from teaparty_driving.windows import geometry, wait_window
+from teaparty_driving.windows import close_window, geometry, wait_window
 
 # Where the viewer puts each window; a window manager's frame may hold it up to 8 pixels
 # further right and 40 further down.
@@ -418,3 +418,123 @@ def test_viewer_runs_in_the_callers_folder(viewer, tools_env, work):
         assert re.search(r"^time = 13(\.0*)?$", saved[0].read_text(), re.M), \
             f"the saved scene does not hold the scene's time:\n{saved[0].read_text()}"
     assert sorted(p.name for p in paths.SOURCE_DIR.glob("teaparty-*")) == clone_before, "Ctrl+S saved into the clone"
+
+
+# how the scene reaches run.sh: its standard input, a pipe on another descriptor (as bash's
+# <(...) hands one), a named pipe
+STREAMS = ["stdin", "descriptor", "fifo"]
+
+
+@pytest.mark.parametrize("stream", STREAMS)
+def test_a_scene_given_as_a_stream_reaches_the_viewer(viewer, tools_env, work, stream):
+    """The viewer's command line is checked before anything starts, and the check reads the
+    scene too: a scene that can be read only once still reaches the viewer whole. A wrong line
+    in such a scene is still refused before anything starts."""
+    wrapper, _ = viewer
+    shot = work / "screen.png"
+    for text, refused in (("moving-sun = 0\ntime = 20\n", False), ("time = 99\n", True)):
+        read_end, write_end = os.pipe()
+        stdin, pass_fds, name = None, (), f"/dev/fd/{read_end}"
+        if stream == "stdin":
+            stdin, name = read_end, "/dev/stdin"
+        elif stream == "descriptor":
+            pass_fds = (read_end,)
+        else:
+            os.close(read_end)
+            read_end = None
+            fifo = work / "scene.fifo"
+            fifo.unlink(missing_ok=True)
+            os.mkfifo(fifo)
+            name = str(fifo)
+        try:
+            with RunSh(work, ("--no-web", "--", "--scene", name), env=run_env(wrapper, work, shot),
+                       stdin=stdin, pass_fds=pass_fds) as run:
+                if stream == "fifo":
+                    os.close(write_end)
+                    with open(fifo, "w") as writer:
+                        writer.write(text)
+                else:
+                    os.write(write_end, text.encode())
+                    os.close(write_end)
+                write_end = None
+                if refused:
+                    status = run.wait_exit(120)
+                    assert status == 2, f"run.sh -- --scene {name} with {text!r} ended with {status}" + run.output_tail()
+                    assert "time" in run.output() and "virtual display" not in run.output(), \
+                        f"a wrong scene on {name} was not refused before anything started:\n{run.output()}"
+                    continue
+                display = run.display()
+                auth = eventually(run.xauthority, 60, "the viewer was given no display cookie (XAUTHORITY)", program=run)
+                tools_env.setenv("DISPLAY", display)
+                tools_env.setenv("XAUTHORITY", auth)
+                Panel(run, limit=60).wait_shown("Time", "20.000", limit=60)
+        finally:
+            for fd in (read_end, write_end):
+                if fd is not None:
+                    try:
+                        os.close(fd)
+                    except OSError:
+                        pass
+
+
+# how the viewer is ended: Escape in a view, the panel's "Quit", a window closed as a window
+# manager's close button does
+VIEWER_ENDS = ["escape", "quit", "close"]
+
+
+@pytest.mark.parametrize("end", VIEWER_ENDS)
+def test_the_kept_screenshot_shows_the_viewer_after_it_ends(viewer, tools_env, work, end):
+    """The screenshot left once the viewer has ended is the last one that showed it, not one
+    taken of the empty screen after its windows closed."""
+    wrapper, _ = viewer
+    shot = work / "screen.png"
+    with RunSh(work, ("--no-web",), env=run_env(wrapper, work, shot)) as run:
+        display = run.display()
+        auth = eventually(run.xauthority, 60, "the viewer was given no display cookie (XAUTHORITY)", program=run)
+        tools_env.setenv("DISPLAY", display)
+        tools_env.setenv("XAUTHORITY", auth)
+        eventually(lambda: shot.exists(), 60, f"no screenshot at {shot}", program=run)
+        ids = expect_windows_on_screenshot(run, shot, work)
+        if end == "escape":
+            user_input.keys("Escape", window=ids["Front"])
+        elif end == "quit":
+            Panel(run, limit=30).click("Quit")
+        else:
+            close_window(ids["Side"])
+        status = run.wait_exit(30)
+        assert status == 0, f"run.sh ended with {status} after {end}" + run.output_tail()
+        x, y, w, h = PLACES["Front"][0], PLACES["Front"][1], 380, 380
+        with Image.open(shot) as picture:
+            percent = differs_from_bare(picture.convert("RGB"), x, y, w, h)
+        assert percent >= 10, \
+            f'the screenshot kept after {end} does not show "Front" ({percent}% differs from the bare screen)'
+
+
+@pytest.mark.parametrize("interval", ["0", "0.000", "abc", "1e3", "5000", "-1", "3 s"])
+def test_a_screenshot_interval_that_is_no_time_is_refused(viewer, work, interval):
+    """TEAPARTY_SCREENSHOT_INTERVAL is refused before anything starts unless it is seconds
+    from 0.001 to 3600: a zero would take screenshots without a pause for as long as the run
+    lasts."""
+    wrapper, _ = viewer
+    shot = work / "screen.png"
+    env = dict(run_env(wrapper, work, shot), TEAPARTY_SCREENSHOT_INTERVAL=interval)
+    with RunSh(work, ("--no-web",), env=env) as run:
+        status = run.wait_exit(60)
+        said = run.output()
+        assert status == 2 and said.startswith("run.sh: TEAPARTY_SCREENSHOT_INTERVAL needs seconds"), \
+            f"TEAPARTY_SCREENSHOT_INTERVAL={interval!r}: status {status}, said {said!r}"
+        run.expect_gone(f"TEAPARTY_SCREENSHOT_INTERVAL={interval!r}")
+        assert not leftovers(work, shot), f"left after a refused interval: {leftovers(work, shot)}"
+
+
+def test_help_fits_80_columns():
+    """run.sh --help, and its refusal of an unknown option (which prints the same text), each
+    line within 80 columns, every option of run.sh named."""
+    for args, status in ((("--help",), 0), (("--no-such-option",), 2)):
+        done = subprocess.run([paths.SOURCE_DIR / "run.sh", *args], capture_output=True, text=True, timeout=60)
+        text = done.stdout + done.stderr
+        assert done.returncode == status, f"run.sh {args[0]} ended with {done.returncode}: {text}"
+        wide = [line for line in text.splitlines() if len(line) > 80]
+        assert not wide, f"run.sh {args[0]} prints lines wider than 80 columns: {wide}"
+        for option in ("--no-web", "--listen", "--port", "TEAPARTY_BIN", "TEAPARTY_SCREENSHOT_INTERVAL"):
+            assert option in text, f"run.sh {args[0]} does not name {option}"

@@ -5,8 +5,9 @@ of the run is on loopback, and x11vnc has none at all; the password is on no com
 ps shows, and sits in a file only the user can read. A real browser (headless Chromium, driven
 by Selenium) opens the printed link, clears "Toggle Moving Sun" and clicks "Toggle Wireframe" on
 the panel as the page shows it: the panel shows the box set, the display's own views turn to
-outlines, and the page shows what the display shows; its screenshot is kept. "Rotate" flung
-through the page keeps the Perspective view turning there until a click stops it. A wrong password
+outlines, and the page shows what the display shows; its screenshot is kept when a check
+fails. "Rotate" flung through the page keeps the Perspective view turning there until a click
+stops it. A wrong password
 is refused, and so is a link right only in the first 8 characters, all that classic VNC
 authentication compares. Ctrl-C while the browser is connected: the page says it is
 disconnected, and nothing of the run is left: no process, no socket, no password folder.
@@ -24,7 +25,7 @@ import pytest
 from PIL import Image, ImageChops
 
 from teaparty_driving import paths
-from teaparty_driving.browser import Browser
+from teaparty_driving.browser import SHOWN_JS, Browser
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import near, pixel, share, window_picture
 from teaparty_driving.run_sh import RunSh, listening, local_address, mode_and_owner, new_tag, viewer_wrapper
@@ -233,8 +234,10 @@ def test_page_drives_the_viewer(served, page):
         # The pointer off the panel, taking the checkbox's tooltip with it, before the picture.
         page.move(canvas[0] - 20, canvas[1] - 20)
         panel.wait(lambda p: p.pointer()[0] == "-", "the panel still shows the pointer over a control")
-    finally:
+    except BaseException:
+        # What the page showed when a check failed; a run that passes leaves nothing behind.
         page.save_screenshot(shot)
+        raise
 
 
 def view_changed(before, after):
@@ -330,8 +333,34 @@ def test_ctrl_c_with_the_browser_connected_leaves_nothing(served, page):
     assert status == 130, f"run.sh ended with status {status} after Ctrl-C, expected 130"
     run.expect_gone("Ctrl-C")
     page.wait_disconnected(60)
+    expect_ended_note(page, "Ctrl-C")
     assert not folder.exists(), f"the password folder {folder} is left after Ctrl-C"
     run.expect_no_listener(served.port, "Ctrl-C")
+
+
+def expect_ended_note(page, what):
+    """The page says that teaparty has ended and how to start it again, in place of noVNC's
+    Connect button, which would lead nowhere."""
+    said = page.wait_ended(60)
+    assert "teaparty has ended" in said and "./run.sh" in said, f"after {what} the page says: {said!r}"
+    shown = page.driver.execute_script(SHOWN_JS)
+    assert "Connect" not in shown, f"after {what} the page still offers to connect: {shown[:300]!r}"
+
+
+def test_page_says_when_the_viewer_has_ended(tmp_path_factory, viewer, tools_env):
+    """"Quit" on the panel ends the viewer and with it the run: the page connected to it says
+    so, and how to start it again."""
+    run, link = start_run(tmp_path_factory.mktemp("ended"), viewer, tools_env)
+    tag = new_tag("run-web-ended")
+    run.extra_tags.append(tag)
+    with run, Browser(env=dict(os.environ, TEAPARTY_TEST_TAG=tag)) as page:
+        page.open(link)
+        page.wait_connected()
+        Panel(run, limit=30).click("Quit")
+        status = run.wait_exit(30)
+        assert status == 0, f"run.sh ended with status {status} after Quit" + run.output_tail()
+        page.wait_disconnected(60)
+        expect_ended_note(page, "Quit")
 
 
 # run.sh's options | the address websockify listens on ({port} filled in) | the first port it

@@ -13,7 +13,7 @@ import time
 from types import SimpleNamespace
 
 import pytest
-from PIL import Image
+from PIL import Image, ImageChops
 
 from teaparty_driving import paths, user_input, x11
 from teaparty_driving.gltf import read_gltf, scene_file_values
@@ -450,7 +450,7 @@ def test_a_hostile_folder_name_is_shown_escaped(start_teaparty, work):
 
 def test_ctrl_p_failing_at_each_rename_leaves_the_folder_as_it_was(start_teaparty, work, rename_faults):
     """Each rename of Ctrl+P (a file into the hidden folder, five times, then the folder into
-    place) fails in turn (tests/rename_faults.cpp preloaded): each time the note says so, and the
+    place) fails in turn (tests/helpers/rename_faults.cpp preloaded): each time the note says so, and the
     save folder holds what it held (an earlier save, a file of the user's), nothing new, not
     even hidden."""
     saves = work / "saves"
@@ -480,7 +480,7 @@ def snapshot_of(folder):
 
 def signalled_in_ctrl_p(start_teaparty, saves, rename_faults, sig):
     """A viewer saving into saves whose Ctrl+P is sent sig as it puts its second picture into
-    place (by the preloaded tests/rename_faults.cpp); returns the viewer and how it ended."""
+    place (by the preloaded tests/helpers/rename_faults.cpp); returns the viewer and how it ended."""
     program = start_teaparty("--moving-sun=0", "--save-dir", saves, env=rename_faults.env(saves))
     panel = Panel(program)
     rename_faults.say(f"signal 2 {int(sig)}")
@@ -592,28 +592,40 @@ def test_a_held_save_key_saves_once(start_teaparty, work):
     program.expect_running()
 
 
-def test_view_too_large_for_a_picture_gets_the_note_and_no_file(start_teaparty, work):
-    """A Front window made 27000 x 27000 from outside is past what the PNG encoder takes: the
-    note says so and nothing is written (the size is asked before the pixels are read, so the
-    viewer never holds them). Made small again, the views are saved."""
-    huge = work / "huge"
-    huge.mkdir()
-    program = start_teaparty("--moving-sun=0", "--time", "13", "--save-dir", huge)
+def content_centre(image, axis):
+    """Where along axis (0: x, 1: y) the middle of what differs from the picture's corner (the
+    sky) lies."""
+    box = ImageChops.difference(image, Image.new("RGB", image.size, image.getpixel((0, 0)))).getbbox()
+    assert box, "the picture shows nothing but sky"
+    return (box[axis] + box[axis + 2]) / 2
+
+
+# the size asked for from outside | the axis that passes the renderer's viewport limit
+TOO_LARGE = [((20000, 300), 0), ((300, 20000), 1)]
+
+
+@pytest.mark.parametrize("size, axis", TOO_LARGE, ids=["wide", "tall"])
+def test_view_larger_than_the_renderer_draws_is_made_smaller(start_teaparty, work, size, axis):
+    """A Front window made larger from outside than the renderer draws (llvmpipe: 16384 pixels
+    a side) is given back a size it draws whole: left at the asked size it showed the scene in
+    a 16384-pixel corner, off the window's middle, in the window and in its Ctrl+P picture.
+    The picture, read from the window's own pixels, is as large as the window and shows the
+    scene in its middle (the screen shows no more than its own 1400 x 1000 of the window)."""
+    kept = work / "kept"
+    kept.mkdir()
+    program = start_teaparty("--moving-sun=0", "--time", "13", "--save-dir", kept)
     panel = Panel(program)
     front = wait_window("Front", program)
-
-    def resized(width, height):
-        x11.run(["xdotool", "windowsize", front, width, height], what=f"Front made {width} x {height}")
-        eventually(lambda: geometry(front)[2:] == (width, height), 20,
-                   f"the Front window did not become {width} x {height}", program=program)
-
-    resized(27000, 27000)
-    said = refused_save(panel, "p", "Views not saved: ", huge)
-    assert said == ("Views not saved: front.png: 27000 x 27000 pixels is too large to encode as PNG "
-                    "(at most about 477 million pixels, e.g. 21845 x 21845)"), f"Ctrl+P said '{said}'"
-    program.expect_running()
-    resized(400, 400)
+    x11.run(["xdotool", "windowsize", front, *size], what=f"Front made {size[0]} x {size[1]}")
+    eventually(lambda: geometry(front)[3 - axis] == size[1 - axis] and geometry(front)[2 + axis] < size[axis], 20,
+               lambda: f"the Front window is {geometry(front)[2:]} after {size} was asked for", program=program)
+    shown = geometry(front)[2:]
     said = key_over_panel(panel, "p", "Views saved: ")
-    kept = said.removeprefix("Views saved: ").rstrip("/")
-    with Image.open(os.path.join(kept, "front.png")) as picture:
-        assert picture.size == (400, 400), f"front.png after the refusal is {picture.size}"
+    folder = said.removeprefix("Views saved: ").rstrip("/")
+    with Image.open(os.path.join(folder, "front.png")) as picture:
+        saved = picture.convert("RGB")
+    assert saved.size == tuple(shown), f"front.png is {saved.size}, the window {shown}"
+    middle = content_centre(saved, axis)
+    assert abs(middle - saved.size[axis] / 2) <= saved.size[axis] / 100, \
+        f"front.png ({saved.size[0]} x {saved.size[1]}) shows the scene around {middle:.0f}, off its middle"
+    program.expect_running()

@@ -190,7 +190,7 @@ def test_a_signal_after_the_last_frame(work, hold_library, start_program):
     assert not out.exists(), f"a signal after the last frame left: {out} {left[:10]}"
 
 
-# ---- Every rename of a multi-file write fails in turn (tests/rename_faults.cpp preloaded): each
+# ---- Every rename of a multi-file write fails in turn (tests/helpers/rename_faults.cpp preloaded): each
 # time the run says why (status 1), every file that stood at the final names is back as it was,
 # its mode included, and nothing new is left, not even hidden.
 
@@ -240,14 +240,19 @@ def limited_memory(kilobytes):
 def test_out_of_memory_is_a_message_and_takes_back_what_the_run_made(work):
     (work / "mine.txt").write_text("the user's\n")
     args = ["--size", 4096, "--out", work / "made" / "o", "--gltf", work / "made" / "g.glb"]
-    run = run_snapshot(*args, limit=300, preexec_fn=limited_memory(400000))
-    assert run.status == 1, f"under a 400 MB limit: {said(run)}"
-    assert "out of memory" in run.err and "terminate" not in run.err, f"under a 400 MB limit said: {run.err!r}"
-    assert entries(work) == ["mine.txt"], f"under a 400 MB limit left: {entries(work)}"
+    # The limit is one the tool's own buffers for a 4096-pixel picture do not fit in, while Mesa
+    # has the room to load its driver (under about 250 MB it cannot): between the two, Mesa's own
+    # allocations fail first, some of them without a way back (its framebuffer refused, or a
+    # crash inside the driver). 400 MB, this test's limit before, lands there now that the tool
+    # links no window system and holds less address space.
+    run = run_snapshot(*args, limit=300, preexec_fn=limited_memory(300000))
+    assert run.status == 1, f"under a 300 MB limit: {said(run)}"
+    assert "out of memory" in run.err and "terminate" not in run.err, f"under a 300 MB limit said: {run.err!r}"
+    assert entries(work) == ["mine.txt"], f"under a 300 MB limit left: {entries(work)}"
 
 
 # ---- A kill (SIGKILL: nothing can clean up) at each rename, on a file system without renameat2's
-# flags or hard links (tests/rename_faults.cpp preloaded): every output name holds a whole file,
+# flags or hard links (tests/helpers/rename_faults.cpp preloaded): every output name holds a whole file,
 # the old or the new, never nothing; the next run takes away the hidden temporaries the killed
 # one left, once they have lain a while, and nothing of the user's.
 

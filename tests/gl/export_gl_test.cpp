@@ -24,7 +24,7 @@
 #include "render/render.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

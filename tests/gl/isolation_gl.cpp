@@ -6,7 +6,7 @@
 
 #include "objects/graph.h"
 #include "scene/handles.h"
-#include "tests/isolation.h"
+#include "tests/helpers/isolation.h"
 
 namespace {
 void prepare() {

@@ -50,7 +50,7 @@ class SceneObjects : public testing::Test {
     gluQuadricDrawStyle(t, GLU_FILL);
     load_feedback_view(kViewport, kHalf);
   }
-  // The scene state goes back before the next test (tests/isolation.h); t's style is GL's.
+  // The scene state goes back before the next test (tests/helpers/isolation.h); t's style is GL's.
   void TearDown() override {
     gluQuadricDrawStyle(t, GLU_FILL);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));

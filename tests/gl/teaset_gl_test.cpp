@@ -55,7 +55,7 @@ class TeasetGl : public testing::Test {
     loadTeacupData(teacup_data);
     loadTeaspoonData(teaspoon_data);
   }
-  // The scene state goes back before the next test (tests/isolation.h).
+  // The scene state goes back before the next test (tests/helpers/isolation.h).
   void TearDown() override { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
 
   // The cup with the spoon as its child, as the traversal nests them; the spoon is section 1.

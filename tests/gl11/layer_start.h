@@ -14,7 +14,7 @@
 #include "objects/graph.h"
 #include "scene/handles.h"
 #include "tests/gl11/gles_context.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace gl11_test {
 

@@ -29,7 +29,7 @@
 #include "snapshot/offscreen_view.h"
 #include "tests/golden/compare.h"
 #include "tests/golden/scenes.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/gl/window/gl_window.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

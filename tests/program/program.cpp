@@ -1,8 +1,8 @@
 // program.cpp - the whole program, started once for this executable as main starts it (windows,
 // panel, idle handler), before the first test. Every test then starts from the state start-up
-// left: the scene globals, the nodes, the panel's rollouts (tests/isolation.h).
+// left: the scene globals, the nodes, the panel's rollouts (tests/helpers/isolation.h).
 #include "app/startup.h"
-#include "tests/isolation.h"
+#include "tests/helpers/isolation.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "snapshot/film.h"
 #include "snapshot/snapshot_options.h"
 #include "tests/gl/snapshot/snapshot_run.h"
-#include "tests/scene_state.h"
-#include "tests/snapshot_command_line.h"
+#include "tests/helpers/scene_state.h"
+#include "tests/helpers/snapshot_command_line.h"
 
 namespace {
 

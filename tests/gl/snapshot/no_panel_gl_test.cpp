@@ -12,8 +12,8 @@
 #include "scene/state.h"
 #include "snapshot/snapshot_options.h"
 #include "tests/gl/snapshot/snapshot_run.h"
-#include "tests/imgui_allocations.h"
-#include "tests/snapshot_command_line.h"
+#include "tests/helpers/imgui_allocations.h"
+#include "tests/helpers/snapshot_command_line.h"
 
 namespace {
 

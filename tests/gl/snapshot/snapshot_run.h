@@ -19,7 +19,7 @@
 #include "snapshot/offscreen_context.h"
 #include "snapshot/snapshot_options.h"
 #include "tests/golden/compare.h"
-#include "tests/snapshot_command_line.h"
+#include "tests/helpers/snapshot_command_line.h"
 
 // The program as the tool starts it, once per test process (each TEST is its own process).
 inline void ensure_snapshot_program() {

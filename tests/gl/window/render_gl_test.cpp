@@ -19,10 +19,10 @@
 #include "scene/handles.h"
 #include "scene/reset.h"
 #include "scene/state.h"
-#include "tests/day_cycle_table.h"
+#include "tests/helpers/day_cycle_table.h"
 #include "tests/gl/feedback.h"
 #include "tests/gl/window/gl_window.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ class SavingTest : public testing::Test {
     fs::remove_all(dir_);
   }
 
-  // What tests/rename_faults.cpp is to do from the next call on (words of their own each time,
+  // What tests/helpers/rename_faults.cpp is to do from the next call on (words of their own each time,
   // so that its count starts again even when they say the same).
   void faults(const std::string& words) { std::ofstream(control_) << words << "\n# " << ++said_; }
 

@@ -18,8 +18,8 @@
 #include "options/scene_options.h"
 #include "scene/state.h"
 #include "snapshot/snapshot_options.h"
-#include "tests/command_line_words.h"
-#include "tests/snapshot_command_line.h"
+#include "tests/helpers/command_line_words.h"
+#include "tests/helpers/snapshot_command_line.h"
 
 namespace {
 

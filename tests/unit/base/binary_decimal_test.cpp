@@ -19,7 +19,7 @@
 
 #include "base/binary_decimal.h"
 #include "base/decimal.h"
-#include "tests/decimal_cases.h"
+#include "tests/helpers/decimal_cases.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/decimal.h"
-#include "tests/decimal_cases.h"
+#include "tests/helpers/decimal_cases.h"
 
 // One number syntax for every option, with no blanks around a number; hex, nan and inf are not
 // numbers anywhere.

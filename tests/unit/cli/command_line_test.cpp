@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "tests/command_line_words.h"
+#include "tests/helpers/command_line_words.h"
 
 namespace {
 

@@ -166,7 +166,7 @@ TEST_F(PendingFilesTest, TheLongestNameIsWritten) {
   EXPECT_EQ(names(), std::vector<std::string>{name});
 }
 
-// Every rename of a commit of several files fails in turn (tests/rename_faults.cpp), old files
+// Every rename of a commit of several files fails in turn (tests/helpers/rename_faults.cpp), old files
 // at some of the final names: each time the commit says why, every file that stood there is
 // back as it was, with its permissions, and nothing new is left, not even hidden.
 TEST_F(PendingFilesTest, EveryFailedRenameOfACommitPutsEveryOldFileBack) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "glui/arcball.h"
-#include "tests/rotation_checks.h"
+#include "tests/helpers/rotation_checks.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "glui/glui.h"
 #include "glui/layout_report.h"
 #include "glui/glui_testing.h"
-#include "tests/rotation_checks.h"
+#include "tests/helpers/rotation_checks.h"
 
 using namespace glui_testing;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "glui/glui.h"
-#include "tests/imgui_allocations.h"
+#include "tests/helpers/imgui_allocations.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "glui/glui.h"
 #include "glui/value_math.h"
-#include "tests/decimal_cases.h"
+#include "tests/helpers/decimal_cases.h"
 
 // Typed numbers are decimal only, as the scene options' are (one grammar: parse_decimal), with
 // blanks around them allowed; a number beyond the float range is still a number, and becomes

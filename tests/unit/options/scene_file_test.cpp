@@ -16,7 +16,7 @@
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/state.h"
-#include "tests/rotation_checks.h"
+#include "tests/helpers/rotation_checks.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "panel/panel.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/imgui_allocations.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/imgui_allocations.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

@@ -46,7 +46,7 @@
 #include "render/render.h"
 #include "scene/handles.h"
 #include "scene/state.h"
-#include "tests/rotation_checks.h"
+#include "tests/helpers/rotation_checks.h"
 
 namespace {
 

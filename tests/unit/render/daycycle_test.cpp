@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "tests/day_cycle_table.h"
+#include "tests/helpers/day_cycle_table.h"
 
 namespace {
 

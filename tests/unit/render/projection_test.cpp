@@ -52,4 +52,28 @@ TEST(Ortho, WindowWithoutAreaHasNoBounds) {
   EXPECT_FALSE(ortho_bounds(0, 0).has_value());
 }
 
+TEST(ViewportLimit, OnlyASidePastTheLimitIsBroughtBack) {
+  const struct {
+    int w, h, max_w, max_h;
+    bool changed;
+    int width, height;
+  } cases[] = {
+      {400, 400, 16384, 16384, false, 0, 0},
+      {16384, 16384, 16384, 16384, false, 0, 0},  // the limit itself is drawn whole
+      {16385, 300, 16384, 16384, true, 16384, 300},
+      {300, 20000, 16384, 16384, true, 300, 16384},
+      {27000, 27000, 16384, 8192, true, 16384, 8192},
+      {27000, 27000, 0, 0, false, 0, 0},  // no limit reported: left alone
+      {0, 0, 16384, 16384, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " within " << c.max_w << " x " << c.max_h);
+    const std::optional<WindowSize> fit = size_within_viewport(c.w, c.h, c.max_w, c.max_h);
+    ASSERT_EQ(fit.has_value(), c.changed);
+    if (!fit) continue;
+    EXPECT_EQ(fit->width, c.width);
+    EXPECT_EQ(fit->height, c.height);
+  }
+}
+
 }  // namespace

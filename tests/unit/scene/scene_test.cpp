@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "scene/state.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "options/scene_options.h"
 #include "snapshot/film.h"
 #include "snapshot/snapshot_options.h"
-#include "tests/command_line_words.h"
-#include "tests/snapshot_command_line.h"
+#include "tests/helpers/command_line_words.h"
+#include "tests/helpers/snapshot_command_line.h"
 
 // The command line as a whole: a table of lines, each accepted or refused with a message.
 TEST(SnapshotCommandLine, TableOfLines) {

@@ -18,7 +18,7 @@
 #include "glui/glui_testing.h"
 #include "scene/handles.h"
 #include "scene/scene.h"
-#include "tests/scene_state.h"
+#include "tests/helpers/scene_state.h"
 
 class Isolation : public testing::EmptyTestEventListener {
  public:

@@ -7,7 +7,7 @@
 
 #include "options/scene_options.h"
 #include "snapshot/snapshot_options.h"
-#include "tests/command_line_words.h"
+#include "tests/helpers/command_line_words.h"
 
 // Parses words as the tool's command line (its program name is put before them) against the
 // scene's options.
