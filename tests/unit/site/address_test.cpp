@@ -13,7 +13,7 @@
 #include "scene/scene.h"
 #include "scene/state.h"
 #include "site/address.h"
-#include "tests/command_line_words.h"
+#include "tests/helpers/command_line_words.h"
 
 namespace {
 
