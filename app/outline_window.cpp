@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/x_watch.h"
 #include "glui/glui.h"
 #include "objects/graph.h"
 #include "objects/shapes.h"
@@ -356,6 +357,7 @@ void open_window() {
   glutPassiveMotionFunc(outline_motion);
   glutMotionFunc(outline_motion);
   glutEntryFunc(outline_entry);
+  watch_x_window(outline_id, "Scene Graph");
   if (previous != 0) glutSetWindow(previous);
 }
 

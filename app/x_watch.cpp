@@ -7,7 +7,8 @@
 //
 // GLUT does not report a window destroyed by someone else, and a window with nothing to redraw
 // makes no error either (without its panel the viewer went on, unusable). So a second X
-// connection of our own watches the four windows' structure events, read between frames.
+// connection of our own watches the windows' structure events, read between frames: the four,
+// and the "Scene Graph" window from whenever it opens.
 #include "app/x_watch.h"
 
 #include <GL/glut.h>
@@ -30,7 +31,7 @@ struct Watched {
   Window xid;
   const char* title;
 };
-Watched watched[4];
+Watched watched[5];  // the four, and the outline
 int watched_count = 0;
 Display* watcher = nullptr;  // the events of this connection are the guard's alone
 
@@ -91,11 +92,24 @@ Window x_window_of(int glut_id) {
 
 }  // namespace
 
+// Added to the list, and to the watching connection once it is open.
+void watch_x_window(int glut_id, const char* title) {
+  if (glut_id <= 0 || watched_count == static_cast<int>(sizeof watched / sizeof watched[0])) return;
+  const int current = glutGetWindow();
+  const Window xid = x_window_of(glut_id);
+  if (current > 0) glutSetWindow(current);
+  if (xid == 0) return;
+  watched[watched_count++] = {xid, title};
+  if (watcher) {
+    XSelectInput(watcher, xid, StructureNotifyMask);
+    XSync(watcher, False);
+  }
+}
+
 void watch_x_windows() {
   XSetErrorHandler(on_x_error);
   XSetIOErrorHandler(on_x_io_error);
 
-  const int current = glutGetWindow();
   const struct {
     int glut_id;
     const char* title;
@@ -103,13 +117,8 @@ void watch_x_windows() {
                  {window[SIDE_WINDOW], "Side"},
                  {window[PERSPECTIVE_WINDOW], "Perspective"},
                  {glui ? glui->get_glut_window_id() : 0, "Control"}};
-  for (const auto& w : windows) {
-    if (w.glut_id <= 0) continue;
-    const Window xid = x_window_of(w.glut_id);
-    if (xid != 0) watched[watched_count++] = {xid, w.title};
-  }
+  for (const auto& w : windows) watch_x_window(w.glut_id, w.title);
   Display* const display = glXGetCurrentDisplay();
-  if (current > 0) glutSetWindow(current);
   if (!display || watched_count == 0) return;
 
   watcher = XOpenDisplay(DisplayString(display));

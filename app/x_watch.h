@@ -6,3 +6,7 @@
 // any of those ends the program within a fraction of a second with one line on stderr and
 // status 1, and never waits on anything (a window the user closes still ends it with 0).
 void watch_x_windows();
+
+// Watches one more window as the four are watched (the "Scene Graph" window, which may open
+// before the guard is installed or any time after).
+void watch_x_window(int glut_id, const char* title);

@@ -93,12 +93,19 @@ const std::vector<std::string>& scene_routine_names() {
   return names;
 }
 
+std::string routine_named(const std::string& word) {
+#define TEAPARTY_NAMED(node) \
+  if (word == #node || word == routine_name(&node)) return routine_name(&node);
+  TEAPARTY_SCENE_NODES(TEAPARTY_NAMED)
+#undef TEAPARTY_NAMED
+  return "";
+}
+
 int walk_step_named(const std::vector<WalkStep>& steps, const std::string& name) {
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const std::string routine = routine_name(steps[i].node);
-    if (name == routine || name == routine + "_node" || (routine == "environment" && name == "env_node"))
-      return static_cast<int>(i);
-  }
+  const std::string routine = routine_named(name);
+  if (routine.empty()) return -1;
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (routine_name(steps[i].node) == routine) return static_cast<int>(i);
   return -1;
 }
 

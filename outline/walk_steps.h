@@ -35,8 +35,13 @@ const char* routine_drawing(void (*draw)());
 // walk's order as myinit wires it); known before the graph is wired, for reading an option.
 const std::vector<std::string>& scene_routine_names();
 
-// The step of the walk whose node draws with the routine named (as routine_name gives it, or
-// the node's own name, "teapot_node"); -1 for none.
+// The routine a user's word names: a routine's name as routine_name gives it ("teapot"), or a
+// node's own name as graph.h declares it ("teapot_node", "env_node"); "" for any other word.
+// Known before the graph is wired, for reading an option.
+std::string routine_named(const std::string& word);
+
+// The step of the walk whose node draws with the routine a word names (as routine_named reads
+// it); -1 for none.
 int walk_step_named(const std::vector<WalkStep>& steps, const std::string& name);
 
 // A node's row in the outline: "trunk: the trunk, a tapered cylinder".

@@ -271,11 +271,8 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "                    children draw, over the pictures or films; NODE is one of\n" +
                   node_list_lines(),
               output([&o](const std::string& value, std::string& error) {
-                for (const std::string& name : scene_routine_names())
-                  if (value == name || value == name + "_node" || (name == "environment" && value == "env_node")) {
-                    o.highlight = name;
-                    return true;
-                  }
+                o.highlight = routine_named(value);
+                if (!o.highlight.empty()) return true;
                 error = "--highlight: " + in_quotes(value) + " is not a node of the scene graph; the nodes are " +
                         listed(scene_routine_names());
                 return false;

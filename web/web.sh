@@ -43,6 +43,12 @@ WEB_SCRIPTS=${BASH_SOURCE[0]%/*}
 [[ "$WEB_SCRIPTS" == /* ]] || WEB_SCRIPTS=$PWD/$WEB_SCRIPTS
 # How many ports after the first one start_web tries when they are taken.
 WEB_PORT_TRIES=20
+# The page's pace and picture quality, together: x11vnc's milliseconds between looks at the
+# screen, and noVNC's JPEG quality (0 to 9) and zlib level (0 to 9) in the link. Measured with
+# scripts/bench_vnc.py: at least 30 pictures a second within 1 MB/s (docs/browser.md).
+WEB_X11VNC_WAIT=18
+WEB_QUALITY=1
+WEB_COMPRESSION=2
 
 web_fail() {
   echo "web.sh: $*" >&2
@@ -119,8 +125,12 @@ start_web() {
   # by default, on every address). Not -localhost: it turns away the Unix socket's clients too.
   # -forever -shared: the page can be reloaded, or opened in a second browser. The servers run
   # with umask 077, so that their sockets and logs are the user's alone.
+  # -defer 0 -wait $WEB_X11VNC_WAIT: the page asks for its next picture only once the last has
+  # come, and x11vnc's own pauses (20 ms before sending, 20 between looks at the screen) held it
+  # below 30 pictures a second while the viewer draws far more; see docs/browser.md.
   (umask 077 && web_exec x11vnc -display "$DISPLAY" -unixsock "$WEB_DIR/vnc.sock" -rfbport 0 -rfbportv6 -1 \
-    -noipv6 -passwdfile "$WEB_DIR/passwd" -forever -shared -o "$WEB_DIR/x11vnc.log" \
+    -noipv6 -passwdfile "$WEB_DIR/passwd" -forever -shared -defer 0 -wait "$WEB_X11VNC_WAIT" \
+    -o "$WEB_DIR/x11vnc.log" \
     </dev/null >/dev/null 2>&1) &
   WEB_X11VNC_PID=$!
   for _ in $(seq 1 200); do
@@ -165,7 +175,7 @@ start_web() {
     0.0.0.0 | :: | "[::]") host=$(hostname) ;;
     *) host=$bind ;;
   esac
-  WEB_URL="http://$host:$port/vnc.html?autoconnect=1&resize=scale#password=$secret&path=websockify?token=$secret"
+  WEB_URL="http://$host:$port/vnc.html?autoconnect=1&resize=scale&quality=$WEB_QUALITY&compression=$WEB_COMPRESSION#password=$secret&path=websockify?token=$secret"
 }
 
 stop_web() {

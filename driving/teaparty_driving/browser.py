@@ -121,6 +121,12 @@ class Browser:
         return self._wait(lambda s: not s["connected"] and (s["status"] or "(none)"), limit,
                           "the page still shows the screen")
 
+    def setting(self, name):
+        """What the page's settings panel shows for one of noVNC's settings (quality,
+        compression, ...): the value the page took from its link, or its own default."""
+        return self.driver.execute_script(
+            "const e = document.getElementById('noVNC_setting_' + arguments[0]); return e ? e.value : null;", name)
+
     def _viewport_point(self, x, y):
         """(x, y) of the remote screen as a point of the page, where the canvas shows it scaled."""
         fb_w, fb_h, left, top, css_w, css_h = self.state()["canvas"]

@@ -9,7 +9,8 @@ import re
 import pytest
 
 from teaparty_driving import paths, x11
-from teaparty_driving.windows import TITLES, close_window, wait_all_windows
+from teaparty_driving.user_input import keys
+from teaparty_driving.windows import TITLES, close_window, wait_all_windows, wait_window
 
 LOST = "the connection to the X display was lost"
 
@@ -32,6 +33,10 @@ def test_window_ends_the_viewer(start_teaparty, action, title, status, line):
     else:
         x11.run([paths.close_window_bin(), f"--{action}", window], limit=5,
                 what=f'{action} window "{title}"')
+    expect_ending(program, action, title, status, line)
+
+
+def expect_ending(program, action, title, status, line):
     program.expect_exit(status, 20)
     output = program.output()
     if line is None:
@@ -40,3 +45,25 @@ def test_window_ends_the_viewer(start_teaparty, action, title, status, line):
         one_line = output.count("\n") == 1 and output.endswith("\n")
         assert one_line and re.match(rf"teaparty: ({line})", output.rstrip("\n")), \
             f"after {action} of \"{title}\": not one line matching '{line}' but: {output[:600]!r}"
+
+
+# The "Scene Graph" window ends the viewer as the four do, whether it opened with the viewer or
+# later from a view (destroying it once left the viewer running with a dead window, to end on
+# the next redraw of it with an X error that named no window).
+OUTLINE_CASES = [("close", "--outline", 0, None), ("destroy", "--outline", 1, destroyed("Scene Graph")),
+                 ("destroy", "g", 1, destroyed("Scene Graph"))]
+
+
+@pytest.mark.parametrize("action, opened_by, status, line", OUTLINE_CASES,
+                         ids=[f"{a}-{o.strip('-')}" for a, o, _, _ in OUTLINE_CASES])
+def test_the_outline_window_ends_the_viewer(start_teaparty, action, opened_by, status, line):
+    program = start_teaparty(*([opened_by] if opened_by.startswith("--") else []))
+    views = wait_all_windows(program)
+    if not opened_by.startswith("--"):
+        keys(opened_by, window=views["Front"])
+    window = wait_window("Scene Graph", program)
+    if action == "close":
+        close_window(window)
+    else:
+        x11.run([paths.close_window_bin(), f"--{action}", window], limit=5, what=f"{action} the outline")
+    expect_ending(program, action, "Scene Graph", status, line)

@@ -2,7 +2,8 @@
 
 With the first port taken it serves on the next free one and says which. Every listening socket
 of the run is on loopback, and x11vnc has none at all; the password is on no command line that
-ps shows, and sits in a file only the user can read. A real browser (headless Chromium, driven
+ps shows, and sits in a file only the user can read. x11vnc runs at the pace chosen for the page,
+and the page takes the link's picture quality. A real browser (headless Chromium, driven
 by Selenium) opens the printed link, clears "Toggle Moving Sun" and clicks "Toggle Wireframe" on
 the panel as the page shows it: the panel shows the box set, the display's own views turn to
 outlines, and the page shows what the display shows; its screenshot is kept when a check
@@ -28,7 +29,8 @@ from teaparty_driving import paths
 from teaparty_driving.browser import SHOWN_JS, Browser
 from teaparty_driving.panel import Panel
 from teaparty_driving.pictures import near, pixel, share, window_picture
-from teaparty_driving.run_sh import RunSh, listening, local_address, mode_and_owner, new_tag, viewer_wrapper
+from teaparty_driving.run_sh import (RunSh, listening, local_address, mode_and_owner, new_tag, process_args,
+                                     viewer_wrapper)
 from teaparty_driving.waiting import Failure, eventually
 from teaparty_driving.windows import VIEW_TITLES, TITLES, geometry, wait_window
 
@@ -50,6 +52,11 @@ FLING_REACH = 20
 SPIN_LOOKS = 4
 STILL_SHARE = 0.002
 TURNING_SHARE = 0.01
+
+# How web.sh paces x11vnc and what the link asks of noVNC, so that the page shows at least 30
+# pictures a second within 1 MB/s (docs/browser.md; measured by scripts/bench_vnc.py).
+X11VNC_PACING = [("-defer", "0"), ("-wait", "18")]
+PAGE_SETTINGS = {"quality": "1", "compression": "2"}
 
 Served = namedtuple("Served", "run link display port secret held")
 
@@ -158,6 +165,20 @@ def test_password_only_in_a_private_file(served):
     assert mode_and_owner(passwords) == f"600 {uid}", "the password file: mode and owner"
     assert mode_and_owner(passwords.parent) == f"700 {uid}", "the password folder: mode and owner"
     assert passwords.read_text().splitlines()[0] == served.secret, "the password file does not hold the link's password"
+
+
+def test_pacing_and_quality_as_chosen(served, page):
+    """x11vnc runs with the pacing chosen for the page, and the page takes the link's quality
+    and compression (its settings panel shows them), not noVNC's own defaults."""
+    (x11vnc,) = served.run.named("x11vnc")
+    args = process_args(x11vnc)
+    pairs = list(zip(args, args[1:]))
+    missing = [p for p in X11VNC_PACING if p not in pairs]
+    assert not missing, f"x11vnc runs without {missing}: {' '.join(args[1:])}"
+    page.open(served.link)
+    page.wait_connected()
+    shown = {name: page.setting(name) for name in PAGE_SETTINGS}
+    assert shown == PAGE_SETTINGS, f"the page's settings are {shown}, the link should give {PAGE_SETTINGS}"
 
 
 def sky_shares(views):

@@ -166,8 +166,8 @@ TEST_F(Outline, StepKDrawsTheFirstKNodesAloneAndTheLastStepIsTheWholeScene) {
       drawn_steps = 0;
       const Picture sky = picture(view, stepped_walk);
       size_t not_sky = 0;
-      for (size_t p = 1; p < 400 * 400; ++p) not_sky += differs(sky, sky, 0) || sky[3 * p] != sky[0] ||
-                                                       sky[3 * p + 1] != sky[1] || sky[3 * p + 2] != sky[2];
+      for (size_t p = 1; p < 400 * 400; ++p)
+        not_sky += sky[3 * p] != sky[0] || sky[3 * p + 1] != sky[1] || sky[3 * p + 2] != sky[2];
       EXPECT_EQ(not_sky, 0u) << "step 0 is the sky alone";
       for (int k = 1; k <= 17; ++k) {
         SCOPED_TRACE("step " + std::to_string(k));

@@ -57,3 +57,23 @@ TEST(StopSignals, NotedWhileDeferredThenRaisedAsItEnds) {
     }
   }
 }
+
+// A second stop signal of another kind ends the program at once too (Ctrl-C, then run.sh's
+// SIGTERM): the deferral gives way to every stop signal after the first, not only its own.
+TEST(StopSignals, ASecondOfAnotherKindEndsAtOnceWhereAsked) {
+  const int pairs[][2] = {{SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}};
+  for (const auto& pair : pairs) {
+    const pid_t child = fork();
+    if (child == 0) {
+      StopSignalsDeferred deferred(true);
+      raise(pair[0]);
+      raise(pair[1]);
+      _exit(4);  // the second did not end it
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == pair[1])
+        << strsignal(pair[0]) << " then " << strsignal(pair[1]) << ": "
+        << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status)));
+  }
+}

@@ -86,8 +86,8 @@ TEST_F(SceneWalk, VisitsTheSeventeenNodesDepthFirstWithTheirRoutinesWords) {
     EXPECT_EQ(walk_step_named(steps, order[i]), i);
     EXPECT_EQ(walk_step_named(steps, std::string(order[i] == std::string("environment") ? "env" : order[i]) + "_node"), i);
   }
-  EXPECT_EQ(walk_step_named(steps, "teapt"), -1);
-  EXPECT_EQ(walk_step_named(steps, ""), -1);
+  for (const char* stranger : {"teapt", "", "environment_node", "env", "teacup_", "Teacup"})
+    EXPECT_EQ(walk_step_named(steps, stranger), -1) << stranger;
   treenode stranger{nothing, nullptr, nullptr};
   EXPECT_STREQ(routine_drawing(stranger.draw), "");
   EXPECT_EQ(outline_row(&stranger).rfind("node 0x", 0), 0u);

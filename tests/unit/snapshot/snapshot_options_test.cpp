@@ -88,6 +88,13 @@ TEST(SnapshotCommandLine, TableOfLines) {
        "--time is for pictures: a film's frames take their times from --from to --to; --from 14 starts the film at 14"},
       {{"--from", "6", "--to", "8", "--time=7.5"}, false, "--from 7.5 starts the film at 7.5"},
       {{"--time", "14", "--tile", "--view", "side"}, true, ""},
+      // A node by its routine's name or by its own (graph.h's), nothing in between.
+      {{"--highlight", "teacup"}, true, ""},
+      {{"--highlight", "teacup_node"}, true, ""},
+      {{"--highlight", "env_node"}, true, ""},
+      {{"--highlight", "environment_node"}, false, "'environment_node' is not a node of the scene graph"},
+      {{"--highlight", "Teacup"}, false, "'Teacup' is not a node of the scene graph"},
+      {{"--highlight="}, false, "'' is not a node of the scene graph"},
   };
   for (const auto& c : cases) {
     SnapshotOptions options;
