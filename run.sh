@@ -8,12 +8,14 @@
 # all of it and removes the private folder.
 usage() {
   cat <<'USAGE'
-Usage: ./run.sh [--no-web] [--listen ADDR] [--port N] [-- ARGUMENTS]
+Usage: ./run.sh [--no-web | --wasm] [--listen ADDR] [--port N] [-- ARGUMENTS]
   --no-web       without a display: screenshots only, no browser access
+  --wasm         the viewer built as a static web site (WebAssembly) and served;
+                 it then runs in the visitor's browser (docs/web.md)
   --listen ADDR  serve the browser page on ADDR instead of 127.0.0.1
                  (reachable from elsewhere, unencrypted: prefer an ssh tunnel)
-  --port N       first port to try for the browser page (default 6080; the next
-                 free one is used when it is taken)
+  --port N       first port to try for the browser page (default 6080, with
+                 --wasm 8000; the next free one is used when it is taken)
   -- ARGUMENTS   the rest goes to the viewer (--scene FILE, GLUT's -sync, ...)
 The viewer runs in the folder run.sh is started in: paths after -- and what
 Ctrl+S and Ctrl+P save are there. Its arguments are checked before anything
@@ -31,24 +33,35 @@ caller_dir=$PWD
 case "$0" in */*) cd -- "${0%/*}/" ;; esac
 
 web=1
+wasm=0
 listen=127.0.0.1
-first_port=6080
+first_port=
+port_given=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --) shift; break ;;
     --no-web) web=0 ;;
+    --wasm) wasm=1 ;;
     --listen) [ $# -ge 2 ] || { echo "run.sh: --listen needs an address" >&2; exit 2; }
       listen=$2; shift ;;
     --listen=*) listen=${1#--listen=} ;;
     --port) [ $# -ge 2 ] || { echo "run.sh: --port needs a number" >&2; exit 2; }
-      first_port=$2; shift ;;
-    --port=*) first_port=${1#--port=} ;;
+      first_port=$2; port_given=1; shift ;;
+    --port=*) first_port=${1#--port=}; port_given=1 ;;
     -h | --help) usage; exit 0 ;;
     *) echo "run.sh: unknown option $1 (arguments for the viewer go after --)" >&2; usage >&2; exit 2 ;;
   esac
   shift
 done
 [ -n "$listen" ] || { echo "run.sh: --listen needs an address" >&2; exit 2; }
+if [ "$wasm" -eq 1 ] && [ "$web" -eq 0 ]; then
+  echo "run.sh: --wasm serves a page; --no-web serves none" >&2
+  exit 2
+fi
+# The first port to try: the page's static server and the VNC page have defaults of their own.
+if [ "$port_given" -eq 0 ]; then
+  if [ "$wasm" -eq 1 ]; then first_port=8000; else first_port=6080; fi
+fi
 # Decimal whatever the zeros in front ("07100" is 7100, not octal); the digits counted before
 # any arithmetic, which would wrap a number too long for it.
 port_digits=${first_port#"${first_port%%[!0]*}"}
@@ -71,6 +84,17 @@ if ! [[ "$interval" =~ ^([0-9]{1,4}(\.[0-9]{0,3})?|\.[0-9]{1,3})$ ]] || ! [[ "$i
   [ "${interval%%.*}" -gt 3600 ] 2>/dev/null; then
   echo "run.sh: TEAPARTY_SCREENSHOT_INTERVAL needs seconds from 0.001 to 3600 (e.g. 3 or 0.5), not '$interval'" >&2
   exit 2
+fi
+
+if [ "$wasm" -eq 1 ]; then
+  # The page: built to WebAssembly, served as static files until Ctrl-C. The viewer's
+  # arguments become the link's address (its options are the page's).
+  [ $# -eq 0 ] || { echo "run.sh: --wasm takes no viewer arguments (the page reads them from its address)" >&2; exit 2; }
+  ./scripts/build-web.sh
+  case "$listen" in 127.* | localhost | ::1 | "[::1]") ;; *)
+    echo "run.sh: WARNING: serving the page on $listen, not only on this machine (plain HTTP)." >&2 ;;
+  esac
+  exec python3 scripts/serve_site.py build/web/www --listen "$listen" --port "$first_port"
 fi
 
 if [ -n "${TEAPARTY_BIN:-}" ]; then

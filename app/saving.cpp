@@ -3,26 +3,20 @@
 // says so.
 #include "app/saving.h"
 
-#include <GL/glut.h>
+#include "app/kept_files.h"
+
 #include <unistd.h>
 
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "base/paths.h"
 #include "base/quoted.h"
-#include "export/scene_export.h"
 #include "files/leftovers.h"
 #include "files/new_folder.h"
 #include "files/pending_files.h"
-#include "files/png_file.h"
 #include "files/stop_signals.h"
 #include "glui/glui.h"
-#include "options/scene_file.h"
-#include "options/scene_options.h"
-#include "render/render.h"
-#include "scene/handles.h"
 
 namespace {
 
@@ -31,15 +25,6 @@ constexpr double kFailureNoteSeconds = 12;  // a path and why it could not be wr
 
 GLUI* save_panel = nullptr;
 std::string save_folder;
-
-// "teaparty-20261216-142005" for the local time when.
-std::string dated_name(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char text[64];
-  std::strftime(text, sizeof text, "teaparty-%Y%m%d-%H%M%S", &local);
-  return text;
-}
 
 // name in dir as the viewer's notes show it: in the current folder without "./".
 std::string saved_in(const std::string& dir, const std::string& name) {
@@ -51,37 +36,6 @@ NewNames dated_names(const std::string& dir, const std::string& base, const std:
   return [dir, base, ending](int n) {
     return saved_in(dir, n == 1 ? base + ending : base + "-" + std::to_string(n) + ending);
   };
-}
-
-// The scene file of scene.
-std::vector<unsigned char> scene_bytes(const Scene& scene) {
-  const std::string text = scene_file_text(scene_options(), scene);
-  return std::vector<unsigned char>(text.begin(), text.end());
-}
-
-// One view's pixels, read from its back buffer between drawing the frame and showing it, so
-// they are the window's own whatever covers it on the screen.
-struct ViewPicture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;  // rows top to bottom
-};
-
-// False, with why in error, for a window too large for a picture: asked before its pixels are
-// read, which would take gigabytes for nothing.
-bool read_view(int view, ViewPicture& p, std::string& error) {
-  glutSetWindow(window[view]);
-  p.width = glutGet(GLUT_WINDOW_WIDTH);
-  p.height = glutGet(GLUT_WINDOW_HEIGHT);
-  error = png_size_refusal(p.width, p.height);
-  if (!error.empty()) return false;
-  render_view_frame(view, draw_scene_graph);
-  std::vector<unsigned char> rows(static_cast<size_t>(p.width) * p.height * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  glutSwapBuffers();  // and shown, as display would show it
-  rgb_top_down(rows.data(), p.width, p.height, 3, p.rgb);
-  return true;
 }
 
 void note(const std::string& text, double seconds = kNoteSeconds) {
@@ -129,31 +83,8 @@ bool save_scene_now(const std::string& save_dir, std::time_t when, std::string& 
 }
 
 bool save_pictures_now(const std::string& save_dir, std::time_t when, std::string& folder, std::string& error) {
-  // The scene and the pictures of the same moment: nothing runs between them.
-  // One scene for the file and the glTF: the pictures are read from what the windows drew of it.
-  const Scene shown_scene = Scene::capture();
-  const std::vector<unsigned char> scene = scene_bytes(shown_scene);
-  const int previous = glutGetWindow();
-  const char* const names[] = {"front.png", "side.png", "perspective.png"};
-  std::vector<unsigned char> pngs[3];
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) {
-    ViewPicture p;
-    if (!read_view(v, p, error) || !png_bytes(p.width, p.height, p.rgb, pngs[v], error)) {
-      error = std::string(names[v]) + ": " + error;
-      if (previous) glutSetWindow(previous);
-      return false;
-    }
-  }
-  // Read in the last view's context, with the view windows' GL state.
-  std::vector<unsigned char> gltf;
-  const bool exported = scene_gltf_bytes(scene_options(), shown_scene, "teaparty", GltfFormat::BINARY, gltf, error);
-  if (previous) glutSetWindow(previous);
-  if (!exported) return false;
   std::vector<SavedFile> files;
-  for (int v = FRONT_WINDOW; v <= PERSPECTIVE_WINDOW; ++v) files.push_back({names[v], std::move(pngs[v])});
-  files.push_back({"teaparty.scene", scene});
-  files.push_back({"teaparty.glb", gltf});
-  return save_folder_now(save_dir, when, files, folder, error);
+  return kept_view_files(files, error) && save_folder_now(save_dir, when, files, folder, error);
 }
 
 bool save_folder_now(const std::string& save_dir, std::time_t when, const std::vector<SavedFile>& files,

@@ -326,12 +326,15 @@ GltfAsset scene_asset(const std::vector<SceneOption>& options, const Scene& scen
   glGetIntegerv(GL_MATRIX_MODE, &mode);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glPushAttrib(GL_CURRENT_BIT);
+  // The walk sets colours as the routines do; the caller's current colour comes back after it
+  // (saved by hand: the web build's OpenGL 1.1 layer keeps no attribute stack).
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
   glLoadIdentity();
   Walker walker(asset, ambient);
   walker.walk(&env_node, Mat(), asset.roots);
   for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW}) add_camera(asset, view);
-  glPopAttrib();
+  glColor4fv(colour);
   glPopMatrix();
   glMatrixMode(mode);
 

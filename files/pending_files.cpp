@@ -116,14 +116,16 @@ void give_mode(int fd, const std::string& now_at, mode_t mode) {
 
 // rename that never replaces: EEXIST when anything stands at to. Where renameat2's
 // RENAME_NOREPLACE is refused (a file system or kernel without it, or a sandbox that blocks the
-// call), a file gets its new name as a second link and then loses the old one; where there are
+// call) or unknown (a C library without it: the web build's), a file gets its new name as a second link and then loses the old one; where there are
 // no hard links either, and for a folder, the name is first claimed by making an empty file or
 // folder there (which fails if anything stands there) and the rename replaces only that. The
 // claim is marked unfinished from its first moment: a kill before the rename leaves a name the
 // scene reader refuses and a later save takes away, never an empty file that reads as a scene.
 int rename_no_replace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP) return -1;
+#endif
   struct stat st;
   if (lstat(from, &st) != 0) return -1;
   const bool folder = S_ISDIR(st.st_mode);

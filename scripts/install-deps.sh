@@ -2,6 +2,8 @@
 # install-deps.sh - installs the Debian packages that teaparty needs, by group:
 #   install-deps.sh run [PACKAGE...]   building and running the viewer, on a display or on a
 #                                      virtual one served to a web browser (what ./run.sh needs)
+#   install-deps.sh web [PACKAGE...]   building the page: the viewer as WebAssembly, served as
+#                                      static files (what ./run.sh --wasm needs)
 #   install-deps.sh [test] [PACKAGE...] all of that and what only the tests use (what ./test.sh
 #                                      and the reliability scripts need; the default)
 # Extra packages for one script are named after the group: install-deps.sh test valgrind.
@@ -23,6 +25,15 @@ run_packages=(
   xvfb xauth openbox x11-utils imagemagick iproute2
   # the virtual display served to a web browser
   x11vnc websockify novnc
+)
+web_packages=(
+  cmake
+  # Emscripten compiles the same sources to WebAssembly; its optimiser needs Debian's acorn
+  emscripten node-acorn
+  # Dear ImGui's sources come from Debian's source package (scripts/imgui-sources.sh)
+  apt xz-utils debian-archive-keyring
+  # the site is served on loopback by Python's own static server
+  python3
 )
 test_packages=(
   xdotool
@@ -46,12 +57,15 @@ test_packages=(
 
 group='test'
 case "${1:-}" in
-  run | test) group=$1; shift ;;
+  run | web | test) group=$1; shift ;;
 esac
-packages=("${run_packages[@]}")
-[ "$group" = run ] || packages+=("${test_packages[@]}")
+case "$group" in
+  run) packages=("${run_packages[@]}") ;;
+  web) packages=("${web_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+esac
 # Debian packages npm apart from nodejs; a Node.js installed from elsewhere brings its own.
-[ "$group" = run ] || command -v npm >/dev/null 2>&1 || packages+=(npm)
+[ "$group" != test ] || command -v npm >/dev/null 2>&1 || packages+=(npm)
 packages+=("$@")
 
 missing=()

@@ -46,7 +46,7 @@ class Browser:
     """Headless Chromium while the object is open: `with Browser(env=...) as page: ...`. env is
     chromedriver's environment, which Chromium inherits (a tag to find them by)."""
 
-    def __init__(self, env=None, window_size=(1280, 900)):
+    def __init__(self, env=None, window_size=(1280, 900), extra_args=(), console=False):
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         # Headless: there is no screen. --no-sandbox only as root, where Chromium refuses to
@@ -54,6 +54,10 @@ class Browser:
         for arg in ("--headless=new", "--window-size=%d,%d" % window_size,
                     "--disable-dev-shm-usage", "--no-first-run"):
             options.add_argument(arg)
+        for arg in extra_args:
+            options.add_argument(arg)
+        if console:  # the page's console, for get_log("browser")
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         try:

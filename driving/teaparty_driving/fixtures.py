@@ -76,3 +76,21 @@ def start_program(work, programs):
 def rename_faults(tmp_path_factory):
     """Faults at the programs' renames (driving/teaparty_driving/faults.py), for the test file."""
     return RenameFaults(tmp_path_factory.mktemp("rename-faults"))
+
+
+@pytest.fixture(scope="module")
+def site():
+    """The page's site (build/web/www, or TEAPARTY_SITE) served on loopback for the test file:
+    its base address."""
+    from .site import served
+    with served() as base:
+        yield base
+
+
+@pytest.fixture(scope="module")
+def page(site):
+    """Headless Chromium with WebGL 2 for the test file (a SitePage); each test opens its link."""
+    from .site import SitePage
+    with SitePage() as browser:
+        browser.base = site
+        yield browser

@@ -1,7 +1,8 @@
 """What scripts/install-deps.sh asks apt for, by group, and what run.sh installs and builds.
 
 `run` is the viewer and its browser access, without the browser and the input tools only the
-tests use; `test` (the default) is all of it; the package lists come after apt-get update.
+tests use; `web` is the page's build alone (Emscripten), none of the desktop's; `test` (the
+default) is all of it; the package lists come after apt-get update.
 run.sh installs the run group; with TEAPARTY_BIN it runs that viewer with its arguments and
 installs and builds nothing.
 
@@ -18,6 +19,8 @@ from teaparty_driving import paths
 
 ONLY_TESTS = "chromium chromium-driver python3-selenium xdotool f3d nodejs".split()
 FOR_RUNNING = "xvfb xauth openbox x11-utils imagemagick iproute2 x11vnc websockify novnc freeglut3-dev cmake g++".split()
+FOR_WEB = "emscripten node-acorn xz-utils python3 cmake".split()
+DESKTOP_ONLY = "xvfb x11vnc novnc freeglut3-dev g++".split()
 
 STUB = """#!/usr/bin/env bash
 echo "{tool} $*" >>"{calls}"
@@ -55,13 +58,15 @@ def installed(calls):
 
 @pytest.mark.parametrize("argv, want, skip", [
     (["./scripts/install-deps.sh", "run"], FOR_RUNNING, ONLY_TESTS),
-    (["./scripts/install-deps.sh", "test"], FOR_RUNNING + ONLY_TESTS, []),
-    (["./scripts/install-deps.sh"], FOR_RUNNING + ONLY_TESTS, []),
+    (["./scripts/install-deps.sh", "web"], FOR_WEB, ONLY_TESTS + DESKTOP_ONLY),
+    (["./scripts/install-deps.sh", "test"], FOR_RUNNING + FOR_WEB + ONLY_TESTS, []),
+    (["./scripts/install-deps.sh"], FOR_RUNNING + FOR_WEB + ONLY_TESTS, []),
     (["./scripts/install-deps.sh", "test", "valgrind"], FOR_RUNNING + ONLY_TESTS + ["valgrind"], []),
     (["./scripts/install-deps.sh", "valgrind"], FOR_RUNNING + ONLY_TESTS + ["valgrind"], []),
     (["./run.sh", "--no-web"], FOR_RUNNING, ONLY_TESTS),
-], ids=["install-deps run", "install-deps test", "install-deps", "install-deps test valgrind",
-        "install-deps valgrind", "run.sh"])
+    (["./run.sh", "--wasm"], FOR_WEB, ONLY_TESTS + DESKTOP_ONLY),
+], ids=["install-deps run", "install-deps web", "install-deps test", "install-deps", "install-deps test valgrind",
+        "install-deps valgrind", "run.sh", "run.sh --wasm"])
 def test_installs_its_group(stubbed, argv, want, skip):
     """The command fails once apt cannot install; apt-get update came first, and the install
     asked for each of want and none of skip. run.sh then builds nothing."""

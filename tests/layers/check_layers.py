@@ -21,7 +21,10 @@ import sys
 # Headers whose declarations two libraries define: the toolkit's interface is one header, as
 # GLUI's is; its control tree defines the controls and the panels' tree, its drawing library the
 # panels' frames, input and windows. Including it uses whichever of them the includer links.
-SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"], "glui/glui_internal.h": ["teaparty_glui_tree", "glui"]}
+# The toolkit's window-system seam has one backend a platform: freeglut's, and the page's.
+SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"], "glui/glui_internal.h": ["teaparty_glui_tree", "glui"],
+                  "glui/window_system.h": ["glui_freeglut", "glui_page"]}
+
 
 def library_folders(root):
     """The folders the top CMakeLists.txt adds, in its order; tests/ is not checked here."""

@@ -1,0 +1,2 @@
+// glut.h - GLUT for the page: everything is in freeglut.h.
+#include <GL/freeglut.h>
