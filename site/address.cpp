@@ -17,7 +17,10 @@ AddressRead read_address_words(const std::vector<std::string>& words, SceneValue
     case CommandLineRead::READ:
       return AddressRead::READ;
     case CommandLineRead::HELP:
-      error = scene_options_help(scene_options());
+      error = line.help();
+      return AddressRead::HELP;
+    case CommandLineRead::VERSION:
+      error = version_line("teaparty");
       return AddressRead::HELP;
     case CommandLineRead::BAD:
       break;
