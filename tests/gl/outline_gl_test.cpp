@@ -14,11 +14,11 @@
 #include "gl_context.h"
 #include "objects/graph.h"
 #include "objects/shapes.h"
+#include "options/scene_options.h"
 #include "outline/walk_drawing.h"
 #include "outline/walk_steps.h"
 #include "render/render.h"
 #include "scene/state.h"
-#include "snapshot/offscreen_context.h"
 #include "snapshot/offscreen_view.h"
 
 namespace {
@@ -109,8 +109,10 @@ class Outline : public ::testing::Test {
  protected:
   void SetUp() override {
     ensure_gl_context();
-    std::string error;
-    ASSERT_TRUE(start_up_offscreen(error)) << error;
+    // As teaparty-snapshot starts, but with the quadrics and the graph the process made once
+    // (isolation_gl.cpp): making them again here would lose the ones made there.
+    view_gl_state();
+    start_up_scene(scene_options()).apply();
     steps = walk_steps(&env_node);
     ASSERT_EQ(steps.size(), 17u);
   }
