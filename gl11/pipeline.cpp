@@ -1,7 +1,8 @@
 // pipeline.cpp - the program, its uniforms and the vertex buffers. The lighting uniforms are
 // gathered into one block and sent only when they differ from what the program last got (a
-// frame has hundreds of draws and few changes of light or material); the matrices go with
-// every draw.
+// frame has hundreds of draws and few changes of light or material); the matrices only when a
+// stack's top moved. Streamed vertices go through the context's own vertex array and buffers,
+// cached meshes (mesh_cache.h) through theirs.
 #include "gl11/pipeline.h"
 
 #include <GLES3/gl3.h>
@@ -79,6 +80,8 @@ LightingBlock lighting_block(const Gl11Context& c) {
   return b;
 }
 
+bool same_bits(const Mat4& a, const Mat4& b) { return std::memcmp(a.data(), b.data(), sizeof(Mat4)) == 0; }
+
 unsigned compile(unsigned kind, const char* shade, const char* body) {
   const std::string source = std::string("#version 300 es\n#define SHADE ") + shade + "\n" + body;
   const char* text = source.c_str();
@@ -135,13 +138,10 @@ void make_objects(Objects& o) {
     o.uploaded[p].clear();
   }
   glGenVertexArrays(1, &o.vertex_array);
-  unsigned buffers[3];
-  glGenBuffers(3, buffers);
+  unsigned buffers[2];
+  glGenBuffers(2, buffers);
   o.points = buffers[0];
   o.normals = buffers[1];
-  o.elements = buffers[2];
-  glBindVertexArray(o.vertex_array);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o.elements);
   o.made = true;
 }
 
@@ -177,10 +177,16 @@ void use_program(Gl11Context& c) {
   glUseProgram(o.programs[p]);
   const std::vector<int>& at = o.locations[p];
   const Mat4& mv = c.modelview.back();
-  const Mat4 mvp = multiply(c.projection.back(), mv);
-  glUniformMatrix4fv(at[0], 1, GL_FALSE, mvp.data());
-  glUniformMatrix4fv(at[1], 1, GL_FALSE, mv.data());
-  glUniformMatrix3fv(at[2], 1, GL_FALSE, normal_matrix(mv).data());
+  // A program keeps its uniforms: the matrices go again only when either stack's top moved
+  // since this program's last draw (the runs and parts of one shape share them).
+  std::vector<Mat4>& sent = o.matrices[p];
+  if (sent.size() != 2 || !same_bits(sent[0], c.projection.back()) || !same_bits(sent[1], mv)) {
+    const Mat4 mvp = multiply(c.projection.back(), mv);
+    glUniformMatrix4fv(at[0], 1, GL_FALSE, mvp.data());
+    glUniformMatrix4fv(at[1], 1, GL_FALSE, mv.data());
+    glUniformMatrix3fv(at[2], 1, GL_FALSE, normal_matrix(mv).data());
+    sent = {c.projection.back(), mv};
+  }
   const LightingBlock b = lighting_block(c);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&b);
   std::vector<unsigned char>& last = o.uploaded[p];
@@ -188,7 +194,6 @@ void use_program(Gl11Context& c) {
     send_lighting(b, at);
     last.assign(bytes, bytes + sizeof b);
   }
-  glBindVertexArray(o.vertex_array);
 }
 
 // Packs count triples strided stride floats apart (0: packed) into one buffer.
@@ -210,6 +215,7 @@ void bind_vertices(Gl11Context& c, const float* points, int point_stride, const 
                    int count) {
   use_program(c);
   Objects& o = c.objects;
+  glBindVertexArray(o.vertex_array);
   upload(o.points, points, point_stride, count);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -223,11 +229,6 @@ void bind_vertices(Gl11Context& c, const float* points, int point_stride, const 
   }
 }
 
-void bind_indices(Gl11Context& c, const void* indices, int count, int index_size) {
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.objects.elements);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * index_size, indices, GL_STREAM_DRAW);
-}
-
 void draw_mesh(Gl11Context& c, const Mesh& mesh, bool with_normals) {
   if (mesh.runs.empty() || mesh.points.empty()) return;
   bind_vertices(c, mesh.points.data(), 3, with_normals ? mesh.normals.data() : nullptr, 3, mesh.vertices());
@@ -235,11 +236,25 @@ void draw_mesh(Gl11Context& c, const Mesh& mesh, bool with_normals) {
     if (run.count > 0) glDrawArrays(run.mode, run.first, run.count);
 }
 
+void bind_cached(Gl11Context& c, const GpuMesh& mesh) {
+  use_program(c);
+  glBindVertexArray(mesh.vertex_array);
+  if (!mesh.with_normals) glVertexAttrib3f(1, c.normal[0], c.normal[1], c.normal[2]);
+}
+
+void draw_cached(Gl11Context& c, const GpuMesh& mesh) {
+  if (mesh.runs.empty()) return;
+  bind_cached(c, mesh);
+  for (const Mesh::Run& run : mesh.runs)
+    if (run.count > 0) glDrawArrays(run.mode, run.first, run.count);
+}
+
 void release_objects(Objects& o) {
+  o.meshes.clear();
   if (!o.made) return;
   for (unsigned& p : o.programs) glDeleteProgram(p);
-  const unsigned buffers[3] = {o.points, o.normals, o.elements};
-  glDeleteBuffers(3, buffers);
+  const unsigned buffers[2] = {o.points, o.normals};
+  glDeleteBuffers(2, buffers);
   glDeleteVertexArrays(1, &o.vertex_array);
   o = Objects{};
 }
