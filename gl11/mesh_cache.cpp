@@ -1,10 +1,12 @@
-// mesh_cache.cpp - the entries' buffer objects, made once with GL_STATIC_DRAW, and the
-// least-recently-used bound on their bytes.
+// mesh_cache.cpp - the entries' buffer objects, made once with GL_STATIC_DRAW (a mesh's
+// strips joined into one), and the least-recently-used bound on their bytes.
 #include "gl11/mesh_cache.h"
 
 #include <GLES3/gl3.h>
 
 #include <utility>
+
+#include "gl11/strips.h"
 
 namespace gl11 {
 
@@ -57,8 +59,10 @@ const GpuMesh* MeshCache::find(const std::string& key) {
 }
 
 const GpuMesh& MeshCache::store_mesh(const std::string& key, const Mesh& mesh, bool with_normals) {
-  GpuMesh m = vertex_mesh(mesh.points.data(), with_normals ? mesh.normals.data() : nullptr, mesh.vertices());
-  m.runs = mesh.runs;
+  // One draw for a patch's rows instead of one a row: the same triangles (strips.h).
+  const Mesh joined = joined_strips(mesh);
+  GpuMesh m = vertex_mesh(joined.points.data(), with_normals ? joined.normals.data() : nullptr, joined.vertices());
+  m.runs = joined.runs;
   return insert(key, std::move(m));
 }
 

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "gl11/enums.h"
+#include "gl11/evaluator.h"
 #include "gl11/gl11.h"
+#include "gl11/pipeline.h"
 #include "gl11/state.h"
 #include "tests/gl11/gles_context.h"
 
@@ -201,6 +203,42 @@ TEST(Gl11MeshCache, ADrawAfterAChangedInputShowsWhatAFreshContextShows) {
     EXPECT_TRUE(picture(warm, c.draw, 0) == before) << c.what << ": the first input, drawn again, changed";
     gl11_destroy_context(warm);
     gl11_destroy_context(fresh);
+  }
+}
+
+// A cached patch draws its rows as one joined strip: the same pixels, to the bit, as its rows
+// drawn one by one (the layer's streamed path), smooth and flat, lit on both faces.
+TEST(Gl11MeshCache, JoinedRowsDrawWhatTheRowsDrawOneByOne) {
+  std::string error;
+  ASSERT_TRUE(gles_test::use_context(error)) << error;
+  auto patch = std::make_shared<Patch>();
+  for (unsigned shade : {gl11::kSmooth, gl11::kFlat}) {
+    const auto setup = [&] {
+      lit();
+      gl11_light_modeli(gl11::kLightModelTwoSide, 1);
+      gl11_shade_model(shade);
+      gl11_enable(gl11::kAutoNormal);
+      gl11_enable(gl11::kMap2Vertex3);
+      gl11_rotatef(50, 1, 0.3f, 0);
+      gl11_map2f(gl11::kMap2Vertex3, 0, 1, 3, 4, 0, 1, 12, 4, &patch->points[0][0][0]);
+      gl11_map_grid2f(8, 0, 1, 8, 0, 1);
+    };
+    const Draw joined = [&](int) {
+      setup();
+      gl11_eval_mesh2(gl11::kFill, 0, 8, 0, 8);
+    };
+    const Draw rows = [&](int) {
+      setup();
+      Gl11Context& c = gl11::current();
+      gl11::draw_mesh(c, gl11::eval_mesh2(c.map2, c.grid2, gl11::kFill, 0, 8, 0, 8, true), true);
+    };
+    Gl11Context* a = gl11_create_context();
+    Gl11Context* b = gl11_create_context();
+    const std::vector<unsigned char> one_by_one = picture(a, rows, 0), as_one = picture(b, joined, 0);
+    EXPECT_TRUE(as_one == one_by_one) << (shade == gl11::kFlat ? "flat" : "smooth");
+    EXPECT_EQ(b->objects.meshes.entries(), 1u);
+    gl11_destroy_context(a);
+    gl11_destroy_context(b);
   }
 }
 
