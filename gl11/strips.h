@@ -17,6 +17,15 @@ namespace gl11 {
 // second's, ...). Strips of fewer than 3 vertices draw nothing and are left out.
 std::vector<int> joined_strip_order(const std::vector<int>& lengths);
 
+// Parts strips of per_part indices each, laid end to end (as GLUT draws a sphere's stacks, one
+// draw a part), as the indices of one joined strip.
+template <typename Index>
+std::vector<Index> joined_strip_indices(const std::vector<Index>& indices, int parts, int per_part) {
+  std::vector<Index> joined;
+  for (int place : joined_strip_order(std::vector<int>(parts, per_part))) joined.push_back(indices[place]);
+  return joined;
+}
+
 // The mesh with each row of consecutive kTriangleStrip runs drawn as one run (its vertices
 // repeated where they join); other runs as they were.
 Mesh joined_strips(const Mesh& mesh);

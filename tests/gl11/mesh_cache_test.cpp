@@ -17,6 +17,8 @@
 #include "gl11/gl11.h"
 #include "gl11/pipeline.h"
 #include "gl11/state.h"
+#include "objects/glut_solids.h"
+#include "site/joined_solids.h"
 #include "tests/gl11/gles_context.h"
 
 namespace {
@@ -43,6 +45,10 @@ std::vector<unsigned char> picture(Gl11Context* ctx, const Draw& draw, int varia
   draw(variant);
   EXPECT_EQ(gl11_get_error(), 0u);
   return target.rgb();
+}
+
+bool shows_something(const std::vector<unsigned char>& rgb) {
+  return std::any_of(rgb.begin(), rgb.end(), [](unsigned char v) { return v != 0; });
 }
 
 // A bulging 4 x 4 patch over most of the viewport; bulge moves its middle points up.
@@ -235,8 +241,44 @@ TEST(Gl11MeshCache, JoinedRowsDrawWhatTheRowsDrawOneByOne) {
     Gl11Context* a = gl11_create_context();
     Gl11Context* b = gl11_create_context();
     const std::vector<unsigned char> one_by_one = picture(a, rows, 0), as_one = picture(b, joined, 0);
+    EXPECT_TRUE(shows_something(one_by_one));
     EXPECT_TRUE(as_one == one_by_one) << (shade == gl11::kFlat ? "flat" : "smooth");
     EXPECT_EQ(b->objects.meshes.entries(), 1u);
+    gl11_destroy_context(a);
+    gl11_destroy_context(b);
+  }
+}
+
+// The page's solids, their strips joined: the same pixels, to the bit, as freeglut's parts
+// drawn one by one, for the sphere and the torus at the scene's segment counts.
+TEST(Gl11MeshCache, JoinedSolidsDrawWhatTheirPartsDrawOneByOne) {
+  std::string error;
+  ASSERT_TRUE(gles_test::use_context(error)) << error;
+  struct Solid {
+    const char* what;
+    glut_solids::Arrays arrays;
+  };
+  const Solid solids[] = {
+      {"sphere 20 x 20", glut_solids::sphere_arrays(0.8, 20, 20, false)},
+      {"sphere 10 x 10", glut_solids::sphere_arrays(0.8, 10, 10, false)},
+      {"torus 10 x 10", glut_solids::torus_arrays(0.2, 0.6, 10, 10, false)},
+  };
+  for (const Solid& solid : solids) {
+    const auto draw = [&](const glut_solids::Arrays& arrays) {
+      return [&arrays](int) {
+        lit();
+        gl11_rotatef(35, 1, 0.5f, 0);
+        glut_solids::draw(arrays);
+      };
+    };
+    const glut_solids::Arrays joined = site_solids::joined_strips(solid.arrays);
+    EXPECT_EQ(joined.runs.size(), solid.arrays.runs.size()) << solid.what;
+    for (const glut_solids::Arrays::Run& run : joined.runs) EXPECT_EQ(run.parts, 1) << solid.what;
+    Gl11Context* a = gl11_create_context();
+    Gl11Context* b = gl11_create_context();
+    const std::vector<unsigned char> parts = picture(a, draw(solid.arrays), 0), as_one = picture(b, draw(joined), 0);
+    EXPECT_TRUE(shows_something(parts)) << solid.what;
+    EXPECT_TRUE(as_one == parts) << solid.what;
     gl11_destroy_context(a);
     gl11_destroy_context(b);
   }
