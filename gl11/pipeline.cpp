@@ -1,8 +1,8 @@
 // pipeline.cpp - the program, its uniforms and the vertex buffers. The lighting uniforms are
-// gathered into one block and sent only when they differ from what the program last got (a
-// frame has hundreds of draws and few changes of light or material); the matrices only when a
-// stack's top moved. Streamed vertices go through the context's own vertex array and buffers,
-// cached meshes (mesh_cache.h) through theirs.
+// gathered into one block and sent only where they differ from what the program last got, part
+// by part (a frame has hundreds of draws and few changes of light or material, most of them one
+// colour); the matrices only when a stack's top moved. Streamed vertices go through the
+// context's own vertex array and buffers, cached meshes (mesh_cache.h) through theirs.
 #include "gl11/pipeline.h"
 
 #include <GLES3/gl3.h>
@@ -145,28 +145,43 @@ void make_objects(Objects& o) {
   o.made = true;
 }
 
-void send_lighting(const LightingBlock& b, const std::vector<int>& at) {
+// Sends what differs from was (everything when was is null), section by section: a change of
+// colour between two objects sends one uniform, not the whole block.
+void send_lighting(const LightingBlock& b, const LightingBlock* was, const std::vector<int>& at) {
+  const bool all = was == nullptr;
+  const LightingBlock& last = all ? b : *was;
+  const auto changed = [all](const auto& now, const auto& before) {
+    return all || std::memcmp(&now, &before, sizeof now) != 0;
+  };
   int k = kMatrices;
   const int switches[kSwitches] = {b.lighting, b.normalize, b.local_viewer, b.two_side, b.light_count};
-  for (int v : switches) glUniform1i(at[k++], v);
-  glUniform4fv(at[k++], 1, b.color);
-  glUniform4fv(at[k++], 1, b.scene_ambient);
-  for (const LightingBlock::M& m : b.material) {
-    glUniform4fv(at[k++], 1, m.ambient);
-    glUniform4fv(at[k++], 1, m.diffuse);
-    glUniform4fv(at[k++], 1, m.specular);
-    glUniform4fv(at[k++], 1, m.emission);
-    glUniform1f(at[k++], m.shininess);
+  if (all || b.lighting != last.lighting || b.normalize != last.normalize || b.local_viewer != last.local_viewer ||
+      b.two_side != last.two_side || b.light_count != last.light_count)
+    for (int i = 0; i < kSwitches; ++i) glUniform1i(at[k + i], switches[i]);
+  k += kSwitches;
+  if (changed(b.color, last.color)) glUniform4fv(at[k], 1, b.color);
+  if (changed(b.scene_ambient, last.scene_ambient)) glUniform4fv(at[k + 1], 1, b.scene_ambient);
+  k += 2;
+  for (int f = 0; f < 2; ++f, k += 5) {
+    const LightingBlock::M& m = b.material[f];
+    if (!changed(m, last.material[f])) continue;
+    glUniform4fv(at[k], 1, m.ambient);
+    glUniform4fv(at[k + 1], 1, m.diffuse);
+    glUniform4fv(at[k + 2], 1, m.specular);
+    glUniform4fv(at[k + 3], 1, m.emission);
+    glUniform1f(at[k + 4], m.shininess);
   }
-  for (const LightingBlock::L& l : b.lights) {
-    glUniform4fv(at[k++], 1, l.ambient);
-    glUniform4fv(at[k++], 1, l.diffuse);
-    glUniform4fv(at[k++], 1, l.specular);
-    glUniform4fv(at[k++], 1, l.position);
-    glUniform3fv(at[k++], 1, l.spot_direction);
-    glUniform1f(at[k++], l.spot_exponent);
-    glUniform1f(at[k++], l.spot_cos_cutoff);
-    glUniform3fv(at[k++], 1, l.attenuation);
+  for (int i = 0; i < kMaxShaderLights; ++i, k += 8) {
+    const LightingBlock::L& l = b.lights[i];
+    if (!changed(l, last.lights[i])) continue;
+    glUniform4fv(at[k], 1, l.ambient);
+    glUniform4fv(at[k + 1], 1, l.diffuse);
+    glUniform4fv(at[k + 2], 1, l.specular);
+    glUniform4fv(at[k + 3], 1, l.position);
+    glUniform3fv(at[k + 4], 1, l.spot_direction);
+    glUniform1f(at[k + 5], l.spot_exponent);
+    glUniform1f(at[k + 6], l.spot_cos_cutoff);
+    glUniform3fv(at[k + 7], 1, l.attenuation);
   }
 }
 
@@ -190,8 +205,13 @@ void use_program(Gl11Context& c) {
   const LightingBlock b = lighting_block(c);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&b);
   std::vector<unsigned char>& last = o.uploaded[p];
-  if (last.size() != sizeof b || std::memcmp(last.data(), bytes, sizeof b) != 0) {
-    send_lighting(b, at);
+  if (last.size() != sizeof b) {
+    send_lighting(b, nullptr, at);
+    last.assign(bytes, bytes + sizeof b);
+  } else if (std::memcmp(last.data(), bytes, sizeof b) != 0) {
+    LightingBlock was;
+    std::memcpy(&was, last.data(), sizeof was);
+    send_lighting(b, &was, at);
     last.assign(bytes, bytes + sizeof b);
   }
 }
