@@ -4,23 +4,11 @@
 // Lines (the wire solids) and triangles (the cube) stay as they are.
 #pragma once
 
-#include <GL/gl.h>
-
-#include <utility>
-
-#include "gl11/strips.h"
 #include "objects/glut_solids.h"
 
 namespace site_solids {
 
-inline glut_solids::Arrays joined_strips(glut_solids::Arrays arrays) {
-  for (glut_solids::Arrays::Run& run : arrays.runs) {
-    if (run.mode != GL_TRIANGLE_STRIP || run.parts < 2) continue;
-    run.indices = gl11::joined_strip_indices(run.indices, run.parts, run.per_part);
-    run.parts = 1;
-    run.per_part = static_cast<int>(run.indices.size());
-  }
-  return arrays;
-}
+// The arrays with each run of several triangle strips made one run of one joined strip.
+glut_solids::Arrays joined_strips(glut_solids::Arrays arrays);
 
 }  // namespace site_solids
