@@ -18,7 +18,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/helpers/imgui_allocations.h"
-#include "tests/helpers/scene_state.h"
+#include "tests/helpers/scene_globals.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
   wireframe = 1;
   light_position[0] = -4;
   view_rotate[0] = view_rotate[5] = 0, view_rotate[1] = 1, view_rotate[4] = -1;
-  const SceneState before = SceneState::capture();
+  const SceneGlobals before = SceneGlobals::capture();
   const size_t panels = GLUI_Master.panels().size();
   ImGuiContext* const context = ImGui::GetCurrentContext();
 
@@ -146,7 +146,7 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
     table = read_scene_options();
     EXPECT_EQ(allocations.count(), 0) << "reading the options made something of Dear ImGui's";
   }
-  EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "reading the options changed these";
+  EXPECT_EQ(changed_globals(before, SceneGlobals::capture()), "") << "reading the options changed these";
   EXPECT_EQ(GLUI_Master.panels().size(), panels);
   EXPECT_EQ(ImGui::GetCurrentContext(), context);
 
@@ -167,15 +167,15 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
 // What teaparty-snapshot does instead of building the panel, writing the start values, leaves
 // every global as the viewer's start-up leaves it by building the panel: byte for byte.
 TEST(SceneOptionTable, StartValuesLeaveTheSceneAsBuildingThePanelDoes) {
-  const SceneState defaults = SceneState::capture();
+  const SceneGlobals defaults = SceneGlobals::capture();
   built_panel();
-  const SceneState by_panel = SceneState::capture();
+  const SceneGlobals by_panel = SceneGlobals::capture();
   EXPECT_NE(changed_globals(defaults, by_panel), "") << "building the panel sets leaves_width";
   defaults.restore();
 
   const std::vector<SceneOption>& table = scene_options();
   start_up_scene(table).apply();
-  EXPECT_EQ(changed_globals(by_panel, SceneState::capture()), "") << "the start values differ in these";
+  EXPECT_EQ(changed_globals(by_panel, SceneGlobals::capture()), "") << "the start values differ in these";
 }
 
 // The start-up scene is the scene as it starts with the one value the panel changes.
