@@ -56,7 +56,8 @@ def served(folder=None):
 
 
 # What the page shows: each window's canvas (title, backing size, place on the page, frames
-# drawn), the message line, whether the ended screen shows.
+# drawn), the message line, whether the ended screen shows, the link it made and what it said of
+# copying it.
 STATE_JS = """
 const canvases = [...document.querySelectorAll('#desktop canvas')].map(c => {
   const r = c.getBoundingClientRect();
@@ -68,6 +69,7 @@ const canvases = [...document.querySelectorAll('#desktop canvas')].map(c => {
 return {canvases: canvases, message: document.getElementById('message').textContent,
         ended: document.getElementById('ended').classList.contains('shown'),
         link: document.getElementById('link-shown').textContent,
+        linkNote: (document.getElementById('link-note') || {}).textContent || '',
         downloads: window.teapartyDownloads ? window.teapartyDownloads.length : 0};
 """
 
@@ -120,10 +122,30 @@ class SitePage(Browser):
     Every page it opens gets the environment variable GLUI_LAYOUT_FILE, so the panel writes its
     layout (PagePanel reads it)."""
 
-    def __init__(self, window_size=(1400, 1000)):
-        super().__init__(window_size=window_size, extra_args=WEBGL_ARGS, console=True)
+    def __init__(self, window_size=(1400, 1000), extra_args=()):
+        super().__init__(window_size=window_size, extra_args=WEBGL_ARGS + tuple(extra_args), console=True)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
             "source": "window.teapartyEnvironment = {GLUI_LAYOUT_FILE: '%s'};" % LAYOUT_FILE})
+
+    def allow_clipboard(self, origin, allowed=True):
+        """Grants origin's pages the clipboard (as a person's "Allow" does), or refuses it."""
+        if allowed:
+            self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+                "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        else:
+            for name in ("clipboard-write", "clipboard-read"):
+                self.driver.execute_cdp_cmd("Browser.setPermission", {
+                    "origin": origin, "permission": {"name": name}, "setting": "denied"})
+
+    def clipboard(self):
+        """The text on the clipboard, read in the page (it needs allow_clipboard)."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.readText().then(done, e => done('(unread: ' + e.name + ')'));")
+
+    def selected(self):
+        """The text selected on the page."""
+        return self.driver.execute_script("return String(window.getSelection());")
 
     def state(self):
         return self.driver.execute_script(STATE_JS)
