@@ -67,6 +67,10 @@ int create_window(const char* title, int x, int y, int width, int height,
   return id;
 }
 
+// A desktop window's pixels are the screen's own: a panel drawn at the screen's density already
+// takes the room it should.
+void set_window_scale(int, float) {}
+
 void renderer_init() { ImGui_ImplOpenGL2_Init(); }
 void renderer_new_frame() { ImGui_ImplOpenGL2_NewFrame(); }
 

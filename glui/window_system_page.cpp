@@ -20,6 +20,8 @@ int create_window(const char* title, int x, int y, int width, int height,
   return open_glut_window(title, x, y, width, height, callbacks);
 }
 
+void set_window_scale(int window, float scale) { canvas_glut_window_scale(window, scale); }
+
 void renderer_init() { ImGui_ImplOpenGL3_Init("#version 300 es"); }
 void renderer_new_frame() { ImGui_ImplOpenGL3_NewFrame(); }
 
