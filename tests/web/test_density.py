@@ -15,6 +15,17 @@ def density(page):
     return page.driver.execute_script("return window.devicePixelRatio;")
 
 
+def panel_at_density(page, scale):
+    """The panel's canvas has scale of its pixels to each CSS pixel of its size on the page before
+    the page's own scaling down (a transform of the whole desktop)."""
+    c = page.canvas("Control")
+    css = page.driver.execute_script(
+        "const s = getComputedStyle(document.getElementById(arguments[0]));"
+        "return [parseFloat(s.width), parseFloat(s.height)];", c["id"])
+    assert (c["width"], c["height"]) == (round(scale * css[0]), round(scale * css[1])), \
+        f"the panel's canvas has {c['width']} x {c['height']} pixels shown on {css} CSS pixels"
+
+
 def panel_is_usable(panel, kind="mouse"):
     """A click on a checkbox and one on a spinner's small up arrow each land on their control."""
     panel.press("Toggle Wireframe", kind=kind)
@@ -42,9 +53,8 @@ def test_the_panel_is_drawn_at_the_screens_density(page, dense):
     panel = PagePanel(dense)
     shown = panel.wait_fitted()
     assert density(dense) == 2, f"the page's devicePixelRatio is {density(dense)}"
+    panel_at_density(dense, 2)
     width, height = shown["box"][2], shown["box"][3]
-    assert (shown["width"], shown["height"]) == (round(2 * width), round(2 * height)), \
-        f"the panel's canvas has {shown['width']} x {shown['height']} pixels shown on {width} x {height} CSS pixels"
     # Its text and spacing grew with the density, so it takes the page's room it takes at 96 dpi.
     for dense_side, plain_side in ((width, plain["box"][2]), (height, plain["box"][3])):
         assert abs(dense_side - plain_side) <= 0.05 * plain_side, \
@@ -86,4 +96,7 @@ def test_a_phone_fits_the_desktop_and_a_tap_lands_under_the_finger(page, site):
             c = phone.canvas(view)
             assert (c["width"], c["height"]) == (400, 400), f"{view}'s canvas was resized: {c}"
             assert phone.picture(view).tobytes() == wide[view].tobytes(), f"{view} draws otherwise on the phone"
-        panel_is_usable(PagePanel(phone), kind="touch")
+        panel = PagePanel(phone)
+        panel.wait_fitted()
+        panel_at_density(phone, 3)
+        panel_is_usable(panel, kind="touch")
