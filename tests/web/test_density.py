@@ -6,7 +6,6 @@ down to fit and a tap still lands where the finger is."""
 import pytest
 
 from teaparty_driving.site import VIEWS, PagePanel, SitePage, address_words, snapshot_views, unlike
-from teaparty_driving.waiting import eventually
 
 STILL = "moving-sun=0&time=10"
 
