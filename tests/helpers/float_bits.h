@@ -5,23 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
-inline uint32_t bits_of(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
+// The bytes of from read as a To of the same size (C++20's std::bit_cast).
+template <class To, class From>
+To same_bits(From from) {
+  static_assert(sizeof(To) == sizeof(From), "the two types hold the same bytes");
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
 }
-inline uint64_t bits_of(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-inline float float_of(uint32_t b) {
-  float v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
-inline double double_of(uint64_t b) {
-  double v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
+
+inline uint32_t bits_of(float v) { return same_bits<uint32_t>(v); }
+inline uint64_t bits_of(double v) { return same_bits<uint64_t>(v); }
+inline float float_of(uint32_t b) { return same_bits<float>(b); }
+inline double double_of(uint64_t b) { return same_bits<double>(b); }
