@@ -10,7 +10,7 @@ tests/CMakeLists.txt generates) must be:
 - and the few more that ALSO names below, each with its reason, with what those link.
 Prints every breach (exit status 1 when there is any).
 
-Usage: check_unit_links.py UNIT_LINKS_TXT EXECUTABLE...
+Usage: check_unit_links.py UNIT_LINKS_TXT [EXECUTABLE...] (default: every unit_*_tests target in it)
 """
 import re
 import sys
@@ -75,14 +75,18 @@ def check(targets, executable):
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 2:
         print(__doc__)
         return 2
     targets = read_links(sys.argv[1])
-    breaches = [b for executable in sys.argv[2:] for b in check(targets, executable)]
+    executables = sys.argv[2:] or sorted(t for t in targets if re.fullmatch(r"unit_\w+_tests", t))
+    if not executables:
+        print(f"{sys.argv[1]} names no unit test executable")
+        return 1
+    breaches = [b for executable in executables for b in check(targets, executable)]
     for b in breaches:
         print(b)
-    print(f"{len(sys.argv) - 2} unit test executables; {len(breaches)} breaches")
+    print(f"{len(executables)} unit test executables; {len(breaches)} breaches")
     return 1 if breaches else 0
 
 
