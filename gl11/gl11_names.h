@@ -39,6 +39,16 @@
 #define glLightModeli gl11_light_modeli
 #define glMaterialfv gl11_materialfv
 #define glMaterialf gl11_materialf
+#define glBegin gl11_begin
+#define glEnd gl11_end
+#define glVertex2i gl11_vertex2i
+#define glVertex2f gl11_vertex2f
+#define glVertex3f gl11_vertex3f
+#define glRasterPos2i gl11_raster_pos2i
+#define glRasterPos2f gl11_raster_pos2f
+#define glRasterPos3f gl11_raster_pos3f
+#define glPixelStorei gl11_pixel_storei
+#define glBitmap gl11_bitmap
 #define glEnableClientState gl11_enable_client_state
 #define glDisableClientState gl11_disable_client_state
 #define glVertexPointer gl11_vertex_pointer

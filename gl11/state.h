@@ -1,6 +1,6 @@
 // state.h - one layer context: GL 1.1's state as the routines set it (matrix stacks, switches,
 // lights in eye space, materials, current colour and normal, client arrays, evaluator map and
-// grid) and the GLES objects it draws with. Internal to the layer.
+// grid, raster position) and the GLES objects it draws with. Internal to the layer.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include "gl11/enums.h"
 #include "gl11/evaluator.h"
 #include "gl11/matrix.h"
+#include "gl11/raster.h"
 
 struct Gl11Context;
 
@@ -65,6 +66,8 @@ struct Gl11Context {
   gl11::ClientArray vertex_array, normal_array;
   gl11::Map2 map2;
   gl11::Grid2 grid2;
+  gl11::RasterPosition raster;  // glRasterPos's, where the next glBitmap draws
+  int unpack_alignment = 4;      // glPixelStorei(GL_UNPACK_ALIGNMENT): where a bitmap's rows start
   unsigned error = 0;
   gl11::Objects objects;
 
