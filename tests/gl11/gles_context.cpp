@@ -46,9 +46,14 @@ bool make_current(const Made& m, std::string& error) {
     error = m.failure;
     return false;
   }
-  if (eglGetCurrentContext() != m.context && !eglMakeCurrent(m.display, EGL_NO_SURFACE, EGL_NO_SURFACE, m.context)) {
+  if (eglGetCurrentContext() == m.context) return true;
+  if (!eglMakeCurrent(m.display, EGL_NO_SURFACE, EGL_NO_SURFACE, m.context)) {
     error = "EGL could not make its context current";
     return false;
+  }
+  // Mesa marks a context made current with no surface with an error of its framebuffer: not
+  // the test's, so it is read away here.
+  while (glGetError() != GL_NO_ERROR) {
   }
   return true;
 }

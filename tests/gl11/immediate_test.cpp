@@ -187,8 +187,6 @@ const Scene kScenes[] = {
 std::vector<unsigned char> picture(const Calls& gl, const Scene& scene) {
   gles_test::Target target(kSize, kSize);
   EXPECT_TRUE(target.complete());
-  while (glGetError() != GL_NO_ERROR) {
-  }  // what making the context current left (no default framebuffer) is not the scene's
   glClearColor(0.1f, 0.1f, 0.12f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   gl.matrix_mode(GL_PROJECTION);
@@ -237,6 +235,7 @@ TEST(Gl11Immediate, RefusalsAndTheCurrentColourAfterwards) {
   ASSERT_TRUE(gles_test::use_context(error)) << error;
   Gl11Context* ctx = gl11_create_context();
   gl11_make_current(ctx);
+  gles_test::Target target(8, 8);  // the pair below draws, and GLES refuses a draw with no framebuffer
   gl11_end();
   EXPECT_EQ(gl11_get_error(), static_cast<unsigned>(GL_INVALID_OPERATION)) << "glEnd without glBegin";
   gl11_begin(GL_POLYGON + 1);
@@ -257,6 +256,7 @@ TEST(Gl11Immediate, RefusalsAndTheCurrentColourAfterwards) {
   EXPECT_EQ(gl11_get_error(), static_cast<unsigned>(GL_INVALID_VALUE));
   gl11_bitmap(-1, 2, 0, 0, 0, 0, kGlyph);
   EXPECT_EQ(gl11_get_error(), static_cast<unsigned>(GL_INVALID_VALUE));
+  EXPECT_EQ(gl11_get_error(), 0u);
   gl11_destroy_context(ctx);
 }
 
