@@ -14,7 +14,7 @@
 //
 // Depends on: GLES 3 (WebGL 2's subset: buffer objects for every draw, no client-side arrays,
 // no quads). Does not do: textures, fog, clip planes, selection and feedback, display lists,
-// attribute stacks, glDrawPixels, a colour blended across one primitive of glBegin/glEnd,
+// attribute groups beyond enable, current, depth, colour buffer and lighting, glDrawPixels, a colour blended across one primitive of glBegin/glEnd,
 // GL_POINT/GL_LINE polygon modes, 1-D evaluators, spheres and disks of GLU.
 // Unsupported enums set GL_INVALID_ENUM, read by gl11_get_error.
 #pragma once
@@ -37,6 +37,10 @@ unsigned gl11_get_error();  // the layer's first error since the last call, else
 void gl11_get_floatv(unsigned pname, float* values);  // matrices, current colour
 void gl11_get_integerv(unsigned pname, int* values);  // matrix mode; else GLES's
 unsigned char gl11_is_enabled(unsigned cap);
+
+// ---- attribute stack (attributes.cpp): the enable, current, depth, colour and lighting groups
+void gl11_push_attrib(unsigned mask);
+void gl11_pop_attrib();
 
 // ---- switches and shading
 void gl11_enable(unsigned cap);

@@ -14,6 +14,8 @@
 #define glGetIntegerv gl11_get_integerv
 #define glIsEnabled gl11_is_enabled
 #define glEnable gl11_enable
+#define glPushAttrib gl11_push_attrib
+#define glPopAttrib gl11_pop_attrib
 #define glDisable gl11_disable
 #define glShadeModel gl11_shade_model
 #define glMatrixMode gl11_matrix_mode

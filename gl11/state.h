@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "gl11/enums.h"
@@ -38,6 +39,10 @@ struct ClientArray {
   const void* pointer = nullptr;
 };
 
+// What glPushAttrib saved (attributes.cpp).
+struct AttributeFrame;
+constexpr std::size_t kAttributeStackDepth = 16;  // GL's least, Mesa's too
+
 // GL 1.1 guarantees 32 model-view and 2 projection matrices; Mesa gives 32 of each.
 constexpr std::size_t kStackDepth = 32;
 
@@ -68,6 +73,7 @@ struct Gl11Context {
   gl11::Grid2 grid2;
   gl11::RasterPosition raster;  // glRasterPos's, where the next glBitmap draws
   int unpack_alignment = 4;      // glPixelStorei(GL_UNPACK_ALIGNMENT): where a bitmap's rows start
+  std::vector<std::shared_ptr<gl11::AttributeFrame>> attribute_stack;  // glPushAttrib's
   unsigned error = 0;
   gl11::Objects objects;
 
