@@ -57,12 +57,17 @@ const GLubyte kGlyph[] = {0x80, 0x40, 0xC1, 0x80, 0x7F, 0x00, 0x63, 0x00, 0x36, 
 const GLubyte kGlyphAligned4[] = {0x80, 0x40, 0, 0, 0xC1, 0x80, 0, 0, 0x7F, 0x00, 0, 0, 0x63, 0x00, 0, 0,
                                   0x36, 0x00, 0, 0, 0x1C, 0x00, 0, 0, 0x08, 0x40, 0, 0};
 
-void quad(const Calls& gl, int x, int y, int w, int h) {
-  gl.begin(GL_QUADS);
+// A rectangle's corners in GL_QUADS' order, inside a pair the caller opens.
+void corners(const Calls& gl, int x, int y, int w, int h) {
   gl.vertex2i(x, y);
   gl.vertex2i(x + w, y);
   gl.vertex2i(x + w, y + h);
   gl.vertex2i(x, y + h);
+}
+
+void quad(const Calls& gl, int x, int y, int w, int h) {
+  gl.begin(GL_QUADS);
+  corners(gl, x, y, w, h);
   gl.end();
 }
 
@@ -137,15 +142,9 @@ const Scene kScenes[] = {
        gl.end();
        gl.begin(GL_QUADS);  // one colour a quad
        gl.color4f(0, 1, 0, 1);
-       gl.vertex2i(50, 5);
-       gl.vertex2i(90, 5);
-       gl.vertex2i(90, 40);
-       gl.vertex2i(50, 40);
+       corners(gl, 50, 5, 40, 35);
        gl.color4f(1, 1, 0, 1);
-       gl.vertex2i(5, 50);
-       gl.vertex2i(40, 50);
-       gl.vertex2i(40, 90);
-       gl.vertex2i(5, 90);
+       corners(gl, 5, 50, 35, 40);
        gl.end();
      }},
     {"text at a raster position", [](const Calls& gl) {
