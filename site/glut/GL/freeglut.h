@@ -124,6 +124,10 @@ int glutBitmapHeight(void* font);
 int glutGet(GLenum what);
 int glutGetModifiers(void);
 
+// Not GLUT's: the page's own. Window's canvas shows each of its pixels as 1/scale of a CSS pixel
+// (1 until told), so a window drawn at the screen's density takes the room it takes at 96 dpi.
+void canvas_glut_window_scale(int window, float scale);
+
 #ifdef __cplusplus
 }
 #endif
