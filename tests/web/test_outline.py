@@ -122,6 +122,7 @@ def test_the_window_shows_what_the_desktop_window_shows(page, work, desktop_outl
 
 
 def test_the_pointer_on_teacup_lights_the_teacup_as_the_snapshot_tool_draws_it(page, work):
+    page.console()  # what earlier tests' pages said
     outline = open_outline(page)
     off_the_windows(page)
     plain = pictures(page)
@@ -141,6 +142,9 @@ def test_the_pointer_on_teacup_lights_the_teacup_as_the_snapshot_tool_draws_it(p
     back = pictures(page)
     for view in VIEWS:
         assert differing_pixels(back[view], plain[view]) == 0, f'"{view}" is not the plain picture again'
+    noise = [e for e in page.console() if e[0] in ("SEVERE", "WARNING")]
+    assert not noise, f"the page's console with the outline open: {noise}"
+
 
 
 def walk_frame(work, step):
