@@ -235,8 +235,7 @@ struct Figures {
   double real_passes = 0;
   std::vector<double> startup_ms;
   double startup_rss = 0;
-  std::vector<double> gltf_ratios;  // each export over the still run just before it
-  double gltf_ms = 0, gltf_ratio = 0;
+  double gltf_ms = 0, gltf_ratio = 0;  // gltf_ratio: of each export over the still run before it
   double film_render_ratio = 0;
 };
 
@@ -303,10 +302,12 @@ Figures derive_figures(const OutsideRuns& outside, const InsideRuns& inside) {
     f.startup_rss = std::max(f.startup_rss, s.peak_rss_mb);
   }
   const SnapshotRuns& snapshot = outside.snapshot;
+  // Each export over the still run just before it: the two saw the same load.
+  std::vector<double> gltf_ratios;
   for (size_t i = 0; i < snapshot.gltf_ms.size(); ++i)
-    f.gltf_ratios.push_back(ratio(snapshot.gltf_ms[i], snapshot.still_ms[i]));
+    gltf_ratios.push_back(ratio(snapshot.gltf_ms[i], snapshot.still_ms[i]));
   f.gltf_ms = median(snapshot.gltf_ms);
-  f.gltf_ratio = median(f.gltf_ratios);
+  f.gltf_ratio = median(gltf_ratios);
   f.film_render_ratio = ratio(inside.film.beside_render_median_ms, inside.film.pass_median_ms);
   return f;
 }
