@@ -13,17 +13,11 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 
-namespace {
-
-// What myReshape asks of a view window too large to draw whole.
-void glut_resize(int width, int height) { glutReshapeWindow(width, height); }
-
-}  // namespace
-
-// Sets up the current (just created) window's GL state and callbacks.
+// Sets up the current (just created) window's GL state and callbacks; from now on a view window
+// too large to draw whole is resized through GLUT.
 void windowinit() {
   view_gl_state();
-  resize_view_window = glut_resize;
+  resize_view_window = glutReshapeWindow;
   glutDisplayFunc(display);
   glutKeyboardFunc(keyboard);
   glutReshapeFunc(myReshape);
