@@ -98,18 +98,8 @@ bool parse_viewer_options(int argc, char** argv, ViewerOptions& options, std::st
   options = ViewerOptions();
   SceneValues values;
   CommandLine line = viewer_command_line(options, values);
-  switch (line.read(argc, argv, error)) {
-    case CommandLineRead::BAD:
-      return false;
-    case CommandLineRead::HELP:
-      options.help = true;
-      return true;
-    case CommandLineRead::VERSION:
-      options.version = true;
-      return true;
-    case CommandLineRead::READ:
-      break;
-  }
+  const CommandLineRead read = line.read(argc, argv, error);
+  if (const std::optional<bool> settled = settled_by_read(read, options.help, options.version)) return *settled;
   if (!values.empty()) {
     const std::vector<SceneOption>& table = scene_options();
     options.scene = scene_with_values(table, values, start_up_scene(table));

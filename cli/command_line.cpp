@@ -229,3 +229,19 @@ ReadOption one_of(const std::string& name, const std::string& noun, const std::v
     return false;
   };
 }
+
+std::optional<bool> settled_by_read(CommandLineRead read, bool& help, bool& version) {
+  switch (read) {
+    case CommandLineRead::BAD:
+      return false;
+    case CommandLineRead::HELP:
+      help = true;
+      return true;
+    case CommandLineRead::VERSION:
+      version = true;
+      return true;
+    case CommandLineRead::READ:
+      break;
+  }
+  return std::nullopt;
+}

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,12 @@ enum class CommandLineRead {
   VERSION,  // --version came before any refusal: print version_line(), nothing read after it
   BAD,   // refused: error holds the one-line reason
 };
+
+// What one read settles for a program whose options carry a help and a version flag: a refusal
+// settles the parse as failed (false), a request for help or for the version as done (true,
+// with that flag set); a line read whole settles nothing (no value), and the program goes on
+// to take what was read.
+std::optional<bool> settled_by_read(CommandLineRead read, bool& help, bool& version);
 
 class CommandLine {
  public:

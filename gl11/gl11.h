@@ -22,8 +22,9 @@ struct GLUquadric;
 
 // ---- contexts
 struct Gl11Context;
-// A fresh GL 1.1 state (GL's initial values). Its GLES objects (program, buffers) are made in
-// the GLES context current at its first draw and belong to that context.
+// A fresh GL 1.1 state (GL's initial values). Its GLES objects (programs, buffers, the meshes it
+// keeps between frames) are made in the GLES context current at its first draw and belong to
+// that context.
 Gl11Context* gl11_create_context();
 // The layer's calls act on ctx from here on; null selects none (the next call makes a default one).
 void gl11_make_current(Gl11Context* ctx);
@@ -70,7 +71,7 @@ void gl11_light_modeli(unsigned pname, int param);
 void gl11_materialfv(unsigned face, unsigned pname, const float* params);
 void gl11_materialf(unsigned face, unsigned pname, float param);
 
-// ---- client arrays (copied into buffer objects at each draw)
+// ---- client arrays (read at each draw, drawn from buffer objects kept while the same values come again)
 void gl11_enable_client_state(unsigned array);
 void gl11_disable_client_state(unsigned array);
 void gl11_vertex_pointer(int size, unsigned type, int stride, const void* pointer);

@@ -10,6 +10,7 @@
 #include "gl11/enums.h"
 #include "gl11/evaluator.h"
 #include "gl11/matrix.h"
+#include "gl11/mesh_cache.h"
 
 struct Gl11Context;
 
@@ -44,9 +45,11 @@ constexpr std::size_t kStackDepth = 32;
 struct Objects {
   bool made = false;
   unsigned programs[2] = {0, 0};  // smooth, flat
-  unsigned vertex_array = 0, points = 0, normals = 0, elements = 0;
+  unsigned vertex_array = 0, points = 0, normals = 0;  // for streamed vertices
   std::vector<int> locations[2];            // each program's uniform locations, in pipeline.cpp's order
   std::vector<unsigned char> uploaded[2];  // the lighting uniforms each program last received
+  std::vector<Mat4> matrices[2];           // the projection and model-view each program's matrices came from
+  MeshCache meshes;                        // the meshes drawn again frame after frame (mesh_cache.h)
 };
 
 }  // namespace gl11

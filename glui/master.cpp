@@ -69,6 +69,7 @@ GLUI* GLUI_Master_Object::create_glui(const char* name, long, int x, int y) {
   const int id = glui_ws::create_window(name, x, y, kFirstWidth, kFirstHeight, panel_callbacks());
 
   float scale = glui_screen_scale(glui_ws::screen_width(), glui_ws::screen_width_mm());
+  glui_ws::set_window_scale(id, scale);
   GLUI* g = new GLUI(name, id, kFirstWidth, kFirstHeight, scale);
   g->post_redisplay_ = glui_ws::post_redisplay;
   g->open_imgui();

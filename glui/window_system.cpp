@@ -1,11 +1,10 @@
 // window_system.cpp - the toolkit's window system on the desktop (window_system.h): freeglut
-// windows on X11, Dear ImGui's frames drawn with its OpenGL 2 renderer.
+// windows on X11 (opened as in the page: window_system_glut.cpp), Shift+Tab bound back to Tab,
+// Dear ImGui's frames drawn with its OpenGL 2 renderer.
 #include "glui/window_system.h"
+#include "glui/window_system_glut.h"
 
 #include <GL/freeglut.h>
-
-#include <utility>
-#include <vector>
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
@@ -33,18 +32,6 @@ static_assert(glui_ws::kCursorLeftArrow == GLUT_CURSOR_LEFT_ARROW && glui_ws::kC
               glui_ws::kCursorLeftRight == GLUT_CURSOR_LEFT_RIGHT, "cursors");
 
 namespace {
-
-// freeglut's entry callback says entered or left; the seam only needs the leaving. The callbacks
-// are per window, so each window's own function is found by its id. Never freed: windows are
-// never destroyed either.
-std::vector<std::pair<int, void (*)()>>& left_callbacks = *new std::vector<std::pair<int, void (*)()>>;
-
-void on_entry(int state) {
-  if (state != GLUT_LEFT) return;
-  const int id = glutGetWindow();
-  for (const auto& w : left_callbacks)
-    if (w.first == id) w.second();
-}
 
 // X keymaps make Shift+Tab the keysym ISO_Left_Tab, which has no text, so GLUT hands over the
 // Shift key alone and no Tab. Bound to a tab character on GLUT's own connection (the display of
@@ -75,50 +62,14 @@ namespace glui_ws {
 
 int create_window(const char* title, int x, int y, int width, int height,
                   const WindowCallbacks& callbacks) {
-  const int mode = glutGet(GLUT_INIT_DISPLAY_MODE);
-  const int init_x = glutGet(GLUT_INIT_WINDOW_X), init_y = glutGet(GLUT_INIT_WINDOW_Y);
-  const int init_w = glutGet(GLUT_INIT_WINDOW_WIDTH), init_h = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-
-  glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
-  glutInitWindowPosition(x < 0 || y < 0 ? -1 : x, x < 0 || y < 0 ? -1 : y);
-  glutInitWindowSize(width, height);
-  const int id = glutCreateWindow(title);
-  // Every callback is set, nullptr or not, so that the window takes none of another's.
-  glutDisplayFunc(callbacks.display);
-  glutReshapeFunc(callbacks.reshape);
-  glutMouseFunc(callbacks.mouse);
-  glutMotionFunc(callbacks.motion);
-  glutPassiveMotionFunc(callbacks.motion);
-  glutKeyboardFunc(callbacks.keyboard);
-  glutKeyboardUpFunc(callbacks.keyboard_up);
-  glutSpecialFunc(callbacks.special);
-  if (callbacks.pointer_left) {
-    left_callbacks.emplace_back(id, callbacks.pointer_left);
-    glutEntryFunc(on_entry);
-  }
+  const int id = open_glut_window(title, x, y, width, height, callbacks);
   bind_shift_tab();
-
-  glutInitDisplayMode(static_cast<unsigned>(mode));
-  glutInitWindowPosition(init_x, init_y);
-  glutInitWindowSize(init_w, init_h);
   return id;
 }
 
-int current_window() { return glutGetWindow(); }
-void set_current_window(int window) { glutSetWindow(window); }
-void post_redisplay(int window) { glutPostWindowRedisplay(window); }
-void resize_current_window(int width, int height) { glutReshapeWindow(width, height); }
-void swap_buffers() { glutSwapBuffers(); }
-void set_cursor(int cursor) { glutSetCursor(cursor); }
-
-int modifiers() { return glutGetModifiers(); }
-void ignore_key_repeat(bool ignore) { glutIgnoreKeyRepeat(ignore ? 1 : 0); }
-
-void set_idle_function(void (*f)()) { glutIdleFunc(f); }
-void add_timer(unsigned ms, void (*f)(int value), int value) { glutTimerFunc(ms, f, value); }
-int screen_width() { return glutGet(GLUT_SCREEN_WIDTH); }
-int screen_height() { return glutGet(GLUT_SCREEN_HEIGHT); }
-int screen_width_mm() { return glutGet(GLUT_SCREEN_WIDTH_MM); }
+// A desktop window's pixels are the screen's own: a panel drawn at the screen's density already
+// takes the room it should.
+void set_window_scale(int, float) {}
 
 void renderer_init() { ImGui_ImplOpenGL2_Init(); }
 void renderer_new_frame() { ImGui_ImplOpenGL2_NewFrame(); }

@@ -4,13 +4,15 @@
 // through these calls and nothing else, so that one toolkit runs on any system that provides
 // them; the control tree (glui/glui.h's classes) needs none of them.
 //
-// Backends (exactly one is linked into a program that opens panels):
+// Backends (exactly one is linked into a program that opens panels), each a GLUT: what is plain
+// GLUT on both (opening a window with its callbacks, redisplays, timers, ...) is written once in
+// glui/window_system_glut.cpp, linked with either.
 //  [X] glui/window_system.cpp, the desktop's: freeglut windows on X11, drawn with Dear ImGui's
 //      OpenGL 2 renderer. Shift+Tab, which X turns into a key with no text, is bound back to Tab
 //      with Shift held.
-//  [ ] The page's canvases (the browser build): one canvas a window, drawn with Dear ImGui's
-//      OpenGL 3 (WebGL 2) renderer; it implements this header in a file of its own, built in
-//      window_system.cpp's place.
+//  [X] glui/window_system_page.cpp, the page's (the browser build): one canvas a window, drawn
+//      with Dear ImGui's OpenGL 3 (WebGL 2) renderer; a panel drawn at the screen's density shows
+//      one canvas pixel to one of the screen's.
 // What a backend does not do: feed Dear ImGui. The toolkit queues the input it is handed and
 // writes Dear ImGui's io itself (input_queue.cpp), so no platform backend of Dear ImGui
 // (imgui_impl_glut and the like) is needed on either side.
@@ -74,6 +76,11 @@ void set_current_window(int window);
 void post_redisplay(int window);
 // Asks for the current window to be resized; its reshape callback brings the size it got.
 void resize_current_window(int width, int height);
+// Says that window's contents are drawn scale times as large as on a 96-dpi screen (text and
+// spacing at the screen's density, glui_screen_scale), so that it takes the room it takes at 96
+// dpi: a page shows each of its pixels as 1/scale of a CSS pixel; a desktop window's pixels are
+// the screen's own already.
+void set_window_scale(int window, float scale);
 // Shows what was drawn into the current window.
 void swap_buffers();
 // The pointer's shape over the current window (one of the kCursor values).
@@ -92,7 +99,8 @@ void ignore_key_repeat(bool ignore);
 void set_idle_function(void (*f)());
 // f(value) runs once, about ms milliseconds from now.
 void add_timer(unsigned ms, void (*f)(int value), int value);
-// The screen's size in pixels and in millimetres (0 where it is not known).
+// The screen's size in pixels and in millimetres (0 where it is not known); a page's pixels are
+// its device pixels.
 int screen_width();
 int screen_height();
 int screen_width_mm();

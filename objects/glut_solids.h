@@ -37,6 +37,11 @@ Arrays torus_arrays(double tube_radius, double ring_radius, int sides, int rings
 // Draws the runs from the arrays; leaves the client state as it found it.
 void draw(const Arrays& arrays);
 
+// How solid_sphere and solid_torus hand their arrays (runs of triangle strips) to GL: draw,
+// unless a platform puts its own here (the page joins each run into one strip: one draw a
+// solid, the same triangles; site/joined_solids.h).
+extern void (*draw_solid_strips)(const Arrays& arrays);
+
 void solid_cube(double edge);
 void wire_cube(double edge);
 void solid_sphere(double radius, int slices, int stacks);

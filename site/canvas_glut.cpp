@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -216,11 +217,12 @@ int glutGet(GLenum what) {
   switch (what) {
     case GLUT_WINDOW_WIDTH: return w ? w->width : 0;
     case GLUT_WINDOW_HEIGHT: return w ? w->height : 0;
-    // The page is the screen: panels get no density scale of their own (the page's zoom does
-    // that) and may grow as tall as their contents.
-    case GLUT_SCREEN_WIDTH: return 1920;
+    // The page is the screen, a desktop's width of CSS pixels, 96 to the inch, each
+    // devicePixelRatio of the screen's pixels wide: panels take their density from it (and
+    // canvas_glut_window_scale), and may grow as tall as their contents.
+    case GLUT_SCREEN_WIDTH: return static_cast<int>(std::lround(1920 * emscripten_get_device_pixel_ratio()));
     case GLUT_SCREEN_HEIGHT: return 1 << 14;
-    case GLUT_SCREEN_WIDTH_MM: return 508;  // 96 dots per inch
+    case GLUT_SCREEN_WIDTH_MM: return 508;
     case GLUT_SCREEN_HEIGHT_MM: return 0;
     case GLUT_INIT_WINDOW_X: return init_x;
     case GLUT_INIT_WINDOW_Y: return init_y;

@@ -110,7 +110,21 @@ mergeInto(LibraryManager.library, {
     var canvas = document.getElementById('glut-window-' + id);
     canvas.width = w;
     canvas.height = h;
+    var scale = parseFloat(canvas.dataset.scale || '1');
+    if (scale !== 1) {
+      canvas.style.width = w / scale + 'px';
+      canvas.style.height = h / scale + 'px';
+    }
     if (Module.onWindowResized) Module.onWindowResized(canvas);
+  },
+  // The window's pixels drawn at scale times their 96-dpi size: each shown as 1/scale of a CSS
+  // pixel, one to a device pixel where scale is the page's devicePixelRatio. Pointer events
+  // already come in the canvas's own pixels, whatever its size on the page.
+  canvas_glut_window_scale__deps: ['canvas_glut_resize'],
+  canvas_glut_window_scale: function (id, scale) {
+    var canvas = document.getElementById('glut-window-' + id);
+    canvas.dataset.scale = String(scale);
+    _canvas_glut_resize(id, canvas.width, canvas.height);
   },
   canvas_glut_cursor: function (id, cursor) {
     var names = {0: 'default', 1: 'default', 2: 'pointer', 5: 'move', 8: 'text', 9: 'crosshair',

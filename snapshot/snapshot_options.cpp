@@ -302,18 +302,8 @@ bool parse_options(int argc, char** argv, const std::vector<SceneOption>& scene,
   options = SnapshotOptions();
   LineFacts facts;
   facts.scene = start_values(scene);
-  switch (snapshot_command_line(scene, options, facts).read(argc, argv, error)) {
-    case CommandLineRead::BAD:
-      return false;
-    case CommandLineRead::HELP:
-      options.help = true;
-      return true;
-    case CommandLineRead::VERSION:
-      options.version = true;
-      return true;
-    case CommandLineRead::READ:
-      break;
-  }
+  const CommandLineRead read = snapshot_command_line(scene, options, facts).read(argc, argv, error);
+  if (const std::optional<bool> settled = settled_by_read(read, options.help, options.version)) return *settled;
   options.render = (options.save_scene.empty() && options.gltf.empty()) || facts.output_given;
   options.scene = scene_with_values(scene, facts.scene, start_up_scene(scene));
   return check_film(options, facts, error);

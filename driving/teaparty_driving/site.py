@@ -56,7 +56,8 @@ def served(folder=None):
 
 
 # What the page shows: each window's canvas (title, backing size, place on the page, frames
-# drawn), the message line, whether the ended screen shows.
+# drawn), the message line, whether the ended screen shows, the link it made and what it said of
+# copying it.
 STATE_JS = """
 const canvases = [...document.querySelectorAll('#desktop canvas')].map(c => {
   const r = c.getBoundingClientRect();
@@ -68,6 +69,7 @@ const canvases = [...document.querySelectorAll('#desktop canvas')].map(c => {
 return {canvases: canvases, message: document.getElementById('message').textContent,
         ended: document.getElementById('ended').classList.contains('shown'),
         link: document.getElementById('link-shown').textContent,
+        linkNote: (document.getElementById('link-note') || {}).textContent || '',
         downloads: window.teapartyDownloads ? window.teapartyDownloads.length : 0};
 """
 
@@ -120,10 +122,41 @@ class SitePage(Browser):
     Every page it opens gets the environment variable GLUI_LAYOUT_FILE, so the panel writes its
     layout (PagePanel reads it)."""
 
-    def __init__(self, window_size=(1400, 1000)):
-        super().__init__(window_size=window_size, extra_args=WEBGL_ARGS, console=True)
+    def __init__(self, window_size=(1400, 1000), extra_args=(), scale=None):
+        """scale: the screen's device pixels per CSS pixel (devicePixelRatio), as a HiDPI screen
+        has them; the browser's own when None."""
+        density = ("--force-device-scale-factor=%g" % scale,) if scale else ()
+        super().__init__(window_size=window_size, extra_args=WEBGL_ARGS + density + tuple(extra_args),
+                         console=True)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
             "source": "window.teapartyEnvironment = {GLUI_LAYOUT_FILE: '%s'};" % LAYOUT_FILE})
+
+    def as_phone(self, width, height, scale):
+        """The pages from now on as a phone shows them: width x height CSS pixels at scale device
+        pixels each, its page laid out for that width (the page's viewport tag read), touch."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def allow_clipboard(self, origin, allowed=True):
+        """Grants origin's pages the clipboard (as a person's "Allow" does), or refuses it."""
+        if allowed:
+            self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+                "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        else:
+            for name in ("clipboard-write", "clipboard-read"):
+                self.driver.execute_cdp_cmd("Browser.setPermission", {
+                    "origin": origin, "permission": {"name": name}, "setting": "denied"})
+
+    def clipboard(self):
+        """The text on the clipboard, read in the page (it needs allow_clipboard)."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.readText().then(done, e => done('(unread: ' + e.name + ')'));")
+
+    def selected(self):
+        """The text selected on the page."""
+        return self.driver.execute_script("return String(window.getSelection());")
 
     def state(self):
         return self.driver.execute_script(STATE_JS)
@@ -229,6 +262,14 @@ class PagePanel(Panel):
         if text is None:
             raise Failure(f"no panel layout at {LAYOUT_FILE} in the page")
         return text
+
+    def wait_fitted(self, limit=30):
+        """Waits until the panel's canvas is as tall as the contents the layout shows; returns
+        the canvas's state."""
+        def fitted(panel):
+            c = panel.page.canvas("Control")
+            return c if c["height"] == panel.contents_height() else None
+        return self.wait(fitted, "the panel's canvas did not take the height of its contents", limit)
 
     def point(self, name, part="rect", limit=20):
         """(x, y) in the "Control" canvas: the centre of the control's part, once the panel shows

@@ -27,6 +27,7 @@ from PIL import Image, ImageChops
 
 from teaparty_driving import paths
 from teaparty_driving.browser import Browser
+from teaparty_driving.controls import at_limit
 from teaparty_driving.gltf import SCENE_GRAPH_PARENTS as PARENTS
 from teaparty_driving.gltf import (camera_index, f3d_picture, intersection_over_union, mean_brightness, messages,
                                npm_tools, only_colour, pixel_count, read_gltf, silhouette, third_party_env, validate)
@@ -34,12 +35,12 @@ from teaparty_driving.pictures import read_picture
 from teaparty_driving.snapshot import run_snapshot, said
 from teaparty_driving.waiting import eventually
 
-SMALLEST = {"ground-height": -0.5, "trunk-height": 1, "trunk-width": 0.2, "leaves-width": 0.5, "pole-height": 1,
-            "pole-width": 0.05, "light-width": 0.05, "sun-width": 1, "sun-distance": 5, "teapot-size": 0.5,
-            "teacup-size": 0.5, "teaspoon-size": 0.5}
-LARGEST = {"ground-height": 2.5, "trunk-height": 5, "trunk-width": 3, "leaves-width": 5, "pole-height": 9,
-           "pole-width": 1, "light-width": 1.5, "sun-width": 15, "sun-distance": 20, "teapot-size": 5,
-           "teacup-size": 5, "teaspoon-size": 5}
+# Every spinner that sizes or places something in height, at one end of its range (the panel's
+# own limits).
+SIZES = ("ground-height", "trunk-height", "trunk-width", "leaves-width", "pole-height", "pole-width", "light-width",
+         "sun-width", "sun-distance", "teapot-size", "teacup-size", "teaspoon-size")
+SMALLEST = at_limit(SIZES, "low")
+LARGEST = at_limit(SIZES, "high")
 
 # Each scene as teaparty-snapshot's options, and the hour it shows (the lamp is lit before 9 and
 # after 18.5, the start values of its switching times).

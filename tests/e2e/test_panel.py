@@ -16,6 +16,7 @@ import re
 import pytest
 
 from teaparty_driving import user_input
+from teaparty_driving.controls import control, rollout_paths
 from teaparty_driving.pictures import identical, pixel, share, window_picture
 from teaparty_driving.viewer import start_viewer, stop_the_sun
 from teaparty_driving.waiting import eventually
@@ -254,7 +255,8 @@ def test_a_typed_values_note_moves_no_row_and_a_click_aimed_below_it_lands(still
     aim = panel.point("Toggle Wireframe")
     assert panel.shown("Toggle Wireframe") == "0"
     panel.type_into("Sun Speed", "99", "Return")
-    panel.wait(lambda p: p.field_note("Sun Speed") == "0.5 is the most",
+    most = f"{control('sun-speed').high:g} is the most"
+    panel.wait(lambda p: p.field_note("Sun Speed") == most,
                f'99 typed into "Sun Speed" got the note {panel.field_note("Sun Speed")!r}')
     moved = {name: (was, rows().get(name)) for name, was in before.items() if rows().get(name) != was}
     assert not moved, f"rows moved when the note came: {moved}"
@@ -285,8 +287,7 @@ def test_the_wheel_over_a_header_scrolls_the_panel_and_steps_nothing(still):
 
     def quit_below():  # the panel's last row lies below its window: there is something to scroll
         return panel.control("Quit").rect[3] > panel_height(still)
-    for name in ["View Controls", "Perspective View Control", "Front View Control", "Side View Control",
-                 "Park", "Tree", "Lamp", "Sun", "Tea party", "Teapot", "Teacup", "Teaspoon"]:
+    for name in [path.split(" > ")[-1] for path in rollout_paths()]:
         if quit_below():
             break
         panel.open_rollout(name)

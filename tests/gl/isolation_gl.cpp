@@ -13,5 +13,5 @@ void prepare() {
   quadric = gluNewQuadric();
   myinit();
 }
-const bool installed = (Isolation::install(prepare), true);
+const bool prepared = Isolation::prepare_with(prepare);
 }  // namespace

@@ -1,69 +1,86 @@
 // isolation.h - every test of a process starts from the same state, whatever ran before it and
-// in whatever order (--gtest_shuffle): each test runs inside a scoped apply of the scene the
-// process started with (so the scene globals and what the frame derives are put back when it
-// ends), and the shell's handles (the panel pointer among them), the scene graph's nodes and the
-// rollouts of the panels that existed at the start are put back before it. A test that leaves a "Rotate" ball spinning fails: panels live as long as the process,
-// and the toolkit's idle work in any later test would go on turning the ball's matrix behind
-// that test's back (and every pass reads each ball's matrix, so a test gives its balls matrices
-// that outlive it: glui_testing::lasting_matrix).
+// in whatever order (--gtest_shuffle). The state comes in parts, each in a file of its own that
+// an executable compiles in when it links what the part puts back (tests/CMakeLists.txt), so a
+// test executable links no library for its isolation that it would not link for its tests:
+// - isolation_scene.cpp: each test runs inside a scoped apply of the scene the process started
+//   with (the scene globals and what the frame derives are put back when it ends), and the
+//   shell's handles (the panel pointer among them) are put back before it (teaparty_scene);
+// - isolation_graph.cpp: the scene graph's nodes are put back before it (teaparty_objects);
+// - isolation_panels.cpp: the rollouts of the panels that existed at the start are opened or
+//   closed as they were, and a test that leaves a "Rotate" ball spinning fails (glui): panels
+//   live as long as the process, and the toolkit's idle work in any later test would go on
+//   turning the ball's matrix behind that test's back (and every pass reads each ball's matrix,
+//   so a test gives its balls matrices that outlive it: glui_testing::lasting_matrix).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <utility>
+#include <algorithm>
 #include <vector>
 
-#include "glui/glui.h"
-#include "glui/glui_testing.h"
-#include "scene/handles.h"
-#include "scene/scene.h"
-#include "tests/helpers/scene_state.h"
+// One part of the state, taken once when the tests begin and put back around every test.
+class IsolatedPart {
+ public:
+  // The parts begin each test in this order and end it in the reverse one.
+  enum Order { kScene, kGraph, kPanels };
+
+  explicit IsolatedPart(Order order) : order_(order) {}
+  virtual ~IsolatedPart() = default;
+  Order order() const { return order_; }
+
+  virtual void take() = 0;
+  virtual void begin_test() = 0;
+  // Runs before the result is printed, so a failure here counts for the test that just ended.
+  virtual void end_test() {}
+
+ private:
+  Order order_;
+};
 
 class Isolation : public testing::EmptyTestEventListener {
  public:
-  // Registers a listener whose start state is taken after prepare() has run (nothing by default;
-  // the program's start-up for tests of the whole program).
-  static void install(void (*prepare)() = nullptr) {
-    testing::UnitTest::GetInstance()->listeners().Append(new Isolation(prepare));
+  // Adds a part (made once, kept for the process); the first one added registers the listener.
+  static bool add(IsolatedPart* part) {
+    Isolation& isolation = instance();
+    isolation.parts_.push_back(part);
+    std::stable_sort(isolation.parts_.begin(), isolation.parts_.end(),
+                     [](const IsolatedPart* a, const IsolatedPart* b) { return a->order() < b->order(); });
+    return true;
+  }
+
+  // The parts are taken after prepare() has run (nothing by default; the program's start-up for
+  // tests of the whole program).
+  static bool prepare_with(void (*prepare)()) {
+    instance().prepare_ = prepare;
+    return true;
   }
 
   void OnTestProgramStart(const testing::UnitTest&) override {
     if (prepare_) prepare_();
-    start_ = SceneState::capture();
-    for (GLUI* g : GLUI_Master.panels())
-      for (GLUI_Control* c : g->controls())
-        if (c->kind() == GLUI_KIND_ROLLOUT) {
-          auto* r = static_cast<GLUI_Rollout*>(c);
-          rollouts_.emplace_back(r, r->is_open());
-        }
+    for (IsolatedPart* part : parts_) part->take();
   }
 
   void OnTestStart(const testing::TestInfo&) override {
-    start_.restore_shell();
-    applied_.emplace(start_.scene);
-    for (auto& [rollout, open] : rollouts_)
-      if (rollout->is_open() != open) open ? rollout->open() : rollout->close();
+    for (IsolatedPart* part : parts_) part->begin_test();
   }
 
-  // Runs before the result is printed, so a failure here counts for the test that just ended.
-  // The ball is then stopped, so that the tests after it are not blamed too.
   void OnTestEnd(const testing::TestInfo&) override {
-    for (GLUI* g : GLUI_Master.panels()) {
-      for (GLUI_Control* c : g->controls())
-        if (c->kind() == GLUI_KIND_ROTATION && static_cast<GLUI_Rotation*>(c)->is_spinning())
-          ADD_FAILURE() << "the test left \"" << c->get_name() << "\" of panel \"" << g->get_name()
-                        << "\" spinning (glui_testing::stop_spinning stops it)";
-      glui_testing::stop_spinning(g);
-    }
-    applied_.reset();
+    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) (*it)->end_test();
   }
 
  private:
-  explicit Isolation(void (*prepare)()) : prepare_(prepare) {}
+  Isolation() = default;
 
-  void (*prepare_)();
-  SceneState start_{};
-  std::optional<ScopedScene> applied_;
-  std::vector<std::pair<GLUI_Rollout*, bool>> rollouts_;
+  // gtest owns the listener once it is appended.
+  static Isolation& instance() {
+    static Isolation* const isolation = [] {
+      auto* made = new Isolation();
+      testing::UnitTest::GetInstance()->listeners().Append(made);
+      return made;
+    }();
+    return *isolation;
+  }
+
+  void (*prepare_)() = nullptr;
+  std::vector<IsolatedPart*> parts_;
 };

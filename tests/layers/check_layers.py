@@ -21,9 +21,11 @@ import sys
 # Headers whose declarations two libraries define: the toolkit's interface is one header, as
 # GLUI's is; its control tree defines the controls and the panels' tree, its drawing library the
 # panels' frames, input and windows. Including it uses whichever of them the includer links.
-# The toolkit's window-system seam has one backend a platform: freeglut's, and the page's.
+# The toolkit's window-system seam has one backend a platform: freeglut's, and the page's; what
+# is plain GLUT in them (glui/window_system_glut.cpp) is compiled into each.
 SHARED_HEADERS = {"glui/glui.h": ["teaparty_glui_tree", "glui"], "glui/glui_internal.h": ["teaparty_glui_tree", "glui"],
-                  "glui/window_system.h": ["glui_freeglut", "glui_page"]}
+                  "glui/window_system.h": ["glui_freeglut", "glui_page"],
+                  "glui/window_system_glut.h": ["glui_freeglut", "glui_page"]}
 
 
 def library_folders(root):

@@ -13,6 +13,6 @@ void start_program() {
   start_up(&argc, argv);
 }
 
-const bool installed = (Isolation::install(start_program), true);
+const bool prepared = Isolation::prepare_with(start_program);
 
 }  // namespace

@@ -1,7 +1,8 @@
 """The scene from the page's address: a refused option shows the command line's own message on
 the page as text (markup in it runs nothing and is not made into elements) and the page starts
-with the start values; the "link to this view" address reopens the scene as it was, pixel for
-pixel."""
+with the start values; the "link to this view" address, read back from the clipboard it was
+copied to, reopens the scene as it was, pixel for pixel; where the browser gives no clipboard
+(refused, or an address that is not secure) the page says so and leaves the link selected."""
 import subprocess
 import urllib.parse
 
@@ -10,7 +11,7 @@ from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.common.by import By
 
 from teaparty_driving import paths
-from teaparty_driving.site import VIEWS, PagePanel
+from teaparty_driving.site import VIEWS, PagePanel, SitePage
 from teaparty_driving.waiting import eventually
 
 MARKUP = "<img src=x onerror=alert(1)>"
@@ -49,6 +50,7 @@ def test_a_refused_option_is_said_as_text_and_the_page_starts_as_always(page, op
 
 
 def test_the_link_to_this_view_reopens_it_pixel_for_pixel(page):
+    page.allow_clipboard(page.base)
     page.open(f"{page.base}/index.html?moving-sun=0&time=9.5")
     page.wait_started()
     panel = PagePanel(page)
@@ -62,7 +64,10 @@ def test_the_link_to_this_view_reopens_it_pixel_for_pixel(page):
     panel.drag("Perspective View Control>Zoom", 37, 0)
     panel.wait_shown("Perspective View Control>Zoom", differs_from="0.000")
     page.driver.find_element(By.ID, "link").click()
-    link = eventually(lambda: page.state()["link"], 10, "the page showed no link")
+    note = eventually(lambda: page.state()["linkNote"], 10, "the page said nothing of copying the link")
+    link = page.clipboard()
+    assert link == page.state()["link"], f"the clipboard holds {link!r}, the page shows {page.state()['link']!r}"
+    assert note == "Copied.", f"the link was copied, and the page says {note!r}"
     # What shows once the link is made (a turn drifted by the spin takes the one the link says).
     drawn = {v: page.canvas(v)["drawn"] for v in VIEWS}
     for v in VIEWS:
@@ -76,3 +81,26 @@ def test_the_link_to_this_view_reopens_it_pixel_for_pixel(page):
     assert not state["message"], f"the link was refused: {state['message']}"
     for v in VIEWS:
         assert page.picture(v).tobytes() == before[v].tobytes(), f"{v} differs when reopened from {link}"
+
+
+# An address by a name that is not this machine's own is not a secure context: the browser offers
+# its pages no clipboard at all.
+INSECURE_HOST = "teaparty.invalid"
+
+
+@pytest.mark.parametrize("how", ["refused", "insecure address"])
+def test_a_link_that_cannot_be_copied_is_said_so_and_left_selected(site, how):
+    port = urllib.parse.urlsplit(site).port
+    args = [f"--host-resolver-rules=MAP {INSECURE_HOST} 127.0.0.1"] if how == "insecure address" else []
+    base = f"http://{INSECURE_HOST}:{port}" if args else site
+    with SitePage(extra_args=args) as page:
+        if how == "refused":
+            page.allow_clipboard(base, allowed=False)
+        page.open(f"{base}/index.html?moving-sun=0&wireframe=1")
+        page.wait_started()
+        page.driver.find_element(By.ID, "link").click()
+        note = eventually(lambda: page.state()["linkNote"], 10, "the page said nothing of copying the link")
+        link = page.state()["link"]
+        assert link.startswith(f"{base}/index.html?") and "wireframe=1" in link, f"the page shows {link!r}"
+        assert note.startswith("Not copied") and "select" in note, f"the copy failed and the page says {note!r}"
+        assert page.selected() == link, f"the page selected {page.selected()!r}, not the link"

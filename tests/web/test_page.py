@@ -29,9 +29,7 @@ def test_four_windows_with_their_titles_sizes_and_places(page):
     for view in VIEWS:
         assert (shown[view]["width"], shown[view]["height"]) == (400, 400), f"{view}: {shown[view]}"
     # The panel sizes itself to its contents, as on the desktop.
-    panel = PagePanel(page)
-    eventually(lambda: page.canvas("Control")["height"] == panel.contents_height(), 30,
-               "the panel's canvas did not take the height of its contents")
+    PagePanel(page).wait_fitted()
     front = shown["Front"]["box"]
     for title, (x, y) in PLACES.items():
         box = shown[title]["box"]

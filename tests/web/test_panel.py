@@ -1,9 +1,11 @@
 """The panel in the page through real pointer and key events, as on the desktop: a spinner
-dragged, stepped and typed (a clamped and a refused value with their notes), a checkbox, a
-rollout, a pad dragged, "Rotate" dragged and flung and stopped, "Reset"; with a finger (and a
+dragged, stepped and typed (a clamped and a refused value with their notes), Tab and Shift-Tab
+from one spinner's typing to the next one's (the browser's own focus moving stays out of it), a
+checkbox, a rollout, a pad dragged, "Rotate" dragged and flung and stopped, "Reset"; with a finger (and a
 pen) as well as the mouse. After each, the views show the scene the panel holds: they match
 teaparty-snapshot's pictures of the values the page's own link gives."""
 import pytest
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from teaparty_driving.site import VIEWS, PagePanel, SitePage, snapshot_views, unlike
@@ -64,6 +66,39 @@ def test_a_spinner_typed_clamped_and_refused(panel, work):
     assert panel.shown("Time") == "24.000", "the refused text changed the value"
     assert not panel.page.state()["ended"], "Escape in the panel's field ended the program"
     views_show_the_panels_scene(panel, work, "typed times")
+
+
+def focused(page):
+    """What the page's keys go to: the id of the focused element ("" for the page itself)."""
+    return page.driver.execute_script("return document.activeElement ? document.activeElement.id : '';")
+
+
+# With "Park" open the spinners on screen are "Ground Height", "Sun Speed" and "Time": Tab from the
+# last comes round to the first, Shift-Tab goes back one. Each applies the typing it leaves and
+# opens the next field with its number selected, so what is typed next replaces it.
+def test_tab_and_shift_tab_go_from_spinner_to_spinner(panel, work):
+    page = panel.page
+    panel.press("Park")
+    panel.wait(lambda p: p.state("Park") == "1", '"Park" did not open')
+    control = page.canvas("Control")["id"]
+    panel.type_into("Time", "13", Keys.TAB)
+    panel.wait_shown("Time", "13.000")
+    assert focused(page) == control, f"Tab took the keys from the panel to {focused(page)!r}"
+    page.keys("1.5")
+    panel.wait_shown("Ground Height", "1.5")
+    page.keys(Keys.RETURN)
+    panel.wait_shown("Ground Height", "1.500")
+    panel.type_into("Time", "8")
+    ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    panel.wait_shown("Time", "8.000")
+    assert focused(page) == control, f"Shift-Tab took the keys from the panel to {focused(page)!r}"
+    page.keys("0.01", Keys.RETURN)
+    panel.wait_shown("Sun Speed", "0.010")
+    assert (panel.shown("Time"), panel.shown("Ground Height")) == ("8.000", "1.500"), \
+        "typing after Shift-Tab changed another spinner"
+    assert page.driver.execute_script("return window.scrollY;") == 0, "Tab scrolled the page"
+    panel.park()
+    views_show_the_panels_scene(panel, work, "Tab and Shift-Tab")
 
 
 def test_a_checkbox_a_rollout_and_a_pad(panel, work):

@@ -111,6 +111,10 @@ void glutWireTorus(double inner_radius, double outer_radius, int sides, int ring
 int glutGet(GLenum what);
 int glutGetModifiers(void);
 
+// Not GLUT's: the page's own. Window's canvas shows each of its pixels as 1/scale of a CSS pixel
+// (1 until told), so a window drawn at the screen's density takes the room it takes at 96 dpi.
+void canvas_glut_window_scale(int window, float scale);
+
 #ifdef __cplusplus
 }
 #endif

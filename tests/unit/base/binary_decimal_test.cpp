@@ -20,29 +20,9 @@
 #include "base/binary_decimal.h"
 #include "base/decimal.h"
 #include "tests/helpers/decimal_cases.h"
+#include "tests/helpers/float_bits.h"
 
 namespace {
-
-uint32_t bits_of(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-uint64_t bits_of(double v) {
-  uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-float float_of(uint32_t b) {
-  float v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
-double double_of(uint64_t b) {
-  double v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
 
 // The library's answer, as base read numbers before it had a reader of its own: from_chars,
 // with a text out of range infinite when it is at least 1 and 0 otherwise.

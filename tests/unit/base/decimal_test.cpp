@@ -9,6 +9,7 @@
 
 #include "base/decimal.h"
 #include "tests/helpers/decimal_cases.h"
+#include "tests/helpers/float_bits.h"
 
 // One number syntax for every option, with no blanks around a number; hex, nan and inf are not
 // numbers anywhere.
@@ -40,9 +41,7 @@ TEST(Decimal, ExactTextReadsBackBitForBit) {
   unsigned seed = 12345;
   for (int i = 0; i < 20000; ++i) {
     seed = seed * 1103515245u + 12345u;
-    float v;
-    unsigned bits = seed;
-    std::memcpy(&v, &bits, sizeof v);
+    const float v = float_of(seed);
     if (!std::isfinite(v)) continue;
     float back = 0;
     ASSERT_TRUE(parse_decimal(exact_text(v), back)) << exact_text(v);
@@ -66,9 +65,7 @@ TEST(Decimal, ReadStraightToFloat) {
   for (const auto& c : cases) {
     float v = -99;
     ASSERT_TRUE(parse_decimal(c.text, v)) << c.text;
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    EXPECT_EQ(bits, c.bits) << c.text << " read as " << v;
+    EXPECT_EQ(bits_of(v), c.bits) << c.text << " read as " << v;
   }
   double big = 0, small = -1;
   EXPECT_TRUE(parse_decimal("1e400", big) && parse_decimal("-1e-400", small));

@@ -3,6 +3,7 @@
 // with what message; a part filled in only when needed; --help as the table's lines in order.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,5 +194,27 @@ TEST(CommandLineReader, OneOfNames) {
     EXPECT_FALSE(read(c.word, error)) << c.word;
     EXPECT_EQ(error, c.error);
     EXPECT_EQ(chosen, 99u) << c.word;
+  }
+}
+
+// What a read settles for a program's parse: a refusal fails it, a request answers it with its
+// flag set (and only that one), a whole line leaves the rest to the program.
+TEST(CommandLineReader, WhatAReadSettles) {
+  // read | settled | help | version
+  const struct {
+    CommandLineRead read;
+    std::optional<bool> settled;
+    bool help, version;
+  } cases[] = {
+      {CommandLineRead::READ, std::nullopt, false, false},
+      {CommandLineRead::HELP, true, true, false},
+      {CommandLineRead::VERSION, true, false, true},
+      {CommandLineRead::BAD, false, false, false},
+  };
+  for (const auto& c : cases) {
+    bool help = false, version = false;
+    EXPECT_EQ(settled_by_read(c.read, help, version), c.settled) << static_cast<int>(c.read);
+    EXPECT_EQ(help, c.help) << static_cast<int>(c.read);
+    EXPECT_EQ(version, c.version) << static_cast<int>(c.read);
   }
 }

@@ -5,29 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/decimal.h"
 #include "options/numbers.h"
 #include "options/scene_options.h"
-
-namespace {
-
-uint32_t bits_of(float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-float float_of(uint32_t bits) {
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
-
-}  // namespace
+#include "tests/helpers/float_bits.h"
 
 // Texts where rounding to a double first lands exactly between two floats (or on the float
 // the writer did not mean), so that the second rounding goes the wrong way. The expected bits

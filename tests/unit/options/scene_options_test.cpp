@@ -18,7 +18,7 @@
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/helpers/imgui_allocations.h"
-#include "tests/helpers/scene_state.h"
+#include "tests/helpers/scene_globals.h"
 
 namespace {
 
@@ -48,6 +48,10 @@ TEST(SceneOptionTable, EveryValueControlOfThePanelIsAnOptionWithItsLimitsAndStar
       if (o.live == c->live_address()) match = &o;
     ASSERT_NE(match, nullptr) << "no option for \"" << c->get_name() << "\"";
     EXPECT_EQ(match->label, c->get_name());
+    std::string group;
+    for (const GLUI_Control* p = c->parent_control(); p; p = p->parent_control())
+      group = p->get_name() + (group.empty() ? "" : " > " + group);
+    EXPECT_EQ(match->group, group) << match->name;
     if (c->kind() == GLUI_KIND_SPINNER) {
       const auto* s = static_cast<const GLUI_Spinner*>(c);
       EXPECT_EQ(match->kind, SceneOptionKind::SPINNER) << match->name;
@@ -71,58 +75,20 @@ TEST(SceneOptionTable, EveryValueControlOfThePanelIsAnOptionWithItsLimitsAndStar
 
 // The names are what command lines, scene files and scripts use: made from the labels by the
 // rule in options/scene_options.h, and kept here, all of them in the panel's order, so that a
-// label changed in the panel cannot rename an option unnoticed.
+// label changed in the panel cannot rename an option unnoticed. (Each option's label and
+// rollouts are the control's own, above; the panel's test holds the labels themselves.)
 TEST(SceneOptionTable, TheOptionsAreTheseNamesInThisOrder) {
-  // name | label | rollouts
-  const struct {
-    const char* name;
-    const char* label;
-    const char* group;
-  } expected[] = {
-      {"rotate", "Rotate", "View Controls > Perspective View Control"},
-      {"perspective-zoom", "Zoom", "View Controls > Perspective View Control"},
-      {"perspective-pan-and-crane", "Pan and Crane", "View Controls > Perspective View Control"},
-      {"front-zoom", "Zoom", "View Controls > Front View Control"},
-      {"front-pan-and-crane", "Pan and Crane", "View Controls > Front View Control"},
-      {"side-zoom", "Zoom", "View Controls > Side View Control"},
-      {"side-pan-and-crane", "Pan and Crane", "View Controls > Side View Control"},
-      {"ground-height", "Ground Height", "Environment > Park"},
-      {"trunk-height", "Trunk Height", "Environment > Park > Tree"},
-      {"trunk-width", "Trunk Width", "Environment > Park > Tree"},
-      {"tree-x", "Tree X", "Environment > Park > Tree"},
-      {"tree-z", "Tree Z", "Environment > Park > Tree"},
-      {"leaves-width", "Leaves Width", "Environment > Park > Tree"},
-      {"pole-height", "Pole Height", "Environment > Park > Lamp"},
-      {"pole-width", "Pole Width", "Environment > Park > Lamp"},
-      {"pole-x", "Pole X", "Environment > Park > Lamp"},
-      {"pole-z", "Pole Z", "Environment > Park > Lamp"},
-      {"light-width", "Light Width", "Environment > Park > Lamp"},
-      {"light-on-time", "Light On Time", "Environment > Park > Lamp"},
-      {"light-off-time", "Light Off Time", "Environment > Park > Lamp"},
-      {"sun-width", "Sun Width", "Environment > Park > Sun"},
-      {"sun-distance", "Sun Distance", "Environment > Park > Sun"},
-      {"teapot-x", "Teapot X", "Environment > Tea party > Teapot"},
-      {"teapot-z", "Teapot Z", "Environment > Tea party > Teapot"},
-      {"teapot-size", "Teapot Size", "Environment > Tea party > Teapot"},
-      {"teacup-x", "Teacup X", "Environment > Tea party > Teacup"},
-      {"teacup-z", "Teacup Z", "Environment > Tea party > Teacup"},
-      {"teacup-size", "Teacup Size", "Environment > Tea party > Teacup"},
-      {"teaspoon-x", "Teaspoon X", "Environment > Tea party > Teaspoon"},
-      {"teaspoon-z", "Teaspoon Z", "Environment > Tea party > Teaspoon"},
-      {"teaspoon-height", "Teaspoon height", "Environment > Tea party > Teaspoon"},
-      {"teaspoon-size", "Teaspoon Size", "Environment > Tea party > Teaspoon"},
-      {"sun-speed", "Sun Speed", "Environment"},
-      {"time", "Time", "Environment"},
-      {"moving-sun", "Toggle Moving Sun", "Environment"},
-      {"wireframe", "Toggle Wireframe", ""},
+  const char* const expected[] = {
+      "rotate", "perspective-zoom", "perspective-pan-and-crane", "front-zoom", "front-pan-and-crane",
+      "side-zoom", "side-pan-and-crane", "ground-height", "trunk-height", "trunk-width", "tree-x", "tree-z",
+      "leaves-width", "pole-height", "pole-width", "pole-x", "pole-z", "light-width", "light-on-time",
+      "light-off-time", "sun-width", "sun-distance", "teapot-x", "teapot-z", "teapot-size", "teacup-x",
+      "teacup-z", "teacup-size", "teaspoon-x", "teaspoon-z", "teaspoon-height", "teaspoon-size", "sun-speed",
+      "time", "moving-sun", "wireframe",
   };
   const std::vector<SceneOption>& table = scene_options();
   ASSERT_EQ(table.size(), std::size(expected));
-  for (size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].name, expected[i].name) << "option " << i;
-    EXPECT_EQ(table[i].label, expected[i].label) << expected[i].name;
-    EXPECT_EQ(table[i].group, expected[i].group) << expected[i].name;
-  }
+  for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].name, expected[i]) << "option " << i;
 }
 
 // Reading the table builds the panel into a detached tree: whatever the scene holds, no global
@@ -136,7 +102,7 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
   wireframe = 1;
   light_position[0] = -4;
   view_rotate[0] = view_rotate[5] = 0, view_rotate[1] = 1, view_rotate[4] = -1;
-  const SceneState before = SceneState::capture();
+  const SceneGlobals before = SceneGlobals::capture();
   const size_t panels = GLUI_Master.panels().size();
   ImGuiContext* const context = ImGui::GetCurrentContext();
 
@@ -146,7 +112,7 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
     table = read_scene_options();
     EXPECT_EQ(allocations.count(), 0) << "reading the options made something of Dear ImGui's";
   }
-  EXPECT_EQ(changed_globals(before, SceneState::capture()), "") << "reading the options changed these";
+  EXPECT_EQ(changed_globals(before, SceneGlobals::capture()), "") << "reading the options changed these";
   EXPECT_EQ(GLUI_Master.panels().size(), panels);
   EXPECT_EQ(ImGui::GetCurrentContext(), context);
 
@@ -167,15 +133,15 @@ TEST(SceneOptionTable, ReadingTheTableChangesAndMakesNothing) {
 // What teaparty-snapshot does instead of building the panel, writing the start values, leaves
 // every global as the viewer's start-up leaves it by building the panel: byte for byte.
 TEST(SceneOptionTable, StartValuesLeaveTheSceneAsBuildingThePanelDoes) {
-  const SceneState defaults = SceneState::capture();
+  const SceneGlobals defaults = SceneGlobals::capture();
   built_panel();
-  const SceneState by_panel = SceneState::capture();
+  const SceneGlobals by_panel = SceneGlobals::capture();
   EXPECT_NE(changed_globals(defaults, by_panel), "") << "building the panel sets leaves_width";
   defaults.restore();
 
   const std::vector<SceneOption>& table = scene_options();
   start_up_scene(table).apply();
-  EXPECT_EQ(changed_globals(by_panel, SceneState::capture()), "") << "the start values differ in these";
+  EXPECT_EQ(changed_globals(by_panel, SceneGlobals::capture()), "") << "the start values differ in these";
 }
 
 // The start-up scene is the scene as it starts with the one value the panel changes.

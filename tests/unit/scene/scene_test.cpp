@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "scene/state.h"
-#include "tests/helpers/scene_state.h"
+#include "tests/helpers/scene_globals.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(Scene, StartsAsTheGlobalsAreDefined) {
 }
 
 TEST(Scene, ApplyThenCaptureGivesTheSameBitsAndLeavesTheDerivedAlone) {
-  const SceneState before = SceneState::capture();
+  const SceneGlobals before = SceneGlobals::capture();
   const Scene s = changed_scene();
   s.apply();
   EXPECT_EQ(teapot_x, -2.5f);
@@ -44,12 +44,12 @@ TEST(Scene, ApplyThenCaptureGivesTheSameBitsAndLeavesTheDerivedAlone) {
   EXPECT_TRUE(std::signbit(perspective_zoom)) << "the sign of a zero is kept";
   EXPECT_EQ(scene_differences(s, Scene::capture()), "");
   // Exactly the members changed, and no derived global or handle.
-  EXPECT_EQ(changed_globals(before, SceneState::capture()),
+  EXPECT_EQ(changed_globals(before, SceneGlobals::capture()),
             " light_position view_rotate perspective_zoom teapot_x wireframe");
 }
 
 TEST(Scene, ScopedApplyPutsBackEveryGlobalTheScopeChanged) {
-  const SceneState before = SceneState::capture();
+  const SceneGlobals before = SceneGlobals::capture();
   {
     const ScopedScene applied(changed_scene());
     EXPECT_EQ(scene_differences(changed_scene(), Scene::capture()), "");
@@ -57,7 +57,7 @@ TEST(Scene, ScopedApplyPutsBackEveryGlobalTheScopeChanged) {
     sun_position[0] = 9, sky_color[2] = 0, light_on = false, chain_offset = 3;
     sun_time = 20;
   }
-  EXPECT_EQ(changed_globals(before, SceneState::capture()), "");
+  EXPECT_EQ(changed_globals(before, SceneGlobals::capture()), "");
 }
 
 TEST(Scene, CounterpartIsTheSameMemberAtTheSameOffset) {
