@@ -138,10 +138,11 @@ void make_objects(Objects& o) {
     o.uploaded[p].clear();
   }
   glGenVertexArrays(1, &o.vertex_array);
-  unsigned buffers[2];
-  glGenBuffers(2, buffers);
+  unsigned buffers[3];
+  glGenBuffers(3, buffers);
   o.points = buffers[0];
   o.normals = buffers[1];
+  o.elements = buffers[2];
   o.made = true;
 }
 
@@ -249,6 +250,12 @@ void bind_vertices(Gl11Context& c, const float* points, int point_stride, const 
   }
 }
 
+void bind_indices(Gl11Context& c, const void* indices, int count, int index_size) {
+  // The element buffer is the bound vertex array's: bind_vertices' own.
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.objects.elements);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * index_size, indices, GL_STREAM_DRAW);
+}
+
 void draw_mesh(Gl11Context& c, const Mesh& mesh, bool with_normals) {
   if (mesh.runs.empty() || mesh.points.empty()) return;
   bind_vertices(c, mesh.points.data(), 3, with_normals ? mesh.normals.data() : nullptr, 3, mesh.vertices());
@@ -273,8 +280,8 @@ void release_objects(Objects& o) {
   o.meshes.clear();
   if (!o.made) return;
   for (unsigned& p : o.programs) glDeleteProgram(p);
-  const unsigned buffers[2] = {o.points, o.normals};
-  glDeleteBuffers(2, buffers);
+  const unsigned buffers[3] = {o.points, o.normals, o.elements};
+  glDeleteBuffers(3, buffers);
   glDeleteVertexArrays(1, &o.vertex_array);
   o = Objects{};
 }

@@ -16,6 +16,9 @@ namespace gl11 {
 // then draws with glDrawArrays.
 void bind_vertices(Gl11Context& c, const float* points, int point_stride, const float* normals, int normal_stride,
                    int count);
+// Indices for the next glDrawElements after bind_vertices, streamed into its vertex array
+// (count indices of index_size bytes).
+void bind_indices(Gl11Context& c, const void* indices, int count, int index_size);
 // Every run of mesh, its vertices streamed once.
 void draw_mesh(Gl11Context& c, const Mesh& mesh, bool with_normals);
 // The program and uniforms set up as bind_vertices does, with the vertices of a cached mesh (its
