@@ -71,12 +71,8 @@ def test_the_scene_graph_window_stands_beside_the_panel_at_density_2(dense):
     dense.click_at("Front", 200, 200)
     dense.keys("g")
     eventually(lambda: dense.wait_started(windows=5), 30, "G in a view opened no window")
-    c, panel = dense.canvas(PageOutline.TITLE), dense.canvas("Control")
-    left, top, width = panel["place"]
-    # No nearer than 12 pixels, and no further than the least place the window is given (1240).
-    beside = left + width + 12
-    assert beside - 2 <= c["place"][0] <= max(beside, 1240) + 2 and c["place"][1] == top, \
-        f"the window stands at {c['place'][:2]}, not beside the panel at {panel['place']}"
+    beside, where = PageOutline(dense).beside_the_panel()
+    assert beside, where
 
 
 @pytest.mark.parametrize("query", ["moving-sun=0&time=12", "moving-sun=0&time=15&wireframe=1&rotate=0.3,1,0.2,40"],
