@@ -344,8 +344,8 @@ void open_window() {
   // about 330 pixels.
   int x = 1240, y = 50;
   if (glui != nullptr && glui->get_glut_window_id() != 0) {
+    x = std::max(x, glui->placed_right() + 12);
     glutSetWindow(glui->get_glut_window_id());
-    x = std::max(x, glutGet(GLUT_WINDOW_X) + glutGet(GLUT_WINDOW_WIDTH) + 12);
     y = glutGet(GLUT_WINDOW_Y);
   }
   glutInitWindowPosition(x, y);

@@ -41,6 +41,10 @@ GpuMesh vertex_mesh(const void* points, const void* normals, int count) {
   return m;
 }
 
+// A client array's key holds its vertices, as large as its buffers, and is kept twice (in the
+// order and in the index): it counts toward the bound as the buffers do.
+std::size_t cost(const std::string& key, const GpuMesh& m) { return m.bytes + 2 * key.size() + MeshCache::kEntryCost; }
+
 void release(GpuMesh& m) {
   const unsigned buffers[3] = {m.points, m.normals, m.elements};
   for (unsigned b : buffers)
@@ -83,18 +87,18 @@ const GpuMesh& MeshCache::store_elements(const std::string& key, const void* ind
 const GpuMesh& MeshCache::insert(const std::string& key, GpuMesh mesh) {
   const auto old = index_.find(key);
   if (old != index_.end()) {  // not reached by the layer (it finds before it stores), kept sound
-    bytes_ -= old->second->second.bytes + kEntryCost;
+    bytes_ -= cost(key, old->second->second);
     release(old->second->second);
     order_.erase(old->second);
     index_.erase(old);
   }
-  bytes_ += mesh.bytes + kEntryCost;
+  bytes_ += cost(key, mesh);
   order_.emplace_front(key, std::move(mesh));
   index_[key] = order_.begin();
   // The newest two stay even past the bound: they are drawn right after this.
   while (bytes_ > limit_ && order_.size() > 2) {
     GpuMesh& last = order_.back().second;
-    bytes_ -= last.bytes + kEntryCost;
+    bytes_ -= cost(order_.back().first, last);
     release(last);
     index_.erase(order_.back().first);
     order_.pop_back();

@@ -4,7 +4,7 @@
 // Each entry is found by a key that holds every input its vertices are made from (the control
 // points' values, the grid, the mode, the quadric's parameters and style, the arrays' contents),
 // so a changed input can only miss, never find another input's mesh. The cache is bounded in
-// bytes: the least recently drawn entries go first, so dragging a segments spinner through its
+// bytes, its keys' counted with its buffers': the least recently drawn entries go first, so dragging a segments spinner through its
 // range leaves memory where it was; the two newest entries always stay (a draw of elements
 // needs its vertices' entry and its indices' at once). Internal to the layer.
 #pragma once
@@ -51,8 +51,8 @@ class MeshCache {
  public:
   // Room for the scene's meshes in every mode many times over (a view's are about 0.5 MB).
   static constexpr std::size_t kDefaultLimit = 8u << 20;
-  // What an entry costs beyond its buffers' bytes (its GLES objects, its key, the book-keeping),
-  // so that many tiny entries are bounded too.
+  // What an entry costs beyond its buffers' bytes and its key's (its GLES objects, the
+  // book-keeping), so that many tiny entries are bounded too.
   static constexpr std::size_t kEntryCost = 256;
 
   MeshCache() : MeshCache(kDefaultLimit) {}
@@ -70,6 +70,8 @@ class MeshCache {
   // Deletes every entry's GLES objects (the GLES context they were made in current).
   void clear();
 
+  // What the entries hold: their buffers' bytes, their keys' (twice: the order's and the
+  // index's), and kEntryCost each.
   std::size_t bytes() const { return bytes_; }
   std::size_t entries() const { return order_.size(); }
   std::size_t limit() const { return limit_; }

@@ -500,6 +500,9 @@ class GLUI : public GLUI_Node, private GLUI_Internals {
   int get_glut_window_id() const { return window_id_; }
   // How much larger than on a 96-dpi screen the panel draws its text and spacing.
   float scale() const { return scale_; }
+  // Where the panel's window ends on the screen, in the units windows are placed in (on a page a
+  // panel drawn at the screen's density takes 1/scale() of one for each of its pixels).
+  int placed_right() const;
   const char* get_name() const { return name_.c_str(); }
   // Every control of this panel, in creation order.
   const std::vector<GLUI_Control*>& controls() const { return controls_; }

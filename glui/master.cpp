@@ -1,6 +1,6 @@
 // master.cpp - GLUI_Master: creates panels (a window each, headless ones for tests, or
 // detached control trees that are only read), routes the panel windows' callbacks to their
-// GLUI and runs the toolkit's idle work.
+// GLUI, says where a panel's window stands, and runs the toolkit's idle work.
 #include <algorithm>
 
 #include <imgui.h>
@@ -91,6 +91,15 @@ GLUI* GLUI_Master_Object::create_headless_glui(const char* name, int width, int 
   g->open_imgui();
   panels_.push_back(g);
   return g;
+}
+
+int GLUI::placed_right() const {
+  if (window_id_ == 0) return 0;  // a headless panel stands nowhere
+  const int previous = glui_ws::current_window();
+  glui_ws::set_current_window(window_id_);
+  const int right = glui_ws::current_window_right();
+  if (previous != 0) glui_ws::set_current_window(previous);
+  return right;
 }
 
 void GLUI_Master_Object::set_glutIdleFunc(void (*f)()) {

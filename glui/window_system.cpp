@@ -70,6 +70,7 @@ int create_window(const char* title, int x, int y, int width, int height,
 // A desktop window's pixels are the screen's own: a panel drawn at the screen's density already
 // takes the room it should.
 void set_window_scale(int, float) {}
+int current_window_right() { return glutGet(GLUT_WINDOW_X) + glutGet(GLUT_WINDOW_WIDTH); }
 
 void renderer_init() { ImGui_ImplOpenGL2_Init(); }
 void renderer_new_frame() { ImGui_ImplOpenGL2_NewFrame(); }

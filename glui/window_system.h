@@ -81,6 +81,10 @@ void resize_current_window(int width, int height);
 // dpi: a page shows each of its pixels as 1/scale of a CSS pixel; a desktop window's pixels are
 // the screen's own already.
 void set_window_scale(int window, float scale);
+// Where the current window's right edge stands on the screen, in the units create_window places
+// windows in: its x and its width, on a page the width it takes there (its pixels over the scale
+// set_window_scale gave it), not its count of pixels.
+int current_window_right();
 // Shows what was drawn into the current window.
 void swap_buffers();
 // The pointer's shape over the current window (one of the kCursor values).

@@ -10,6 +10,9 @@
 #include <GL/freeglut.h>
 #include <GLES3/gl3.h>
 
+#include <cmath>
+#include <unordered_map>
+
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
@@ -20,7 +23,21 @@ int create_window(const char* title, int x, int y, int width, int height,
   return open_glut_window(title, x, y, width, height, callbacks);
 }
 
-void set_window_scale(int window, float scale) { canvas_glut_window_scale(window, scale); }
+namespace {
+std::unordered_map<int, float> scales;  // set_window_scale's, by window (1 where none was set)
+}  // namespace
+
+void set_window_scale(int window, float scale) {
+  scales[window] = scale;
+  canvas_glut_window_scale(window, scale);
+}
+
+// The page places windows in CSS pixels; a scaled canvas shows scale of its pixels to one.
+int current_window_right() {
+  const auto found = scales.find(glutGetWindow());
+  const float scale = found == scales.end() || found->second <= 0.0f ? 1.0f : found->second;
+  return glutGet(GLUT_WINDOW_X) + static_cast<int>(std::lround(glutGet(GLUT_WINDOW_WIDTH) / scale));
+}
 
 void renderer_init() { ImGui_ImplOpenGL3_Init("#version 300 es"); }
 void renderer_new_frame() { ImGui_ImplOpenGL3_NewFrame(); }

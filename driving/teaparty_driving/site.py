@@ -272,6 +272,16 @@ class PageOutline:
     def lines(self):
         return (read_page_file(self.page, OUTLINE_LAYOUT_FILE) or "").splitlines()
 
+    def beside_the_panel(self):
+        """Whether the window stands beside the panel, top-aligned with it: 12 pixels right of
+        the panel's frame, or at the least place it is given (1240) where that is further, a
+        pixel or two either way; and the message that says where each stands."""
+        c, panel = self.page.canvas(self.TITLE), self.page.canvas("Control")
+        left, top, width = panel["place"]
+        beside = left + width + 12
+        ok = beside - 2 <= c["place"][0] <= max(beside, 1240) + 2 and c["place"][1] == top
+        return ok, f"the window stands at {c['place'][:2]}, not beside the panel at {panel['place']}"
+
     def rows(self):
         return [line.split()[1] for line in self.lines() if line.startswith("row ")]
 

@@ -4,7 +4,8 @@
 // and the two pictures are held to the bound of the scene pictures (at most 1 pixel in 200 more
 // than 13 levels apart in a channel). The scenes are what the "Scene Graph" window draws with
 // (filled quads, lines, a line loop on half pixels, text at a raster position) and what GL
-// makes of them under transforms, blending, the depth test and a colour changed mid-pair.
+// makes of them under transforms, blending, the depth test and a colour changed mid-pair, with
+// a client array's elements drawn between the pairs.
 // Each comparison prints its figures.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -40,15 +41,22 @@ struct Calls {
   void (*rotatef)(GLfloat, GLfloat, GLfloat, GLfloat);
   void (*enable)(GLenum);
   void (*disable)(GLenum);
+  void (*enable_client_state)(GLenum);
+  void (*disable_client_state)(GLenum);
+  void (*vertex_pointer)(GLint, GLenum, GLsizei, const void*);
+  void (*draw_elements)(GLenum, GLsizei, GLenum, const void*);
 };
 
 const Calls kMesa = {glBegin,    glEnd,         glVertex2i,   glVertex2f,     glVertex3f,   glColor4f,
                      glRasterPos2i, glPixelStorei, glBitmap,   glMatrixMode,   glLoadIdentity, glOrtho,
-                     glTranslatef, glRotatef,    glEnable,     glDisable};
+                     glTranslatef, glRotatef,    glEnable,     glDisable,    glEnableClientState,
+                     glDisableClientState, glVertexPointer, glDrawElements};
 const Calls kLayer = {gl11_begin,        gl11_end,          gl11_vertex2i,   gl11_vertex2f,
                       gl11_vertex3f,     gl11_color4f,      gl11_raster_pos2i, gl11_pixel_storei,
                       gl11_bitmap,       gl11_matrix_mode,  gl11_load_identity, gl11_ortho,
-                      gl11_translatef,   gl11_rotatef,      gl11_enable,     gl11_disable};
+                      gl11_translatef,   gl11_rotatef,      gl11_enable,     gl11_disable,
+                      gl11_enable_client_state, gl11_disable_client_state, gl11_vertex_pointer,
+                      gl11_draw_elements};
 
 // A glyph-like bitmap 10 pixels wide (two bytes a row), 7 rows, bottom row first: an "A" with a
 // bar, a pixel set in the second byte of each row.
@@ -63,6 +71,17 @@ void corners(const Calls& gl, int x, int y, int w, int h) {
   gl.vertex2i(x + w, y);
   gl.vertex2i(x + w, y + h);
   gl.vertex2i(x, y + h);
+}
+
+// Two triangles of a square from a client array and indices: the layer keeps both in buffers of
+// their own, binding the indices' element buffer to the array's vertex array.
+void square_of_elements(const Calls& gl, float x, float y, float side) {
+  const GLfloat points[] = {x, y, 0, x + side, y, 0, x + side, y + side, 0, x, y + side, 0};
+  const GLubyte indices[] = {0, 1, 2, 0, 2, 3};
+  gl.enable_client_state(GL_VERTEX_ARRAY);
+  gl.vertex_pointer(3, GL_FLOAT, 0, points);
+  gl.draw_elements(GL_TRIANGLES, 6, GL_UNSIGNED_BYTE, indices);
+  gl.disable_client_state(GL_VERTEX_ARRAY);
 }
 
 void quad(const Calls& gl, int x, int y, int w, int h) {
@@ -145,6 +164,31 @@ const Scene kScenes[] = {
        corners(gl, 50, 5, 40, 35);
        gl.color4f(1, 1, 0, 1);
        corners(gl, 5, 50, 35, 40);
+       gl.end();
+     }},
+    // The immediate mode streams its indices into its own vertex array: an array's elements
+    // drawn before and after must keep theirs, and the pairs theirs.
+    {"elements between pairs of two colours", [](const Calls& gl) {
+       gl.color4f(0.9f, 0.5f, 0.1f, 1);
+       square_of_elements(gl, 5, 5, 30);
+       gl.begin(GL_TRIANGLES);
+       gl.color4f(1, 0, 0, 1);
+       gl.vertex2i(50, 5);
+       gl.vertex2i(90, 5);
+       gl.vertex2i(50, 45);
+       gl.color4f(0, 0, 1, 1);
+       gl.vertex2i(90, 10);
+       gl.vertex2i(90, 45);
+       gl.vertex2i(55, 45);
+       gl.end();
+       gl.color4f(0.3f, 0.8f, 0.3f, 1);
+       square_of_elements(gl, 5, 5, 30);  // the same arrays and indices: found, not made again
+       square_of_elements(gl, 50, 55, 35);
+       gl.begin(GL_QUADS);
+       gl.color4f(1, 1, 0, 1);
+       corners(gl, 5, 50, 35, 40);
+       gl.color4f(0, 1, 1, 1);
+       corners(gl, 10, 55, 10, 10);
        gl.end();
      }},
     {"text at a raster position", [](const Calls& gl) {

@@ -313,7 +313,7 @@ TEST(Gl11MeshCache, DropsTheLeastRecentlyUsedFirst) {
   std::string error;
   ASSERT_TRUE(gles_test::use_context(error)) << error;
   const std::vector<unsigned short> indices(250, 0);  // 500 bytes each
-  const std::size_t entry = 500 + gl11::MeshCache::kEntryCost;
+  const std::size_t entry = 500 + 2 * 1 + gl11::MeshCache::kEntryCost;  // each key one byte, kept twice
   gl11::MeshCache cache(3 * entry);
   for (const char* key : {"a", "b", "c"}) cache.store_elements(key, indices.data(), 500);
   EXPECT_EQ(cache.entries(), 3u);
@@ -331,6 +331,24 @@ TEST(Gl11MeshCache, DropsTheLeastRecentlyUsedFirst) {
   EXPECT_NE(cache.find("c"), nullptr);
   cache.clear();
   EXPECT_EQ(cache.entries(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u);
+  EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
+}
+
+// A client array's entry is found by its vertices themselves, so its key is as large as its
+// buffers: the keys' bytes (kept in the order and in the index) count toward the bound too.
+TEST(Gl11MeshCache, CountsItsKeysTowardTheBound) {
+  std::string error;
+  ASSERT_TRUE(gles_test::use_context(error)) << error;
+  const float point[3] = {0, 0, 0};
+  gl11::MeshCache cache(64u << 10);
+  for (char kind : {'x', 'y', 'z'}) {
+    const std::string key = std::string(1, kind) + std::string(40u << 10, '\0');
+    cache.store_vertices(key, point, nullptr, 1);
+  }
+  EXPECT_GE(cache.bytes(), 2 * 2 * (40u << 10)) << "the two kept entries' keys were not counted";
+  EXPECT_EQ(cache.entries(), 2u) << "three keys of 40 KB each held under a bound of 64 KB";
+  cache.clear();
   EXPECT_EQ(cache.bytes(), 0u);
   EXPECT_EQ(glGetError(), static_cast<unsigned>(GL_NO_ERROR));
 }

@@ -2,10 +2,12 @@
 screen's density, one canvas pixel to a device pixel, as large on the page as on a 96-dpi screen,
 and a click or a tap lands on the control under it; each view keeps its 400 x 400 picture, the
 one teaparty-snapshot draws, shown at the page's scale. On a phone's width the desktop is scaled
-down to fit and a tap still lands where the finger is."""
+down to fit and a tap still lands where the finger is. The "Scene Graph" window stands beside
+the panel there as at density 1."""
 import pytest
 
-from teaparty_driving.site import VIEWS, PagePanel, SitePage, address_words, snapshot_views, unlike
+from teaparty_driving.site import VIEWS, PageOutline, PagePanel, SitePage, address_words, snapshot_views, unlike
+from teaparty_driving.waiting import eventually
 
 STILL = "moving-sun=0&time=10"
 
@@ -59,6 +61,18 @@ def test_the_panel_is_drawn_at_the_screens_density(page, dense):
         assert abs(dense_side - plain_side) <= 0.05 * plain_side, \
             f"the panel is {width} x {height} CSS pixels at density 2, {plain['box'][2:]} at 1"
     panel_is_usable(panel)
+
+
+def test_the_scene_graph_window_stands_beside_the_panel_at_density_2(dense):
+    """Placed by the room the panel takes on the page, not by its canvas's pixels (twice as many)."""
+    dense.open(f"{dense.base}/index.html?{STILL}")
+    dense.wait_started()
+    PagePanel(dense).wait_fitted()
+    dense.click_at("Front", 200, 200)
+    dense.keys("g")
+    eventually(lambda: dense.wait_started(windows=5), 30, "G in a view opened no window")
+    beside, where = PageOutline(dense).beside_the_panel()
+    assert beside, where
 
 
 @pytest.mark.parametrize("query", ["moving-sun=0&time=12", "moving-sun=0&time=15&wireframe=1&rotate=0.3,1,0.2,40"],

@@ -60,11 +60,10 @@ def test_g_in_a_view_opens_it_beside_the_panel_and_g_hides_it(page):
     outline = PageOutline(page)
     assert outline.rows()[:4] == ["environment", "sun", "ground", "trunk"]
     assert len(outline.rows()) == 17
-    c, panel = page.canvas(TITLE), page.canvas("Control")
+    c = page.canvas(TITLE)
     assert (c["width"], c["height"]) == (560, 720)
-    left, top, width = panel["place"]
-    assert c["place"][0] >= left + width + 12 - 2 and c["place"][1] == top, \
-        f"the window stands at {c['place'][:2]}, not beside the panel at {panel['place']}"
+    beside, where = outline.beside_the_panel()
+    assert beside, where
     page.click_at("Side", 200, 200)
     page.keys("g")
     eventually(lambda: not page.canvas(TITLE)["shown"], 20, "G did not hide the window")
