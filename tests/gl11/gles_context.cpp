@@ -43,6 +43,71 @@ bool use_context(std::string& error) {
   return true;
 }
 
+namespace {
+// GLES's switches, each with its value in a new context (GL_DITHER alone starts on).
+struct Switch {
+  GLenum cap;
+  bool on;
+};
+const Switch kSwitches[] = {{GL_DEPTH_TEST, false},  {GL_CULL_FACE, false},       {GL_BLEND, false},
+                            {GL_POLYGON_OFFSET_FILL, false}, {GL_SCISSOR_TEST, false}, {GL_STENCIL_TEST, false},
+                            {GL_DITHER, true},        {GL_SAMPLE_ALPHA_TO_COVERAGE, false},
+                            {GL_SAMPLE_COVERAGE, false}, {GL_RASTERIZER_DISCARD, false}};
+constexpr size_t kSwitchCount = sizeof kSwitches / sizeof kSwitches[0];
+}  // namespace
+
+struct FreshGlesState::Settings {
+  bool on[kSwitchCount];
+  GLint depth_func, cull_face, front_face;
+  GLboolean depth_mask;
+  GLfloat clear_color[4], clear_depth, line_width;
+};
+
+const FreshGlesState::Settings FreshGlesState::kNewContext = [] {
+  Settings s{};
+  for (size_t i = 0; i < kSwitchCount; ++i) s.on[i] = kSwitches[i].on;
+  s.depth_func = GL_LESS;
+  s.cull_face = GL_BACK;
+  s.front_face = GL_CCW;
+  s.depth_mask = GL_TRUE;
+  s.clear_depth = 1;
+  s.line_width = 1;
+  return s;
+}();
+
+FreshGlesState::Settings FreshGlesState::read() {
+  Settings s{};
+  for (size_t i = 0; i < kSwitchCount; ++i) s.on[i] = glIsEnabled(kSwitches[i].cap);
+  glGetIntegerv(GL_DEPTH_FUNC, &s.depth_func);
+  glGetIntegerv(GL_CULL_FACE_MODE, &s.cull_face);
+  glGetIntegerv(GL_FRONT_FACE, &s.front_face);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depth_mask);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, s.clear_color);
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &s.clear_depth);
+  glGetFloatv(GL_LINE_WIDTH, &s.line_width);
+  return s;
+}
+
+void FreshGlesState::write(const Settings& s) {
+  for (size_t i = 0; i < kSwitchCount; ++i) (s.on[i] ? glEnable : glDisable)(kSwitches[i].cap);
+  glDepthFunc(static_cast<GLenum>(s.depth_func));
+  glCullFace(static_cast<GLenum>(s.cull_face));
+  glFrontFace(static_cast<GLenum>(s.front_face));
+  glDepthMask(s.depth_mask);
+  glClearColor(s.clear_color[0], s.clear_color[1], s.clear_color[2], s.clear_color[3]);
+  glClearDepthf(s.clear_depth);
+  glLineWidth(s.line_width);
+}
+
+FreshGlesState::FreshGlesState() {
+  std::string ignored;  // the test's own checks of its context report it
+  use_context(ignored);
+  before_ = std::make_unique<Settings>(read());
+  write(kNewContext);
+}
+
+FreshGlesState::~FreshGlesState() { write(*before_); }
+
 Target::Target(int width, int height) : width_(width), height_(height) {
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -4,6 +4,7 @@
 // No GL header here: the tests that include it also include the routines' desktop ones.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,28 @@ namespace gles_test {
 // Makes the process's one GLES 3 context current, creating it on first use; false, with why,
 // where EGL offers none.
 bool use_context(std::string& error);
+
+// The GLES state a new context starts with, for as long as it lives; the state before is put
+// back when it ends. The layer keeps its own state per layer context, but the switches and
+// settings GLES shares with GL 1.1 (the depth test, face culling, the depth function, the clear
+// colour) it passes through to the one GLES context every layer context draws in: a test of a
+// fresh layer context would otherwise draw with what the scenes' context set (view_gl_state's
+// depth test among them), and the scenes would go on with what the test left.
+class FreshGlesState {
+ public:
+  // Makes the process's GLES context current first (use_context).
+  FreshGlesState();
+  ~FreshGlesState();
+  FreshGlesState(const FreshGlesState&) = delete;
+  FreshGlesState& operator=(const FreshGlesState&) = delete;
+
+ private:
+  struct Settings;
+  static Settings read();
+  static void write(const Settings& settings);
+  static const Settings kNewContext;
+  std::unique_ptr<Settings> before_;
+};
 
 // A width x height framebuffer, bound (with its viewport) while it lives.
 class Target {

@@ -15,6 +15,7 @@
 namespace {
 
 struct FreshContext {
+  gles_test::FreshGlesState gles;  // made first, put back last
   Gl11Context* ctx = gl11_create_context();
   FreshContext() {
     std::string error;
