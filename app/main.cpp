@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
   // shows it from its first frame, as it shows every value the program sets.
   if (options.scene) options.scene->apply();
   save_from_panel(glui, options.save_dir);
+  outline_window_opened = [](int id) {
+    set_window_class_of(id);
+    watch_x_window(id, "Scene Graph");
+  };
   offer_outline(options.outline);
   set_window_class();
   watch_x_windows();

@@ -1,6 +1,7 @@
 // outline_window.cpp - the "Scene Graph" window on GLUT: drawn with GL lines and GLUT's bitmap
 // fonts (no toolkit, so that the panel's 52 controls stay the panel's alone); its events go to
-// outline/outline_view, the views draw through outline/walk_drawing.
+// outline/outline_view, the views draw through outline/walk_drawing. The viewer's and the
+// page's alike: the desktop's X window class and watch come through outline_window_opened.
 //
 // With TEAPARTY_OUTLINE_LAYOUT_FILE set, the window writes where its rows and buttons lie and
 // where the walk stands to that file whenever they change, as the panel does with
@@ -17,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/window_class.h"
-#include "app/x_watch.h"
 #include "glui/glui.h"
 #include "objects/graph.h"
 #include "objects/shapes.h"
@@ -351,7 +350,7 @@ void open_window() {
   glutInitWindowPosition(x, y);
   glutInitWindowSize(kOutlineWidth, kOutlineHeight);
   outline_id = glutCreateWindow("Scene Graph");
-  set_window_class_of(outline_id);
+  if (outline_window_opened) outline_window_opened(outline_id);
   glutDisplayFunc(outline_display);
   glutKeyboardFunc(outline_keyboard);
   glutSpecialFunc(outline_special);
@@ -359,11 +358,12 @@ void open_window() {
   glutPassiveMotionFunc(outline_motion);
   glutMotionFunc(outline_motion);
   glutEntryFunc(outline_entry);
-  watch_x_window(outline_id, "Scene Graph");
   if (previous != 0) glutSetWindow(previous);
 }
 
 }  // namespace
+
+void (*outline_window_opened)(int glut_id) = nullptr;
 
 void offer_outline(bool open) {
   graph_key_action = toggle_outline;

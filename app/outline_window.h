@@ -4,6 +4,10 @@
 // Opens with --outline, or with G in any view; with neither, the viewer is as it always was.
 #pragma once
 
+// Called with the window's GLUT id as it is created, the window current: the desktop gives it
+// its X class and watches it as the four are watched; the page has no X and sets nothing.
+extern void (*outline_window_opened)(int glut_id);
+
 // G in the views opens and hides the window from now on; open opens it at once (--outline).
 void offer_outline(bool open);
 

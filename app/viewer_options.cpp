@@ -10,6 +10,7 @@
 
 #include "base/quoted.h"
 #include "cli/command_line.h"
+#include "cli/outline_option.h"
 #include "cli/scene_arguments.h"
 #include "options/scene_options.h"
 
@@ -68,13 +69,7 @@ CommandLine viewer_command_line(ViewerOptions& options, SceneValues& values) {
                 options.check = true;
                 return true;
               });
-  line.option("outline", OptionTakes::NOTHING, "",
-              "open the \"Scene Graph\" window beside the panel: the walk's nodes in order; the pointer on "
-              "one lights it up in the views; the walk step by step (G in a view opens or hides it)",
-              [&options](const std::string&, std::string&) {
-                options.outline = true;
-                return true;
-              });
+  add_outline_option(line, options.outline);
   line.help_and_version();
   line.text("\n");
   line.paragraph("Over the \"Control\" panel, Ctrl+S saves the scene as teaparty-YYYYMMDD-HHMMSS.scene and "

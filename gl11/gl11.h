@@ -1,7 +1,7 @@
 // gl11.h - teaparty's OpenGL 1.1 layer over OpenGL ES 3.0 / WebGL 2: the fixed-function calls the
 // scene's routines and the frame make (matrix stacks, two-sided or one-sided per-vertex
-// lighting with colour material, client vertex and normal arrays, the 2-D evaluator with
-// auto normals, GLU's look-at and cylinder), drawn with one GLSL ES 3.00 program so that the
+// lighting with colour material, client vertex and normal arrays, glBegin/glEnd, the raster
+// position and glBitmap, the 2-D evaluator with auto normals, GLU's look-at and cylinder), drawn with one GLSL ES 3.00 program so that the
 // pictures match Mesa's fixed pipeline.
 //
 // How to use it: compile the routines unchanged with `-include gl11/gl11_names.h`, which maps
@@ -13,8 +13,9 @@
 // glDepthFunc, glFlush, glReadPixels) go to GLES directly.
 //
 // Depends on: GLES 3 (WebGL 2's subset: buffer objects for every draw, no client-side arrays,
-// no quads). Does not do: textures, fog, clip planes, selection and feedback, glBegin/glEnd,
-// attribute stacks, GL_POINT/GL_LINE polygon modes, 1-D evaluators, spheres and disks of GLU.
+// no quads). Does not do: textures, fog, clip planes, selection and feedback, display lists,
+// attribute groups beyond enable, current, depth, colour buffer and lighting, glDrawPixels, a colour blended across one primitive of glBegin/glEnd,
+// GL_POINT/GL_LINE polygon modes, 1-D evaluators, spheres and disks of GLU.
 // Unsupported enums set GL_INVALID_ENUM, read by gl11_get_error.
 #pragma once
 
@@ -22,8 +23,9 @@ struct GLUquadric;
 
 // ---- contexts
 struct Gl11Context;
-// A fresh GL 1.1 state (GL's initial values). Its GLES objects (program, buffers) are made in
-// the GLES context current at its first draw and belong to that context.
+// A fresh GL 1.1 state (GL's initial values). Its GLES objects (programs, buffers, the meshes it
+// keeps between frames) are made in the GLES context current at its first draw and belong to
+// that context.
 Gl11Context* gl11_create_context();
 // The layer's calls act on ctx from here on; null selects none (the next call makes a default one).
 void gl11_make_current(Gl11Context* ctx);
@@ -36,6 +38,10 @@ unsigned gl11_get_error();  // the layer's first error since the last call, else
 void gl11_get_floatv(unsigned pname, float* values);  // matrices, current colour
 void gl11_get_integerv(unsigned pname, int* values);  // matrix mode; else GLES's
 unsigned char gl11_is_enabled(unsigned cap);
+
+// ---- attribute stack (attributes.cpp): the enable, current, depth, colour and lighting groups
+void gl11_push_attrib(unsigned mask);
+void gl11_pop_attrib();
 
 // ---- switches and shading
 void gl11_enable(unsigned cap);
@@ -70,7 +76,22 @@ void gl11_light_modeli(unsigned pname, int param);
 void gl11_materialfv(unsigned face, unsigned pname, const float* params);
 void gl11_materialf(unsigned face, unsigned pname, float param);
 
-// ---- client arrays (copied into buffer objects at each draw)
+// ---- immediate mode (immediate.cpp): the vertices drawn at glEnd, quads as two triangles each
+void gl11_begin(unsigned mode);
+void gl11_end();
+void gl11_vertex2i(int x, int y);
+void gl11_vertex2f(float x, float y);
+void gl11_vertex3f(float x, float y, float z);
+
+// ---- raster position and bitmaps (raster.cpp): what GLUT's bitmap fonts draw with
+void gl11_raster_pos2i(int x, int y);
+void gl11_raster_pos2f(float x, float y);
+void gl11_raster_pos3f(float x, float y, float z);
+void gl11_pixel_storei(unsigned pname, int param);  // GL_UNPACK_ALIGNMENT kept; the rest to GLES
+void gl11_bitmap(int width, int height, float xorig, float yorig, float xmove, float ymove,
+                 const unsigned char* bitmap);
+
+// ---- client arrays (read at each draw, drawn from buffer objects kept while the same values come again)
 void gl11_enable_client_state(unsigned array);
 void gl11_disable_client_state(unsigned array);
 void gl11_vertex_pointer(int size, unsigned type, int stride, const void* pointer);

@@ -14,6 +14,8 @@
 #define glGetIntegerv gl11_get_integerv
 #define glIsEnabled gl11_is_enabled
 #define glEnable gl11_enable
+#define glPushAttrib gl11_push_attrib
+#define glPopAttrib gl11_pop_attrib
 #define glDisable gl11_disable
 #define glShadeModel gl11_shade_model
 #define glMatrixMode gl11_matrix_mode
@@ -39,6 +41,16 @@
 #define glLightModeli gl11_light_modeli
 #define glMaterialfv gl11_materialfv
 #define glMaterialf gl11_materialf
+#define glBegin gl11_begin
+#define glEnd gl11_end
+#define glVertex2i gl11_vertex2i
+#define glVertex2f gl11_vertex2f
+#define glVertex3f gl11_vertex3f
+#define glRasterPos2i gl11_raster_pos2i
+#define glRasterPos2f gl11_raster_pos2f
+#define glRasterPos3f gl11_raster_pos3f
+#define glPixelStorei gl11_pixel_storei
+#define glBitmap gl11_bitmap
 #define glEnableClientState gl11_enable_client_state
 #define glDisableClientState gl11_disable_client_state
 #define glVertexPointer gl11_vertex_pointer

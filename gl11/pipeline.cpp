@@ -1,7 +1,8 @@
 // pipeline.cpp - the program, its uniforms and the vertex buffers. The lighting uniforms are
-// gathered into one block and sent only when they differ from what the program last got (a
-// frame has hundreds of draws and few changes of light or material); the matrices go with
-// every draw.
+// gathered into one block and sent only where they differ from what the program last got, part
+// by part (a frame has hundreds of draws and few changes of light or material, most of them one
+// colour); the matrices only when a stack's top moved. Streamed vertices go through the
+// context's own vertex array and buffers, cached meshes (mesh_cache.h) through theirs.
 #include "gl11/pipeline.h"
 
 #include <GLES3/gl3.h>
@@ -79,6 +80,8 @@ LightingBlock lighting_block(const Gl11Context& c) {
   return b;
 }
 
+bool same_bits(const Mat4& a, const Mat4& b) { return std::memcmp(a.data(), b.data(), sizeof(Mat4)) == 0; }
+
 unsigned compile(unsigned kind, const char* shade, const char* body) {
   const std::string source = std::string("#version 300 es\n#define SHADE ") + shade + "\n" + body;
   const char* text = source.c_str();
@@ -140,33 +143,46 @@ void make_objects(Objects& o) {
   o.points = buffers[0];
   o.normals = buffers[1];
   o.elements = buffers[2];
-  glBindVertexArray(o.vertex_array);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o.elements);
   o.made = true;
 }
 
-void send_lighting(const LightingBlock& b, const std::vector<int>& at) {
+// Sends what differs from was (everything when was is null), section by section: a change of
+// colour between two objects sends one uniform, not the whole block.
+void send_lighting(const LightingBlock& b, const LightingBlock* was, const std::vector<int>& at) {
+  const bool all = was == nullptr;
+  const LightingBlock& last = all ? b : *was;
+  const auto changed = [all](const auto& now, const auto& before) {
+    return all || std::memcmp(&now, &before, sizeof now) != 0;
+  };
   int k = kMatrices;
   const int switches[kSwitches] = {b.lighting, b.normalize, b.local_viewer, b.two_side, b.light_count};
-  for (int v : switches) glUniform1i(at[k++], v);
-  glUniform4fv(at[k++], 1, b.color);
-  glUniform4fv(at[k++], 1, b.scene_ambient);
-  for (const LightingBlock::M& m : b.material) {
-    glUniform4fv(at[k++], 1, m.ambient);
-    glUniform4fv(at[k++], 1, m.diffuse);
-    glUniform4fv(at[k++], 1, m.specular);
-    glUniform4fv(at[k++], 1, m.emission);
-    glUniform1f(at[k++], m.shininess);
+  if (all || b.lighting != last.lighting || b.normalize != last.normalize || b.local_viewer != last.local_viewer ||
+      b.two_side != last.two_side || b.light_count != last.light_count)
+    for (int i = 0; i < kSwitches; ++i) glUniform1i(at[k + i], switches[i]);
+  k += kSwitches;
+  if (changed(b.color, last.color)) glUniform4fv(at[k], 1, b.color);
+  if (changed(b.scene_ambient, last.scene_ambient)) glUniform4fv(at[k + 1], 1, b.scene_ambient);
+  k += 2;
+  for (int f = 0; f < 2; ++f, k += 5) {
+    const LightingBlock::M& m = b.material[f];
+    if (!changed(m, last.material[f])) continue;
+    glUniform4fv(at[k], 1, m.ambient);
+    glUniform4fv(at[k + 1], 1, m.diffuse);
+    glUniform4fv(at[k + 2], 1, m.specular);
+    glUniform4fv(at[k + 3], 1, m.emission);
+    glUniform1f(at[k + 4], m.shininess);
   }
-  for (const LightingBlock::L& l : b.lights) {
-    glUniform4fv(at[k++], 1, l.ambient);
-    glUniform4fv(at[k++], 1, l.diffuse);
-    glUniform4fv(at[k++], 1, l.specular);
-    glUniform4fv(at[k++], 1, l.position);
-    glUniform3fv(at[k++], 1, l.spot_direction);
-    glUniform1f(at[k++], l.spot_exponent);
-    glUniform1f(at[k++], l.spot_cos_cutoff);
-    glUniform3fv(at[k++], 1, l.attenuation);
+  for (int i = 0; i < kMaxShaderLights; ++i, k += 8) {
+    const LightingBlock::L& l = b.lights[i];
+    if (!changed(l, last.lights[i])) continue;
+    glUniform4fv(at[k], 1, l.ambient);
+    glUniform4fv(at[k + 1], 1, l.diffuse);
+    glUniform4fv(at[k + 2], 1, l.specular);
+    glUniform4fv(at[k + 3], 1, l.position);
+    glUniform3fv(at[k + 4], 1, l.spot_direction);
+    glUniform1f(at[k + 5], l.spot_exponent);
+    glUniform1f(at[k + 6], l.spot_cos_cutoff);
+    glUniform3fv(at[k + 7], 1, l.attenuation);
   }
 }
 
@@ -177,18 +193,28 @@ void use_program(Gl11Context& c) {
   glUseProgram(o.programs[p]);
   const std::vector<int>& at = o.locations[p];
   const Mat4& mv = c.modelview.back();
-  const Mat4 mvp = multiply(c.projection.back(), mv);
-  glUniformMatrix4fv(at[0], 1, GL_FALSE, mvp.data());
-  glUniformMatrix4fv(at[1], 1, GL_FALSE, mv.data());
-  glUniformMatrix3fv(at[2], 1, GL_FALSE, normal_matrix(mv).data());
+  // A program keeps its uniforms: the matrices go again only when either stack's top moved
+  // since this program's last draw (the runs and parts of one shape share them).
+  std::vector<Mat4>& sent = o.matrices[p];
+  if (sent.size() != 2 || !same_bits(sent[0], c.projection.back()) || !same_bits(sent[1], mv)) {
+    const Mat4 mvp = multiply(c.projection.back(), mv);
+    glUniformMatrix4fv(at[0], 1, GL_FALSE, mvp.data());
+    glUniformMatrix4fv(at[1], 1, GL_FALSE, mv.data());
+    glUniformMatrix3fv(at[2], 1, GL_FALSE, normal_matrix(mv).data());
+    sent = {c.projection.back(), mv};
+  }
   const LightingBlock b = lighting_block(c);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&b);
   std::vector<unsigned char>& last = o.uploaded[p];
-  if (last.size() != sizeof b || std::memcmp(last.data(), bytes, sizeof b) != 0) {
-    send_lighting(b, at);
+  if (last.size() != sizeof b) {
+    send_lighting(b, nullptr, at);
+    last.assign(bytes, bytes + sizeof b);
+  } else if (std::memcmp(last.data(), bytes, sizeof b) != 0) {
+    LightingBlock was;
+    std::memcpy(&was, last.data(), sizeof was);
+    send_lighting(b, &was, at);
     last.assign(bytes, bytes + sizeof b);
   }
-  glBindVertexArray(o.vertex_array);
 }
 
 // Packs count triples strided stride floats apart (0: packed) into one buffer.
@@ -210,6 +236,7 @@ void bind_vertices(Gl11Context& c, const float* points, int point_stride, const 
                    int count) {
   use_program(c);
   Objects& o = c.objects;
+  glBindVertexArray(o.vertex_array);
   upload(o.points, points, point_stride, count);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -224,6 +251,7 @@ void bind_vertices(Gl11Context& c, const float* points, int point_stride, const 
 }
 
 void bind_indices(Gl11Context& c, const void* indices, int count, int index_size) {
+  // The element buffer is the bound vertex array's: bind_vertices' own.
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.objects.elements);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * index_size, indices, GL_STREAM_DRAW);
 }
@@ -235,7 +263,21 @@ void draw_mesh(Gl11Context& c, const Mesh& mesh, bool with_normals) {
     if (run.count > 0) glDrawArrays(run.mode, run.first, run.count);
 }
 
+void bind_cached(Gl11Context& c, const GpuMesh& mesh) {
+  use_program(c);
+  glBindVertexArray(mesh.vertex_array);
+  if (!mesh.with_normals) glVertexAttrib3f(1, c.normal[0], c.normal[1], c.normal[2]);
+}
+
+void draw_cached(Gl11Context& c, const GpuMesh& mesh) {
+  if (mesh.runs.empty()) return;
+  bind_cached(c, mesh);
+  for (const Mesh::Run& run : mesh.runs)
+    if (run.count > 0) glDrawArrays(run.mode, run.first, run.count);
+}
+
 void release_objects(Objects& o) {
+  o.meshes.clear();
   if (!o.made) return;
   for (unsigned& p : o.programs) glDeleteProgram(p);
   const unsigned buffers[3] = {o.points, o.normals, o.elements};

@@ -1,15 +1,18 @@
 // state.h - one layer context: GL 1.1's state as the routines set it (matrix stacks, switches,
 // lights in eye space, materials, current colour and normal, client arrays, evaluator map and
-// grid) and the GLES objects it draws with. Internal to the layer.
+// grid, raster position) and the GLES objects it draws with. Internal to the layer.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "gl11/enums.h"
 #include "gl11/evaluator.h"
 #include "gl11/matrix.h"
+#include "gl11/mesh_cache.h"
+#include "gl11/raster.h"
 
 struct Gl11Context;
 
@@ -37,6 +40,10 @@ struct ClientArray {
   const void* pointer = nullptr;
 };
 
+// What glPushAttrib saved (attributes.cpp).
+struct AttributeFrame;
+constexpr std::size_t kAttributeStackDepth = 16;  // GL's least, Mesa's too
+
 // GL 1.1 guarantees 32 model-view and 2 projection matrices; Mesa gives 32 of each.
 constexpr std::size_t kStackDepth = 32;
 
@@ -44,9 +51,11 @@ constexpr std::size_t kStackDepth = 32;
 struct Objects {
   bool made = false;
   unsigned programs[2] = {0, 0};  // smooth, flat
-  unsigned vertex_array = 0, points = 0, normals = 0, elements = 0;
+  unsigned vertex_array = 0, points = 0, normals = 0, elements = 0;  // for streamed vertices and indices
   std::vector<int> locations[2];            // each program's uniform locations, in pipeline.cpp's order
   std::vector<unsigned char> uploaded[2];  // the lighting uniforms each program last received
+  std::vector<Mat4> matrices[2];           // the projection and model-view each program's matrices came from
+  MeshCache meshes;                        // the meshes drawn again frame after frame (mesh_cache.h)
 };
 
 }  // namespace gl11
@@ -65,6 +74,9 @@ struct Gl11Context {
   gl11::ClientArray vertex_array, normal_array;
   gl11::Map2 map2;
   gl11::Grid2 grid2;
+  gl11::RasterPosition raster;  // glRasterPos's, where the next glBitmap draws
+  int unpack_alignment = 4;      // glPixelStorei(GL_UNPACK_ALIGNMENT): where a bitmap's rows start
+  std::vector<std::shared_ptr<gl11::AttributeFrame>> attribute_stack;  // glPushAttrib's
   unsigned error = 0;
   gl11::Objects objects;
 

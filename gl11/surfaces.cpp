@@ -1,5 +1,6 @@
 // surfaces.cpp - the evaluator's map and grid, its meshes, and GLU's quadric objects and
-// cylinder: each built as a mesh (evaluator.cpp, quadric.cpp) and drawn in one go.
+// cylinder: each built as a mesh (evaluator.cpp, quadric.cpp) once for its inputs, kept in the
+// context's mesh cache (mesh_cache.h) and drawn from there in one go.
 #include <utility>
 
 #include "gl11/gl11.h"
@@ -33,8 +34,21 @@ void gl11_eval_mesh2(unsigned mode, int i1, int i2, int j1, int j2) {
   if (mode != gl11::kFill && mode != gl11::kLine && mode != gl11::kPoint) return c.fail(gl11::kInvalidEnum);
   // GL evaluates nothing while the map is not switched on.
   if (!c.map2_vertex3) return;
-  const gl11::Mesh mesh = gl11::eval_mesh2(c.map2, c.grid2, mode, i1, i2, j1, j2, c.auto_normal);
-  gl11::draw_mesh(c, mesh, c.auto_normal);
+  const gl11::Map2& m = c.map2;
+  const gl11::Grid2& g = c.grid2;
+  gl11::MeshKey key('e');
+  key.add(m.u1).add(m.u2).add(m.v1).add(m.v2).add(m.u_order).add(m.v_order);
+  key.add_bytes(m.points.data(), m.points.size() * sizeof(float));
+  key.add(g.un).add(g.u1).add(g.u2).add(g.vn).add(g.v1).add(g.v2);
+  key.add(mode).add(i1).add(i2).add(j1).add(j2).add(c.auto_normal);
+  gl11::MeshCache& cache = c.objects.meshes;
+  const gl11::GpuMesh* mesh = cache.find(key.bytes());
+  if (!mesh) {
+    const gl11::Mesh made = gl11::eval_mesh2(m, g, mode, i1, i2, j1, j2, c.auto_normal);
+    if (made.points.empty()) return;
+    mesh = &cache.store_mesh(key.bytes(), made, c.auto_normal);
+  }
+  gl11::draw_cached(c, *mesh);
 }
 
 GLUquadric* glu11_new_quadric() { return new GLUquadric; }
@@ -57,6 +71,17 @@ void glu11_quadric_orientation(GLUquadric* q, unsigned orientation) {
 
 void glu11_cylinder(GLUquadric* q, double base_radius, double top_radius, double height, int slices, int stacks) {
   if (!q) return;
-  const gl11::Mesh mesh = gl11::cylinder_mesh(q->style, base_radius, top_radius, height, slices, stacks);
-  gl11::draw_mesh(gl11::current(), mesh, q->style.normals != gl11::kGluNone);
+  Gl11Context& c = gl11::current();
+  const gl11::QuadricStyle& style = q->style;
+  gl11::MeshKey key('c');
+  key.add(style.draw_style).add(style.normals).add(style.orientation);
+  key.add(base_radius).add(top_radius).add(height).add(slices).add(stacks);
+  gl11::MeshCache& cache = c.objects.meshes;
+  const gl11::GpuMesh* mesh = cache.find(key.bytes());
+  if (!mesh) {
+    const gl11::Mesh made = gl11::cylinder_mesh(style, base_radius, top_radius, height, slices, stacks);
+    if (made.points.empty()) return;
+    mesh = &cache.store_mesh(key.bytes(), made, style.normals != gl11::kGluNone);
+  }
+  gl11::draw_cached(c, *mesh);
 }

@@ -2,16 +2,39 @@
 // it starts, made from the same defaults as the globals.
 #include "scene/scene.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-// The same list's defaults as the globals are defined with (state.cpp); none of them is worked
-// out from another global, so this value is complete before any code runs.
-#define TEAPARTY_START_VALUE(type, name, bounds, ...) {__VA_ARGS__},
-const Scene kStart = {TEAPARTY_SCENE_STATE(TEAPARTY_START_VALUE)};
+// A member set from a value of its own type, element by element for an array (constexpr, so
+// that the start scene below is made while compiling).
+template <typename T>
+constexpr void set_member(T& to, const T& from) {
+  to = from;
+}
+template <typename T, std::size_t N>
+constexpr void set_member(T (&to)[N], const T (&from)[N]) {
+  for (std::size_t i = 0; i < N; ++i) set_member(to[i], from[i]);
+}
+
+// The same list's defaults as the globals are defined with (state.cpp), each written as its
+// global's definition writes it (`type name bounds = {...}`: braces around a scalar's default
+// inside one initializer of the whole scene were a warning of clang's); none of them is worked
+// out from another global, and the value is a constant, complete before any code runs.
+constexpr Scene start_values() {
+  Scene s{};
+#define TEAPARTY_START_VALUE(type, name, bounds, ...) \
+  {                                                   \
+    const type value bounds = {__VA_ARGS__};          \
+    set_member(s.name, value);                        \
+  }
+  TEAPARTY_SCENE_STATE(TEAPARTY_START_VALUE)
 #undef TEAPARTY_START_VALUE
+  return s;
+}
+constexpr Scene kStart = start_values();
 
 }  // namespace
 

@@ -2,9 +2,12 @@
 """bench_vnc.py - what the browser page of ./run.sh shows, measured as a person sees it: run.sh
 started without a display, its link opened in headless Chromium, and in the page itself:
 
-- pictures: how many distinct pictures the canvas shows a second while the sun moves by day
-  (every frame of the viewer then differs from the last), counted on each of the page's animation
-  frames, which is as often as the page is painted;
+- pictures: how many distinct pictures a second the Perspective view's box of the canvas shows
+  while the sun moves by day (every pass of the viewer then changes it), and, beside it, the
+  whole canvas (the remote screen: all the windows, the panel's "Time" included), each counted
+  on every one of the page's animation frames, which is as often as the page is painted, when it
+  differs from the frame before (teaparty_driving.changes: the page built to WebAssembly is
+  counted with the same counter); and the viewer's own passes a second meanwhile;
 - bytes: what the page's WebSocket receives a second over the same time;
 - drag: with the sun stopped, "Rotate" held down and moved a few pixels at a time through the
   page, the time from the page's pointer event to the first picture of the Perspective view
@@ -15,7 +18,8 @@ Usage: scripts/python.sh scripts/bench_vnc.py [--seconds S] [--windows N] [--dra
 --quality and --compression replace the link's own values (noVNC's JPEG quality 0 to 9 and
 zlib level 0 to 9); given lists, the settings take turns window after window in one run, so
 that the machine's load hits each alike. The last line printed is a summary for scripts:
-  pictures_per_s=... bytes_per_s=... drag_ms=...   (one line per setting when several)
+  pictures_per_s=... bytes_per_s=... drag_ms=... view_pictures_per_s=... viewer_passes_per_s=...
+  (one line per setting when several; pictures_per_s is the whole canvas's count)
 Speed is measured here, never asserted in the tests. See docs/browser.md and docs/benchmark.md.
 """
 import argparse
@@ -30,7 +34,7 @@ from pathlib import Path
 
 from selenium.webdriver.common.action_chains import ActionBuilder
 
-from teaparty_driving import paths
+from teaparty_driving import changes, paths
 from teaparty_driving.browser import CANVAS, Browser
 from teaparty_driving.panel import Panel
 from teaparty_driving.run_sh import RunSh, new_tag
@@ -59,42 +63,12 @@ Object.defineProperty(WebSocket.prototype, 'onmessage', {
 document.addEventListener('mousemove', () => window.__benchPointer.push(performance.now()), true);
 """
 
-# Compares, on every animation frame, the canvas (or a box of it, in framebuffer pixels) with
-# what it showed on the last one, and stamps each change with the page's clock. Reading the
-# canvas back costs the page time of its own, so it is read at half size: a change smaller than
-# that scale is rare here, as every frame of the moving sun changes the light on whole views.
-SAMPLER_JS = """
-const [x, y, w, h] = arguments[0];
-if (window.__benchSampler) window.__benchSampler.stop = true;
-const state = {stop: false, changes: [], frames: 0, last: null};
-window.__benchSampler = state;
-const source = document.querySelector('%s');
-const small = document.createElement('canvas');
-small.width = Math.max(1, Math.floor(w / 2));
-small.height = Math.max(1, Math.floor(h / 2));
-const ctx = small.getContext('2d', {willReadFrequently: true});
-function sample() {
-  if (state.stop) return;
-  ctx.drawImage(source, x, y, w, h, 0, 0, small.width, small.height);
-  const data = new Uint32Array(ctx.getImageData(0, 0, small.width, small.height).data.buffer);
-  let hash = 2166136261;
-  for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619);
-  state.frames++;
-  if (state.last !== null && hash !== state.last) state.changes.push(performance.now());
-  state.last = hash;
-  requestAnimationFrame(sample);
-}
-requestAnimationFrame(sample);
-""" % CANVAS
-
 # The hour each counting window starts from: day until after 20, so a window of a few seconds
 # (a third of an hour a second at the viewer's speed here) ends long before nightfall.
 MORNING = 9
 
 READ_JS = """
-const s = window.__benchSampler;
-return {now: performance.now(), bytes: window.__benchBytes, changes: s ? s.changes.slice() : [],
-        frames: s ? s.frames : 0, pointer: window.__benchPointer.slice()};
+return {now: performance.now(), bytes: window.__benchBytes, pointer: window.__benchPointer.slice()};
 """
 
 
@@ -131,33 +105,35 @@ class Page:
         self.browser.open(link)
         self.browser.wait_connected()
 
-    def sample(self, box=None):
-        if box is None:
-            fb_w, fb_h = self.browser.state()["canvas"][:2]
-            box = (0, 0, fb_w, fb_h)
-        self.browser.driver.execute_script(SAMPLER_JS, list(box))
+    def sample(self, boxes=(None,)):
+        """Counts the changes of the boxes of the remote screen (framebuffer pixels; None: all of
+        it) from now on."""
+        changes.start(self.browser.driver, CANVAS, boxes)
 
     def read(self):
-        return self.browser.driver.execute_script(READ_JS)
+        """The page's bytes and pointer stamps, and the counter's changes (per box)."""
+        r = self.browser.driver.execute_script(READ_JS)
+        r.update(counted=changes.read(self.browser.driver))
+        return r
 
-    def window(self, seconds, morning):
-        """(pictures a second, bytes a second, page frames a second) over seconds, from a
-        morning (morning() sets the viewer's time)."""
-        self.sample()
+    def window(self, seconds, morning, boxes):
+        """(changed pictures a second per box, bytes a second, page frames a second, viewer's
+        passes a second) over seconds, from a morning (morning() sets the viewer's time)."""
+        self.sample(boxes)
         morning()
         time.sleep(1)  # the sampler's first picture and the page settled
-        start = self.read()
+        start, passes = self.read(), self.run.frames_shown()
         time.sleep(seconds)
-        end = self.read()
+        end, passes_end = self.read(), self.run.frames_shown()
         span = (end["now"] - start["now"]) / 1000
-        changes = [t for t in end["changes"] if t > start["now"]]
-        return len(changes) / span, (end["bytes"] - start["bytes"]) / span, (end["frames"] - start["frames"]) / span
+        counts, frames = changes.per_second(start["counted"], end["counted"])
+        return counts, (end["bytes"] - start["bytes"]) / span, frames, (passes_end - passes) / span
 
     def wait_still(self, quiet=1.0, limit=60):
         """Waits until the sampled box has not changed for quiet seconds."""
         def still():
-            r = self.read()
-            last = r["changes"][-1] if r["changes"] else 0
+            r = self.read()["counted"]
+            last = r["changes"][0][-1] if r["changes"][0] else 0
             return r["now"] - last >= quiet * 1000
         eventually(still, limit, "the sampled part of the page does not hold still", program=self.run)
 
@@ -181,7 +157,7 @@ class Page:
                 def shown():
                     r = self.read()
                     moved = [t for t in r["pointer"] if t > before["now"]]
-                    seen = [t for t in r["changes"] if moved and t > moved[0]]
+                    seen = [t for t in r["counted"]["changes"][0] if moved and t > moved[0]]
                     return moved and seen and seen[0] - moved[0]
                 times.append(eventually(shown, 30, "the page's view did not follow the drag", program=self.run))
                 self.wait_still(quiet=0.5)
@@ -217,7 +193,8 @@ def main():
             run.extra_tags.append(tag)
             with Browser(env=dict(os.environ, TEAPARTY_TEST_TAG=tag)) as browser:
                 page = Page(browser, run)
-                results = {s: {"pictures": [], "bytes": [], "frames": [], "drag": []} for s in settings}
+                results = {s: {"pictures": [], "view": [], "passes": [], "bytes": [], "frames": [], "drag": []}
+                           for s in settings}
                 own = link_settings(link)
                 print(f"bench_vnc: the link's own quality {own['quality']}, compression {own['compression']}; "
                       f"load {open('/proc/loadavg').read().split()[0]}", flush=True)
@@ -231,17 +208,21 @@ def main():
                     panel.park()
                     panel.wait(lambda p: MORNING <= float(p.shown("Time")) < MORNING + 1, '"Time" did not take 9')
 
+                # The Perspective window's place on the remote screen: the noVNC canvas shows
+                # that screen pixel for pixel, so it is the view's box in the canvas too.
+                box = geometry(wait_window("Perspective", run))
+                view_box = (box.x, box.y, box.width, box.height)
                 for round_ in range(args.windows):
                     for s in settings:
                         page.open(with_settings(link, *s))
-                        pictures, rate, frames = page.window(args.seconds, morning)
+                        (pictures, view), rate, frames, passes = page.window(args.seconds, morning, (None, view_box))
                         r = results[s]
-                        r["pictures"].append(pictures)
-                        r["bytes"].append(rate)
-                        r["frames"].append(frames)
-                        print(f"bench_vnc: round {round_ + 1}, {described(s)}: "
-                              f"{pictures:.1f} pictures/s, {rate / 1e6:.3f} MB/s (page painted {frames:.0f}/s)",
-                              flush=True)
+                        for name, value in (("pictures", pictures), ("view", view), ("passes", passes),
+                                            ("bytes", rate), ("frames", frames)):
+                            r[name].append(value)
+                        print(f"bench_vnc: round {round_ + 1}, {described(s)}: {view:.1f} pictures/s of the "
+                              f"Perspective view, {pictures:.1f} of the whole canvas (viewer's passes {passes:.1f}/s), "
+                              f"{rate / 1e6:.3f} MB/s (page painted {frames:.0f}/s)", flush=True)
                 page.open(with_settings(link, *settings[0]))
                 if panel.shown("Toggle Moving Sun") != "0":
                     browser.click(*panel.point("Toggle Moving Sun"))
@@ -250,11 +231,10 @@ def main():
                     if panel.state(rollout) != "1":
                         browser.click(*panel.point(rollout))
                         panel.wait(lambda p: p.state(rollout) == "1", f'"{rollout}" did not open')
-                box = geometry(wait_window("Perspective", run))
                 rotate = panel.point("Rotate")
                 for s in settings:
                     page.open(with_settings(link, *s))
-                    page.sample((box.x, box.y, box.width, box.height))
+                    page.sample((view_box,))
                     results[s]["drag"] = page.drags(rotate, args.drags)
                     if panel.state("Rotate") == "1":
                         browser.click(*rotate)
@@ -270,7 +250,9 @@ def main():
                     label = "".join(f"{name}={value} " for name, value in zip(("quality", "compression"), s)
                                     if value is not None and len(settings) > 1)
                     print(f"{label}pictures_per_s={statistics.median(r['pictures']):.1f} "
-                          f"bytes_per_s={statistics.median(r['bytes']):.0f} drag_ms={statistics.median(r['drag']):.0f}")
+                          f"bytes_per_s={statistics.median(r['bytes']):.0f} drag_ms={statistics.median(r['drag']):.0f} "
+                          f"view_pictures_per_s={statistics.median(r['view']):.1f} "
+                          f"viewer_passes_per_s={statistics.median(r['passes']):.1f}")
 
 
 if __name__ == "__main__":

@@ -34,6 +34,9 @@ web_packages=(
   apt xz-utils debian-archive-keyring
   # the site is served on loopback by Python's own static server
   python3
+  # GLUT's bitmap fonts for the page, made at build time from the X11 core fonts freeglut's
+  # own were made from (8x13, Helvetica 12)
+  xfonts-base xfonts-75dpi
 )
 test_packages=(
   xdotool

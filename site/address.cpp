@@ -2,10 +2,14 @@
 #include "site/address.h"
 
 #include "cli/command_line.h"
+#include "cli/outline_option.h"
 #include "cli/scene_arguments.h"
 
-AddressRead read_address_words(const std::vector<std::string>& words, SceneValues& values, std::string& error) {
+AddressRead read_address_words(const std::vector<std::string>& words, SceneValues& values, std::string& error,
+                               bool* outline) {
   CommandLine line;
+  bool outline_asked = false;
+  add_outline_option(line, outline_asked);
   line.options_when_needed([&values](CommandLine& scene) { add_scene_options(scene, scene_options(), values); });
   std::vector<std::string> kept(words);
   std::vector<char*> argv;
@@ -15,6 +19,7 @@ AddressRead read_address_words(const std::vector<std::string>& words, SceneValue
   argv.push_back(nullptr);
   switch (line.read(static_cast<int>(kept.size()) + 1, argv.data(), error)) {
     case CommandLineRead::READ:
+      if (outline) *outline = outline_asked;
       return AddressRead::READ;
     case CommandLineRead::HELP:
       error = line.help();

@@ -14,9 +14,11 @@
 enum class AddressRead { READ, HELP, BAD };
 
 // Reads words ("--time=14", ...) into values (left empty when none is given: the scene starts
-// as always). BAD with the reader's one-line message in error; HELP with the options' help
-// text in error, for "?help".
-AddressRead read_address_words(const std::vector<std::string>& words, SceneValues& values, std::string& error);
+// as always), and "--outline" (the viewer's switch for its "Scene Graph" window, read by the
+// same entry) into outline when given one. BAD with the reader's one-line message in error;
+// HELP with the options' help text in error, for "?help".
+AddressRead read_address_words(const std::vector<std::string>& words, SceneValues& values, std::string& error,
+                               bool* outline = nullptr);
 
 // "?time=14&wireframe=1": every option whose value differs from its start value, as
 // scene_value_text writes it (so it reads back bit for bit), in the options' order; "" when

@@ -17,6 +17,7 @@ void canvas_glut_open(int id, const char* title, int x, int y, int width, int he
 void canvas_glut_resize(int id, int width, int height);
 void canvas_glut_cursor(int id, int cursor);
 void canvas_glut_drawn(int id);
+void canvas_glut_show(int id, int shown);
 }
 
 namespace {
@@ -26,6 +27,8 @@ struct Window {
   Gl11Context* gl11 = nullptr;  // the fixed-function state the desktop's context would hold
   int width = 0, height = 0;
   bool redisplay = true, reshape = true;
+  bool shown = true;  // a hidden window's frame is off the page, and it is not drawn
+  int place_x = 0, place_y = 0;  // where its frame stands on the page's desktop
   void (*display)() = nullptr;
   void (*reshape_cb)(int, int) = nullptr;
   void (*keyboard)(unsigned char, int, int) = nullptr;
@@ -72,7 +75,7 @@ void frame() {
   if (idle) idle();
   for (int id = 1; id < static_cast<int>(windows.size()); ++id) {
     Window& w = windows[id];
-    if (!w.reshape && !w.redisplay) continue;
+    if (!w.shown || (!w.reshape && !w.redisplay)) continue;
     glutSetWindow(id);
     if (w.reshape) {
       w.reshape = false;
@@ -145,7 +148,9 @@ int glutCreateWindow(const char* title) {
   Window& w = windows.back();
   w.width = init_width, w.height = init_height;
   // Unplaced windows go down the page's left edge, as a window manager would cascade them.
-  canvas_glut_open(id, title, init_x < 0 ? 20 * id : init_x, init_y < 0 ? 20 * id : init_y, w.width, w.height);
+  w.place_x = init_x < 0 ? 20 * id : init_x;
+  w.place_y = init_y < 0 ? 20 * id : init_y;
+  canvas_glut_open(id, title, w.place_x, w.place_y, w.width, w.height);
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -184,6 +189,19 @@ void glutPostRedisplay() { glutPostWindowRedisplay(current); }
 void glutPostWindowRedisplay(int id) {
   if (Window* w = window_at(id)) w->redisplay = true;
 }
+namespace {
+void show(bool shown) {
+  Window* w = window_at(current);
+  if (!w || w->shown == shown) return;
+  w->shown = shown;
+  if (shown) w->redisplay = true;  // its picture is drawn afresh as it comes back
+  canvas_glut_show(current, shown);
+}
+}  // namespace
+
+void glutShowWindow() { show(true); }
+void glutHideWindow() { show(false); }
+
 // The browser shows a canvas's picture when the animation frame ends; nothing to swap.
 void glutSwapBuffers() {}
 void glutSetCursor(int cursor) { canvas_glut_cursor(current, cursor); }
@@ -215,6 +233,8 @@ void glutTimerFunc(unsigned int msecs, void (*callback)(int), int value) {
 int glutGet(GLenum what) {
   const Window* w = window_at(current);
   switch (what) {
+    case GLUT_WINDOW_X: return w ? w->place_x : 0;
+    case GLUT_WINDOW_Y: return w ? w->place_y : 0;
     case GLUT_WINDOW_WIDTH: return w ? w->width : 0;
     case GLUT_WINDOW_HEIGHT: return w ? w->height : 0;
     // The page is the screen, a desktop's width of CSS pixels, 96 to the inch, each

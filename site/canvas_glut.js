@@ -106,6 +106,12 @@ mergeInto(LibraryManager.library, {
     if (!drawn[id] && Module.onFirstPicture) Module.onFirstPicture(id);
     drawn[id] = (drawn[id] || 0) + 1;
   },
+  // glutShowWindow and glutHideWindow: the window's frame on or off the page's desktop.
+  canvas_glut_show: function (id, shown) {
+    var canvas = document.getElementById('glut-window-' + id);
+    canvas.parentNode.style.display = shown ? '' : 'none';
+    if (Module.onWindowResized) Module.onWindowResized(canvas);
+  },
   canvas_glut_resize: function (id, w, h) {
     var canvas = document.getElementById('glut-window-' + id);
     canvas.width = w;

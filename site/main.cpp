@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/outline_window.h"
 #include "app/startup.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   SceneValues values;
   std::string error;
-  if (read_address_words(words, values, error) != AddressRead::READ) say_on_page(error.c_str());
+  bool outline = false;
+  if (read_address_words(words, values, error, &outline) != AddressRead::READ) say_on_page(error.c_str());
 
   // 2. The desktop's start-up sequence, on the page's canvases; the scene the address asked for
   //    over the start-up scene, as the viewer sets its command line's.
@@ -54,8 +56,10 @@ int main(int argc, char** argv) {
   start_up(&glut_argc, argv);
   if (!values.empty()) scene_with_values(scene_options(), values, start_up_scene(scene_options())).apply();
 
-  // 3. What the desktop saves, downloaded; then the loop, which never returns.
+  // 3. What the desktop saves, downloaded; the "Scene Graph" window on G, or at once for
+  //    ?outline=1; then the loop, which never returns.
   download_from_panel(glui);
+  offer_outline(outline);
   glutMainLoop();
   return 0;
 }

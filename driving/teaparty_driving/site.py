@@ -63,7 +63,8 @@ const canvases = [...document.querySelectorAll('#desktop canvas')].map(c => {
   const r = c.getBoundingClientRect();
   const id = parseInt(c.id.replace('glut-window-', ''), 10);
   return {title: c.dataset.title, id: c.id, width: c.width, height: c.height,
-          box: [r.left, r.top, r.width, r.height],
+          box: [r.left, r.top, r.width, r.height], shown: c.parentNode.style.display !== 'none',
+          place: [c.parentNode.offsetLeft, c.parentNode.offsetTop, c.parentNode.offsetWidth],
           drawn: (window.Module && Module.framesDrawn && Module.framesDrawn[id]) || 0};
 });
 return {canvases: canvases, message: document.getElementById('message').textContent,
@@ -86,6 +87,7 @@ Module.download = function (name, bytes, type) {
 
 
 LAYOUT_FILE = "/tmp/glui-layout.txt"  # in the page's memory file system
+OUTLINE_LAYOUT_FILE = "/tmp/outline-layout.txt"  # the "Scene Graph" window's, the same
 
 
 VIEWS = ("Front", "Side", "Perspective")
@@ -119,8 +121,9 @@ def unlike(a, b):
 
 class SitePage(Browser):
     """Headless Chromium with WebGL 2 on the page: `with SitePage() as page: page.open(...)`.
-    Every page it opens gets the environment variable GLUI_LAYOUT_FILE, so the panel writes its
-    layout (PagePanel reads it)."""
+    Every page it opens gets the environment variables GLUI_LAYOUT_FILE and
+    TEAPARTY_OUTLINE_LAYOUT_FILE, so the panel and the "Scene Graph" window write their layouts
+    (PagePanel and PageOutline read them)."""
 
     def __init__(self, window_size=(1400, 1000), extra_args=(), scale=None):
         """scale: the screen's device pixels per CSS pixel (devicePixelRatio), as a HiDPI screen
@@ -129,7 +132,8 @@ class SitePage(Browser):
         super().__init__(window_size=window_size, extra_args=WEBGL_ARGS + density + tuple(extra_args),
                          console=True)
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "window.teapartyEnvironment = {GLUI_LAYOUT_FILE: '%s'};" % LAYOUT_FILE})
+            "source": "window.teapartyEnvironment = {GLUI_LAYOUT_FILE: '%s', TEAPARTY_OUTLINE_LAYOUT_FILE: '%s'};"
+                      % (LAYOUT_FILE, OUTLINE_LAYOUT_FILE)})
 
     def as_phone(self, width, height, scale):
         """The pages from now on as a phone shows them: width x height CSS pixels at scale device
@@ -161,13 +165,13 @@ class SitePage(Browser):
     def state(self):
         return self.driver.execute_script(STATE_JS)
 
-    def wait_started(self, limit=60):
-        """Waits until the four windows are on the page and each has drawn a picture; returns
-        the state."""
+    def wait_started(self, limit=60, windows=4):
+        """Waits until the windows (the four, or five with the "Scene Graph" window) are on the
+        page and each has drawn a picture; returns the state."""
         def started():
             s = self.state()
             titles = [c["title"] for c in s["canvases"]]
-            return len(titles) == 4 and all(c["drawn"] > 0 for c in s["canvases"]) and s
+            return len(titles) == windows and all(c["drawn"] > 0 for c in s["canvases"]) and s
         seen = self.state
         return eventually(started, limit, lambda: f"the page did not start: {seen()}")
 
@@ -226,6 +230,12 @@ class SitePage(Browser):
             ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_viewport(px, py), 0,
                                                          -100 if notches > 0 else 100).perform()
 
+    def move_to(self, title, x, y):
+        """The mouse over canvas pixel (x, y) of window title, no button held."""
+        actions, p = self.pointer()
+        p.move_to_location(*self.point(title, x, y))
+        actions.perform()
+
     def keys(self, *keys):
         """Keys typed into whatever has the focus (the canvas last pressed)."""
         ActionChains(self.driver).send_keys(*keys).perform()
@@ -243,6 +253,51 @@ class SitePage(Browser):
         return [(e["level"], e["message"]) for e in self.driver.get_log("browser")]
 
 
+def read_page_file(page, path):
+    """A file of the page's memory file system as text; None while there is none."""
+    return page.driver.execute_script(
+        "try { return Module.FS.readFile(arguments[0], {encoding: 'utf8'}); } catch (e) { return null; }", path)
+
+
+class PageOutline:
+    """The "Scene Graph" window in the page, read from the report it writes where its rows and
+    buttons lie and where the walk stands (TEAPARTY_OUTLINE_LAYOUT_FILE), as on the desktop."""
+    TITLE = "Scene Graph"
+
+    def __init__(self, page, limit=30):
+        self.page = page
+        eventually(lambda: "step " in (read_page_file(page, OUTLINE_LAYOUT_FILE) or ""), limit,
+                   "the page's outline wrote no layout")
+
+    def lines(self):
+        return (read_page_file(self.page, OUTLINE_LAYOUT_FILE) or "").splitlines()
+
+    def rows(self):
+        return [line.split()[1] for line in self.lines() if line.startswith("row ")]
+
+    def box(self, kind, name):
+        """(x, y, w, h) of row name or button name in the window."""
+        for line in self.lines():
+            part = line.split()
+            if part[0] == kind and (part[1] == name or (kind == "button" and " ".join(part[6:]) == name)):
+                return tuple(map(int, part[2:6]))
+        raise Failure(f"no {kind} {name} in the outline's layout: {self.lines()}")
+
+    def row_centre(self, name):
+        x, y, w, h = self.box("row", name)
+        return x + min(w, 120) // 2, y + h // 2
+
+    def value(self, key):
+        for line in self.lines():
+            if line.startswith(key + " "):
+                return line[len(key) + 1:]
+        return None
+
+    def wait(self, key, want, limit=20):
+        eventually(lambda: self.value(key) == want, limit,
+                   lambda: f"the outline's {key} did not become {want!r} (it is {self.value(key)!r})")
+
+
 class PagePanel(Panel):
     """The "Control" panel in the page, read from the layout it writes in the page's memory file
     system and driven through its canvas; the reading and waiting of panel.Panel."""
@@ -253,9 +308,7 @@ class PagePanel(Panel):
         eventually(lambda: self._read() is not None, limit, "the page's panel wrote no layout")
 
     def _read(self):
-        return self.page.driver.execute_script(
-            "try { return Module.FS.readFile(arguments[0], {encoding: 'utf8'}); } catch (e) { return null; }",
-            LAYOUT_FILE)
+        return read_page_file(self.page, LAYOUT_FILE)
 
     def text(self):
         text = self._read()

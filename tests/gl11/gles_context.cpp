@@ -1,4 +1,5 @@
-// gles_context.cpp - the surfaceless EGL context of OpenGL ES 3 and the framebuffers.
+// gles_context.cpp - the surfaceless EGL contexts (OpenGL ES 3, and Mesa's desktop OpenGL as
+// the reference) and the framebuffers.
 #include "tests/gl11/gles_context.h"
 
 #include <EGL/egl.h>
@@ -7,40 +8,69 @@
 
 namespace gles_test {
 
-bool use_context(std::string& error) {
-  static EGLDisplay display = EGL_NO_DISPLAY;
-  static EGLContext context = EGL_NO_CONTEXT;
-  static std::string failure;
-  static const bool made = [] {
-    auto get_display =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (get_display) display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-      failure = "EGL has no surfaceless display (Debian: libegl-mesa0)";
-      return false;
-    }
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-      failure = "EGL offers no OpenGL ES";
-      return false;
-    }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT) {
-      failure = "EGL gave no OpenGL ES 3.0 context";
-      return false;
-    }
-    return true;
-  }();
-  if (!made) {
-    error = failure;
+namespace {
+
+struct Made {
+  EGLenum api = EGL_OPENGL_ES_API;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  std::string failure;
+};
+
+// A context of api on Mesa's surfaceless display, with no surface: framebuffers alone.
+Made make_context(EGLenum api, const EGLint* attributes, const char* refused) {
+  Made m;
+  m.api = api;
+  auto get_display =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+  if (get_display) m.display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (m.display == EGL_NO_DISPLAY || !eglInitialize(m.display, &major, &minor)) {
+    m.failure = "EGL has no surfaceless display (Debian: libegl-mesa0)";
+  } else if (!eglBindAPI(api)) {
+    m.failure = refused;
+  } else {
+    m.context = eglCreateContext(m.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (m.context == EGL_NO_CONTEXT) m.failure = refused;
+  }
+  return m;
+}
+
+bool make_current(const Made& m, std::string& error) {
+  if (m.context == EGL_NO_CONTEXT) {
+    error = m.failure;
     return false;
   }
-  if (eglGetCurrentContext() != context && !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-    error = "EGL could not make its OpenGL ES context current";
+  // The current context is kept per client API: the API bound first, so the two take turns.
+  if (!eglBindAPI(m.api)) {
+    error = m.failure;
     return false;
+  }
+  if (eglGetCurrentContext() == m.context) return true;
+  if (!eglMakeCurrent(m.display, EGL_NO_SURFACE, EGL_NO_SURFACE, m.context)) {
+    error = "EGL could not make its context current";
+    return false;
+  }
+  // Mesa marks a context made current with no surface with an error of its framebuffer: not
+  // the test's, so it is read away here.
+  while (glGetError() != GL_NO_ERROR) {
   }
   return true;
+}
+
+}  // namespace
+
+bool use_context(std::string& error) {
+  static const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  static const Made made = make_context(EGL_OPENGL_ES_API, attributes, "EGL gave no OpenGL ES 3.0 context");
+  return make_current(made, error);
+}
+
+bool use_mesa_context(std::string& error) {
+  static const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                      EGL_NONE};
+  static const Made made = make_context(EGL_OPENGL_API, attributes, "EGL gave no OpenGL compatibility context");
+  return make_current(made, error);
 }
 
 namespace {
@@ -99,6 +129,7 @@ void FreshGlesState::write(const Settings& s) {
   glLineWidth(s.line_width);
 }
 
+// The GLES context made current at both ends: a test may turn to Mesa's desktop one between.
 FreshGlesState::FreshGlesState() {
   std::string ignored;  // the test's own checks of its context report it
   use_context(ignored);
@@ -106,7 +137,11 @@ FreshGlesState::FreshGlesState() {
   write(kNewContext);
 }
 
-FreshGlesState::~FreshGlesState() { write(*before_); }
+FreshGlesState::~FreshGlesState() {
+  std::string ignored;
+  use_context(ignored);
+  write(*before_);
+}
 
 Target::Target(int width, int height) : width_(width), height_(height) {
   glGenFramebuffers(1, &framebuffer_);

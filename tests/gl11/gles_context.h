@@ -13,6 +13,9 @@ namespace gles_test {
 // Makes the process's one GLES 3 context current, creating it on first use; false, with why,
 // where EGL offers none.
 bool use_context(std::string& error);
+// Makes the process's one desktop OpenGL context (compatibility profile: Mesa's own fixed
+// pipeline, the reference the layer is held to) current, creating it on first use.
+bool use_mesa_context(std::string& error);
 
 // The GLES state a new context starts with, for as long as it lives; the state before is put
 // back when it ends. The layer keeps its own state per layer context, but the switches and

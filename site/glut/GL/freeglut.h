@@ -2,8 +2,9 @@
 // canvases: a window is a canvas with its own WebGL 2 context, callbacks come from DOM events and
 // the browser's animation frames (canvas_glut.cpp). Shadows the system's GLUT in the web build
 // only; the names and values are GLUT's, so the viewer and the toolkit compile unchanged.
-// Not here: menus, overlays, game mode, fonts. The solids are the objects' own meshes of them
-// (site/glut_solids.cpp), the same vertices as freeglut's.
+// Not here: menus, overlays, game mode, stroke fonts. The solids are the objects' own meshes of
+// them (site/glut_solids.cpp), the same vertices as freeglut's; the bitmap fonts 8x13 and
+// Helvetica 12 are freeglut's glyphs, made from the same X11 fonts (site/glut_fonts.cpp).
 #ifndef TEAPARTY_SITE_GLUT_H
 #define TEAPARTY_SITE_GLUT_H
 
@@ -63,6 +64,10 @@ extern "C" {
 #define GLUT_ELAPSED_TIME 700
 #define GLUT_INIT_STATE 0x007C
 
+// GLUT's handles of its bitmap fonts (freeglut's numbers; only these two are drawn).
+#define GLUT_BITMAP_8_BY_13 ((void*)0x0003)
+#define GLUT_BITMAP_HELVETICA_12 ((void*)0x0007)
+
 #define GLUT_CURSOR_RIGHT_ARROW 0
 #define GLUT_CURSOR_LEFT_ARROW 1
 #define GLUT_CURSOR_INFO 2
@@ -86,6 +91,8 @@ void glutReshapeWindow(int width, int height);
 void glutPostRedisplay(void);
 void glutPostWindowRedisplay(int window);
 void glutSwapBuffers(void);
+void glutShowWindow(void);
+void glutHideWindow(void);
 void glutSetCursor(int cursor);
 void glutIgnoreKeyRepeat(int ignore);
 
@@ -107,6 +114,12 @@ void glutSolidSphere(double radius, int slices, int stacks);
 void glutWireSphere(double radius, int slices, int stacks);
 void glutSolidTorus(double inner_radius, double outer_radius, int sides, int rings);
 void glutWireTorus(double inner_radius, double outer_radius, int sides, int rings);
+
+void glutBitmapCharacter(void* font, int character);
+void glutBitmapString(void* font, const unsigned char* string);
+int glutBitmapWidth(void* font, int character);
+int glutBitmapLength(void* font, const unsigned char* string);
+int glutBitmapHeight(void* font);
 
 int glutGet(GLenum what);
 int glutGetModifiers(void);

@@ -73,6 +73,45 @@ TEST(PageAddress, ReadsWhatTheViewerReadsAndRefusesWithItsMessage) {
   }
 }
 
+// The "Scene Graph" window's switch: one entry, so the address and the command line take the
+// same words, set the same and refuse with the same message.
+TEST(PageAddress, TheOutlineSwitchReadsAsTheViewersOption) {
+  struct Case {
+    std::vector<std::string> words;
+    bool read, outline;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, true, false, ""},
+      {{"--outline"}, true, true, ""},
+      {{"--outline=1"}, true, true, ""},
+      {{"--outline=0"}, true, false, ""},
+      {{"--outline", "--outline=0"}, true, false, ""},
+      {{"--outline=1", "--time=14"}, true, true, ""},
+      {{"--outline=2"}, false, false, "--outline: '2' is not 0 or 1"},
+      {{"--outline="}, false, false, "--outline: '' is not 0 or 1"},
+      {{"--outlin"}, false, false, "unknown option '--outlin': did you mean --outline?"},
+  };
+  for (const Case& c : cases) {
+    SceneValues values;
+    std::string error;
+    bool outline = !c.outline;  // set either way by a read address
+    const AddressRead read = read_address_words(c.words, values, error, &outline);
+    ViewerOptions viewer;
+    std::string viewer_error;
+    const bool viewer_read = parse_viewer(c.words, viewer, viewer_error);
+    EXPECT_EQ(read == AddressRead::READ, c.read) << line_of(c.words) << ": " << error;
+    EXPECT_EQ(viewer_read, c.read) << line_of(c.words) << ": " << viewer_error;
+    if (c.read) {
+      EXPECT_EQ(outline, c.outline) << line_of(c.words);
+      EXPECT_EQ(viewer.outline, c.outline) << line_of(c.words);
+    } else {
+      EXPECT_EQ(error, c.error) << line_of(c.words);
+      EXPECT_EQ(viewer_error, c.error) << line_of(c.words);
+    }
+  }
+}
+
 TEST(PageAddress, NoWordsLeaveTheStartAndHelpGivesTheOptions) {
   SceneValues values;
   std::string error;
