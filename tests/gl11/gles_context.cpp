@@ -79,23 +79,16 @@ struct Switch {
   GLenum cap;
   bool on;
 };
-const Switch kSwitches[] = {{GL_DEPTH_TEST, false},  {GL_CULL_FACE, false},       {GL_BLEND, false},
-                            {GL_POLYGON_OFFSET_FILL, false}, {GL_SCISSOR_TEST, false}, {GL_STENCIL_TEST, false},
-                            {GL_DITHER, true},        {GL_SAMPLE_ALPHA_TO_COVERAGE, false},
-                            {GL_SAMPLE_COVERAGE, false}, {GL_RASTERIZER_DISCARD, false}};
-constexpr size_t kSwitchCount = sizeof kSwitches / sizeof kSwitches[0];
+const Switch kSwitchTable[] = {{GL_DEPTH_TEST, false},         {GL_CULL_FACE, false},    {GL_BLEND, false},
+                               {GL_POLYGON_OFFSET_FILL, false}, {GL_SCISSOR_TEST, false}, {GL_STENCIL_TEST, false},
+                               {GL_DITHER, true},               {GL_SAMPLE_ALPHA_TO_COVERAGE, false},
+                               {GL_SAMPLE_COVERAGE, false},     {GL_RASTERIZER_DISCARD, false}};
+static_assert(sizeof kSwitchTable / sizeof kSwitchTable[0] == SharedGlesState::kSwitches, "a value for each switch");
 }  // namespace
 
-struct FreshGlesState::Settings {
-  bool on[kSwitchCount];
-  GLint depth_func, cull_face, front_face;
-  GLboolean depth_mask;
-  GLfloat clear_color[4], clear_depth, line_width;
-};
-
-const FreshGlesState::Settings FreshGlesState::kNewContext = [] {
-  Settings s{};
-  for (size_t i = 0; i < kSwitchCount; ++i) s.on[i] = kSwitches[i].on;
+SharedGlesState SharedGlesState::new_context() {
+  SharedGlesState s{};
+  for (int i = 0; i < kSwitches; ++i) s.on[i] = kSwitchTable[i].on;
   s.depth_func = GL_LESS;
   s.cull_face = GL_BACK;
   s.front_face = GL_CCW;
@@ -103,11 +96,11 @@ const FreshGlesState::Settings FreshGlesState::kNewContext = [] {
   s.clear_depth = 1;
   s.line_width = 1;
   return s;
-}();
+}
 
-FreshGlesState::Settings FreshGlesState::read() {
-  Settings s{};
-  for (size_t i = 0; i < kSwitchCount; ++i) s.on[i] = glIsEnabled(kSwitches[i].cap);
+SharedGlesState SharedGlesState::read() {
+  SharedGlesState s{};
+  for (int i = 0; i < kSwitches; ++i) s.on[i] = glIsEnabled(kSwitchTable[i].cap);
   glGetIntegerv(GL_DEPTH_FUNC, &s.depth_func);
   glGetIntegerv(GL_CULL_FACE_MODE, &s.cull_face);
   glGetIntegerv(GL_FRONT_FACE, &s.front_face);
@@ -118,29 +111,15 @@ FreshGlesState::Settings FreshGlesState::read() {
   return s;
 }
 
-void FreshGlesState::write(const Settings& s) {
-  for (size_t i = 0; i < kSwitchCount; ++i) (s.on[i] ? glEnable : glDisable)(kSwitches[i].cap);
-  glDepthFunc(static_cast<GLenum>(s.depth_func));
-  glCullFace(static_cast<GLenum>(s.cull_face));
-  glFrontFace(static_cast<GLenum>(s.front_face));
-  glDepthMask(s.depth_mask);
-  glClearColor(s.clear_color[0], s.clear_color[1], s.clear_color[2], s.clear_color[3]);
-  glClearDepthf(s.clear_depth);
-  glLineWidth(s.line_width);
-}
-
-// The GLES context made current at both ends: a test may turn to Mesa's desktop one between.
-FreshGlesState::FreshGlesState() {
-  std::string ignored;  // the test's own checks of its context report it
-  use_context(ignored);
-  before_ = std::make_unique<Settings>(read());
-  write(kNewContext);
-}
-
-FreshGlesState::~FreshGlesState() {
-  std::string ignored;
-  use_context(ignored);
-  write(*before_);
+void SharedGlesState::write() const {
+  for (int i = 0; i < kSwitches; ++i) (on[i] ? glEnable : glDisable)(kSwitchTable[i].cap);
+  glDepthFunc(static_cast<GLenum>(depth_func));
+  glCullFace(static_cast<GLenum>(cull_face));
+  glFrontFace(static_cast<GLenum>(front_face));
+  glDepthMask(depth_mask);
+  glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
+  glClearDepthf(clear_depth);
+  glLineWidth(line_width);
 }
 
 Target::Target(int width, int height) : width_(width), height_(height) {

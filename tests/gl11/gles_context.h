@@ -4,7 +4,6 @@
 // No GL header here: the tests that include it also include the routines' desktop ones.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,26 +16,22 @@ bool use_context(std::string& error);
 // pipeline, the reference the layer is held to) current, creating it on first use.
 bool use_mesa_context(std::string& error);
 
-// The GLES state a new context starts with, for as long as it lives; the state before is put
-// back when it ends. The layer keeps its own state per layer context, but the switches and
-// settings GLES shares with GL 1.1 (the depth test, face culling, the depth function, the clear
-// colour) it passes through to the one GLES context every layer context draws in: a test of a
-// fresh layer context would otherwise draw with what the scenes' context set (view_gl_state's
-// depth test among them), and the scenes would go on with what the test left.
-class FreshGlesState {
- public:
-  // Makes the process's GLES context current first (use_context).
-  FreshGlesState();
-  ~FreshGlesState();
-  FreshGlesState(const FreshGlesState&) = delete;
-  FreshGlesState& operator=(const FreshGlesState&) = delete;
+// The switches and settings GLES shares with GL 1.1 (the depth test, face culling, the depth
+// function, the clear colour, ...). The layer keeps its own state per layer context but passes
+// these through to the one GLES context every layer context draws in, so they are the process's,
+// not a layer context's: each test begins with them as a new context has them
+// (gles_isolation.cpp), and the scenes' context keeps its own and gives them back before each
+// picture (layer_start.h).
+struct SharedGlesState {
+  static constexpr int kSwitches = 10;
+  bool on[kSwitches];
+  int depth_func, cull_face, front_face;
+  unsigned char depth_mask;
+  float clear_color[4], clear_depth, line_width;
 
- private:
-  struct Settings;
-  static Settings read();
-  static void write(const Settings& settings);
-  static const Settings kNewContext;
-  std::unique_ptr<Settings> before_;
+  static SharedGlesState new_context();
+  static SharedGlesState read();  // of the current GLES context
+  void write() const;
 };
 
 // A width x height framebuffer, bound (with its viewport) while it lives.

@@ -24,9 +24,8 @@ namespace {
 
 constexpr int kSize = 16;
 
-// A fresh layer context, current while it lives, over GLES's state as a new context has it.
+// A fresh layer context, current while it lives.
 struct FreshContext {
-  gles_test::FreshGlesState gles;  // made first, put back last
   Gl11Context* ctx = gl11_create_context();
   FreshContext() { gl11_make_current(ctx); }
   ~FreshContext() { gl11_destroy_context(ctx); }

@@ -15,7 +15,6 @@
 namespace {
 
 struct FreshContext {
-  gles_test::FreshGlesState gles;  // made first, put back last
   Gl11Context* ctx = gl11_create_context();
   FreshContext() {
     std::string error;

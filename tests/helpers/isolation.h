@@ -14,7 +14,9 @@
 // - tests/gl/isolation_offscreen.cpp: the offscreen GL context's state, its matrices and its
 //   framebuffer as a new context has them before every test, and a test that leaves a GL error,
 //   a stack pushed or the feedback mode on fails (gl_tests alone: the one context all its tests
-//   draw in).
+//   draw in);
+// - tests/gl11/gles_isolation.cpp: the state GLES shares with GL 1.1, as a new context has it
+//   (gl11_tests).
 #pragma once
 
 #include <gtest/gtest.h>
