@@ -26,6 +26,7 @@
 #include "outline/walk_steps.h"
 #include "render/input.h"
 #include "render/render.h"
+#include "render/view_windows.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 

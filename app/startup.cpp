@@ -6,7 +6,7 @@
 #include "glui/glui.h"
 #include "objects/graph.h"
 #include "panel/panel.h"
-#include "render/render.h"
+#include "render/view_windows.h"
 #include "scene/handles.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "objects/shapes.h"
 #include "outline/walk_drawing.h"
 #include "render/render.h"
+#include "render/view_windows.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,13 @@ struct Options {
   int profile = 0;        // > 0: only this many passes of profile_mode, for a profiler
   FrameMode profile_mode = FrameMode::REAL;
   bool startup_probe = false;
+  bool help = false, version = false;  // what the command line asked instead of a run
 };
+
+// The frame modes in the order of the rounds and of the printed rows; the real pass first.
+constexpr int kModes = 6;
+const FrameMode kModeOrder[kModes] = {FrameMode::REAL,  FrameMode::FLOOR, FrameMode::CACHED,
+                                      FrameMode::BAKED, FrameMode::LIT,   FrameMode::OUTLINE};
 
 constexpr long kMaxCount = 1000000;
 
@@ -63,8 +71,7 @@ CommandLine bench_command_line(Options& o) {
   const std::string rounds = std::to_string(defaults.rounds), passes = std::to_string(defaults.passes),
                     warmup = std::to_string(defaults.warmup), startups = std::to_string(defaults.startups),
                     snapshots = std::to_string(defaults.snapshots), film = std::to_string(defaults.film_frames);
-  const std::vector<FrameMode> modes = {FrameMode::REAL, FrameMode::FLOOR, FrameMode::CACHED, FrameMode::BAKED,
-                                        FrameMode::LIT, FrameMode::OUTLINE};
+  const std::vector<FrameMode> modes(std::begin(kModeOrder), std::end(kModeOrder));
   std::vector<std::string> names;
   for (FrameMode m : modes) names.push_back(mode_name(m));
   CommandLine line;
@@ -203,195 +210,268 @@ int fail(const std::string& message) {
   return 1;
 }
 
+// What the fresh processes measured before this one started the program.
+struct OutsideRuns {
+  std::vector<StartupSample> startups;
+  SnapshotRuns snapshot;
+};
+
+// Everything the run measured in this process, after the outside runs.
+struct InsideRuns {
+  PixelCheck check;  // the cached and baked frames against the real ones
+  ModeSamples samples[kModes];  // in kModeOrder
+  double bench_rss = 0;  // this process's peak after the rounds
+  FilmFigures film;
+  size_t export_bytes = 0;
+  double gltf_export_ms = 0;
+};
+
+// The figures derived from both, as the report and the summary print them.
+struct Figures {
+  double pass_ms = 0;
+  double floor_ratio = 0, cached_ratio = 0, baked_ratio = 0;  // pass over each: drift cancels out
+  double lit_ratio = 0, outline_ratio = 0;  // the outline's costs over the plain pass: above 1 is slower
+  double panel_share = 0;
+  double real_passes = 0;
+  std::vector<double> startup_ms;
+  double startup_rss = 0;
+  double gltf_ms = 0, gltf_ratio = 0;  // gltf_ratio: of each export over the still run before it
+  double film_render_ratio = 0;
+};
+
+// 1. Start-up in fresh processes, before this one loads the machine with frames of its own;
+//    then the snapshot tool's runs. False with the message in error.
+bool measure_outside_runs(const Options& o, OutsideRuns& runs, std::string& error) {
+  if (o.startups > 0) {
+    runs.startups = measure_startups(o.startups, error);
+    if (runs.startups.empty()) return false;
+  }
+  if (o.snapshots > 0 && !measure_snapshot_runs(o.snapshots, o.snapshot_before, runs.snapshot, error)) {
+    error = "snapshot: " + error;
+    return false;
+  }
+  return true;
+}
+
+// 2. The program, started as the viewer starts it (GLUT sees none of our options), its views
+//    drawn once and warmed up in the real mode. False if the views never drew.
+bool start_the_program(char* program, const Options& o) {
+  char* glut_argv[] = {program, nullptr};
+  int glut_argc = 1;
+  start_up(&glut_argc, glut_argv);
+  use_frame_mode(FrameMode::REAL);
+  if (!pass_until_views_drawn(1, 30)) return false;
+  for (int i = 0; i < o.warmup; ++i) idle_pass();
+  return true;
+}
+
+// --profile: only the passes of one mode, their mean printed, and the program closed.
+int run_profile(const Options& o) {
+  use_frame_mode(o.profile_mode);
+  const double start = clock_ms();
+  profiled_passes(o.profile);
+  std::printf("profile: %d %s passes, %.3f ms each on average\n", o.profile, mode_name(o.profile_mode),
+              (clock_ms() - start) / o.profile);
+  glutExit();
+  return 0;
+}
+
+// 4. Rounds: one block per mode, the order turning each round so no mode always goes first.
+void run_rounds(const Options& o, ModeSamples (&samples)[kModes]) {
+  for (int r = 0; r < o.rounds; ++r)
+    for (int k = 0; k < kModes; ++k) {
+      const int m = (r + k) % kModes;
+      run_block(kModeOrder[m], o, samples[m]);
+    }
+}
+
+Figures derive_figures(const OutsideRuns& outside, const InsideRuns& inside) {
+  Figures f;
+  const ModeSamples& real = inside.samples[0];
+  f.pass_ms = median(real.all);
+  f.floor_ratio = median_round_ratio(real, inside.samples[1]);
+  f.cached_ratio = median_round_ratio(real, inside.samples[2]);
+  f.baked_ratio = median_round_ratio(real, inside.samples[3]);
+  f.lit_ratio = median_round_ratio(inside.samples[4], real);
+  f.outline_ratio = median_round_ratio(inside.samples[5], real);
+  const PassClock& panel = real.split;
+  f.panel_share = ratio(panel.sync_ms + panel.redraw_ms, real.total_ms);
+  f.real_passes = static_cast<double>(real.all.size());
+  for (const StartupSample& s : outside.startups) {
+    f.startup_ms.push_back(s.startup_ms);
+    f.startup_rss = std::max(f.startup_rss, s.peak_rss_mb);
+  }
+  const SnapshotRuns& snapshot = outside.snapshot;
+  // Each export over the still run just before it: the two saw the same load.
+  std::vector<double> gltf_ratios;
+  for (size_t i = 0; i < snapshot.gltf_ms.size(); ++i)
+    gltf_ratios.push_back(ratio(snapshot.gltf_ms[i], snapshot.still_ms[i]));
+  f.gltf_ms = median(snapshot.gltf_ms);
+  f.gltf_ratio = median(gltf_ratios);
+  f.film_render_ratio = ratio(inside.film.beside_render_median_ms, inside.film.pass_median_ms);
+  return f;
+}
+
+// The modes' rows, their ratios and where each one's time went.
+void print_modes(const Options& o, const InsideRuns& inside, const Figures& f) {
+  const ModeSamples* samples = inside.samples;
+  std::printf("teaparty-bench: %d rounds x %d passes per mode (+%d untimed after each switch)\n",
+              o.rounds, o.passes, o.block_warmup);
+  std::printf("  mode    median_ms   p10_ms    p90_ms    p99_ms   passes/s\n");
+  for (int m = 0; m < kModes; ++m) print_mode_row(mode_name(kModeOrder[m]), samples[m]);
+  std::printf("ratios, median over rounds: pass/floor %.3f, pass/cached %.3f, pass/baked %.3f"
+              " (ratios of the overall medians: %.3f, %.3f, %.3f)\n",
+              f.floor_ratio, f.cached_ratio, f.baked_ratio, ratio(f.pass_ms, median(samples[1].all)),
+              ratio(f.pass_ms, median(samples[2].all)), ratio(f.pass_ms, median(samples[3].all)));
+  std::printf("the outline, median over rounds: lit/pass %.3f (the teacup and its spoon lit: drawn twice),"
+              " outline/pass %.3f (the \"Scene Graph\" window open and drawn too)\n",
+              f.lit_ratio, f.outline_ratio);
+  std::printf("where the time goes (mean per pass):\n");
+  for (int m = 0; m < kModes; ++m) print_split(mode_name(kModeOrder[m]), samples[m]);
+}
+
+// The panel's share of the real passes, and whether the replayed frames drew the real ones.
+void print_panel_and_check(const InsideRuns& inside, const Figures& f) {
+  const PassClock& panel = inside.samples[0].split;
+  std::printf("panel: sync_live %.4f ms per call (%.2f calls per pass); redraws on %.0f%% of passes,"
+              " %.3f ms each (swap %.3f); share of pass time %.4f\n",
+              ratio(panel.sync_ms, double(panel.sync_calls)), ratio(double(panel.sync_calls), f.real_passes),
+              100 * ratio(double(panel.redraws), f.real_passes), ratio(panel.redraw_ms, double(panel.redraws)),
+              ratio(panel.redraw_swap_ms, double(panel.redraws)), f.panel_share);
+  std::printf("cached and baked frames vs real: %ld of %ld pixels differ"
+              " (largest channel difference %d)\n",
+              inside.check.differing, inside.check.pixels, inside.check.max_diff);
+}
+
+// The start-ups and the snapshot tool's runs, each line only for a part that ran.
+void print_outside_runs(const Options& o, const OutsideRuns& outside, const InsideRuns& inside, const Figures& f) {
+  const std::vector<double>& startup_ms = f.startup_ms;
+  if (!startup_ms.empty())
+    std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
+                median(startup_ms), startup_ms.size(), percentile(startup_ms, 0), percentile(startup_ms, 100));
+  const SnapshotRuns& snapshot = outside.snapshot;
+  const std::vector<double>& snapshot_ms = snapshot.still_ms;
+  const std::vector<double>& snapshot_before_ms = snapshot.still_before_ms;
+  if (snapshot_ms.empty()) return;
+  std::printf("teaparty-snapshot, start to three written 400-pixel views (DISPLAY unset): median %.1f ms"
+              " over %zu runs (%.1f .. %.1f)\n",
+              median(snapshot_ms), snapshot_ms.size(), percentile(snapshot_ms, 0), percentile(snapshot_ms, 100));
+  if (!snapshot_before_ms.empty())
+    std::printf("  the same, %s, its runs taking turns with this build's: median %.1f ms over %zu runs"
+                " (%.1f .. %.1f); this build over it: %.3f\n",
+                o.snapshot_before.c_str(), median(snapshot_before_ms), snapshot_before_ms.size(),
+                percentile(snapshot_before_ms, 0), percentile(snapshot_before_ms, 100),
+                ratio(median(snapshot_ms), median(snapshot_before_ms)));
+  std::printf("teaparty-snapshot --gltf, start to the default scene written as binary glTF: median %.1f ms"
+              " (%.1f .. %.1f), %ju bytes; over the still run before it: median %.3f\n",
+              f.gltf_ms, percentile(snapshot.gltf_ms, 0), percentile(snapshot.gltf_ms, 100), snapshot.gltf_bytes,
+              f.gltf_ratio);
+  std::printf("the default scene's glTF made in this process (no file written): median %.3f ms over 20, %zu bytes;"
+              " a still of the three views rendered in the film: median %.3f ms\n",
+              inside.gltf_export_ms, inside.export_bytes, inside.film.render_median_ms);
+}
+
+void print_memory_and_film(const Options& o, const OutsideRuns& outside, const InsideRuns& inside,
+                           const Figures& f) {
+  if (outside.startups.empty())
+    std::printf("peak resident memory: program skipped (--startups 0), this bench %.1f MB\n", inside.bench_rss);
+  else
+    std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
+                f.startup_rss, o.settle, inside.bench_rss);
+  const FilmFigures& film = inside.film;
+  if (film.frames > 0)
+    std::printf("snapshot film: %ld frames of three 400-pixel views, %.3f ms a frame (mean): rendering %.3f,"
+                " encoding %.3f (the part not hidden behind rendering); median frame's rendering %.3f ="
+                " %.2f x pass_ms; with passes run between the frames, %.3f = %.2f x their median (%.3f)\n",
+                film.frames, film.render_ms + film.encode_ms, film.render_ms, film.encode_ms,
+                film.render_median_ms, ratio(film.render_median_ms, f.pass_ms), film.beside_render_median_ms,
+                f.film_render_ratio, film.pass_median_ms);
+}
+
+// The summary, the last line that scripts read: every key always, in this order; a part left
+// out says "skipped". peak_rss_mb is this bench's own without start-ups to measure the program's.
+void print_summary(const Options& o, const OutsideRuns& outside, const InsideRuns& inside, const Figures& f) {
+  const FilmFigures& film = inside.film;
+  const SnapshotRuns& snapshot = outside.snapshot;
+  const bool ran_film = film.frames > 0, ran_snapshots = !snapshot.still_ms.empty();
+  const bool ran_startups = !outside.startups.empty();
+  const std::vector<std::string> figures = {
+      summary_figure("pass_ms", true, f.pass_ms, 3),
+      summary_figure("floor_ratio", true, f.floor_ratio, 3),
+      summary_figure("cached_ratio", true, f.cached_ratio, 3),
+      summary_figure("panel_share", true, f.panel_share, 4),
+      summary_figure("startup_ms", ran_startups, median(f.startup_ms), 1),
+      summary_figure("peak_rss_mb", true, ran_startups ? f.startup_rss : inside.bench_rss, 1),
+      summary_figure("film_frame_ms", ran_film, film.render_ms + film.encode_ms, 3),
+      summary_figure("film_render_ms", ran_film, film.render_ms, 3),
+      summary_figure("film_encode_ms", ran_film, film.encode_ms, 3),
+      summary_figure("film_render_ratio", ran_film, f.film_render_ratio, 3),
+      summary_figure("snapshot_startup_ms", ran_snapshots, median(snapshot.still_ms), 1),
+      summary_figure("gltf_ms", ran_snapshots, f.gltf_ms, 1),
+      summary_figure("gltf_bytes", ran_snapshots, static_cast<double>(snapshot.gltf_bytes), 0),
+      summary_figure("gltf_still_ratio", ran_snapshots, f.gltf_ratio, 3),
+      summary_figure("gltf_export_ms", o.snapshots > 0, inside.gltf_export_ms, 3),
+      summary_figure("lit_ratio", true, f.lit_ratio, 3),
+      summary_figure("outline_ratio", true, f.outline_ratio, 3),
+  };
+  for (size_t i = 0; i < figures.size(); ++i) std::printf("%s%s", i ? " " : "", figures[i].c_str());
+  // Only with --snapshot-before, so the summary keeps its fields otherwise.
+  if (!snapshot.still_before_ms.empty())
+    std::printf(" snapshot_startup_before_ms=%.1f", median(snapshot.still_before_ms));
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
   std::string error;
   CommandLine line = bench_command_line(o);
-  switch (line.read(argc, argv, error)) {
-    case CommandLineRead::BAD:
-      return refuse("teaparty-bench", error);
-    case CommandLineRead::HELP:
-      std::fputs(line.help().c_str(), stdout);
-      return 0;
-    case CommandLineRead::VERSION:
-      std::fputs(version_line("teaparty-bench").c_str(), stdout);
-      return 0;
-    case CommandLineRead::READ:
-      break;
+  if (const std::optional<bool> settled = settled_by_read(line.read(argc, argv, error), o.help, o.version)) {
+    if (!*settled) return refuse("teaparty-bench", error);
+    std::fputs(o.help ? line.help().c_str() : version_line("teaparty-bench").c_str(), stdout);
+    return 0;
   }
   if (o.startup_probe) return run_startup_probe(argv[0], o.settle);
   if (!std::getenv("DISPLAY")) return fail("no DISPLAY: run it through scripts/bench.sh");
 
-  // 1. Start-up in fresh processes, before this one loads the machine with frames of its own.
-  std::vector<StartupSample> startups;
-  if (o.startups > 0) {
-    startups = measure_startups(o.startups, error);
-    if (startups.empty()) return fail(error);
-  }
-  SnapshotRuns snapshot;
-  if (o.snapshots > 0 && !measure_snapshot_runs(o.snapshots, o.snapshot_before, snapshot, error))
-    return fail("snapshot: " + error);
-  const std::vector<double>& snapshot_ms = snapshot.still_ms;
-  const std::vector<double>& snapshot_before_ms = snapshot.still_before_ms;
+  // 1. Start-up and the snapshot tool in fresh processes.
+  OutsideRuns outside;
+  if (!measure_outside_runs(o, outside, error)) return fail(error);
 
-  // 2. The program, started as the viewer starts it; GLUT sees none of our options.
-  char* glut_argv[] = {argv[0], nullptr};
-  int glut_argc = 1;
-  start_up(&glut_argc, glut_argv);
-  use_frame_mode(FrameMode::REAL);
-  if (!pass_until_views_drawn(1, 30)) return fail("the view windows never drew");
-  for (int i = 0; i < o.warmup; ++i) idle_pass();
+  // 2. The program, started as the viewer starts it.
+  if (!start_the_program(argv[0], o)) return fail("the view windows never drew");
 
   // 3. The cached frames are recorded from the scene as it stands, and must match the real ones.
-  const PixelCheck check = record_and_check_cached_frames();
+  InsideRuns inside;
+  inside.check = record_and_check_cached_frames();
+  if (o.profile > 0) return run_profile(o);
 
-  if (o.profile > 0) {
-    use_frame_mode(o.profile_mode);
-    const double start = clock_ms();
-    profiled_passes(o.profile);
-    std::printf("profile: %d %s passes, %.3f ms each on average\n", o.profile,
-                mode_name(o.profile_mode), (clock_ms() - start) / o.profile);
-    glutExit();
-    return 0;
-  }
-
-  // 4. Rounds: one block per mode, the order turning each round so no mode always goes first.
-  constexpr int kModes = 6;
-  const FrameMode order[kModes] = {FrameMode::REAL, FrameMode::FLOOR,  FrameMode::CACHED,
-                                   FrameMode::BAKED, FrameMode::LIT, FrameMode::OUTLINE};
-  ModeSamples samples[kModes];
+  // 4. The rounds of every mode.
   if (pass_clock().sync_calls == 0 || pass_clock().redraws == 0 || pass_clock().view_swap_ms <= 0)
     return fail("the timing wrappers were never reached");
-  for (int r = 0; r < o.rounds; ++r)
-    for (int k = 0; k < kModes; ++k) {
-      const int m = (r + k) % kModes;
-      run_block(order[m], o, samples[m]);
-    }
-  const double bench_rss = peak_rss_mb();
+  run_rounds(o, inside.samples);
+  inside.bench_rss = peak_rss_mb();
 
   // 4b. The snapshot tool's film, after the rounds so that its frames change no pass's scene,
   //     passes of the viewer between its frames: the film's rendering is compared with the
   //     passes run beside it as well as with pass_ms.
-  FilmFigures film;
-  if (o.film_frames > 0 && !measure_film(o.film_frames, film, error)) return fail("film: " + error);
+  if (o.film_frames > 0 && !measure_film(o.film_frames, inside.film, error)) return fail("film: " + error);
 
   // 4c. The export's own cost in this process: of the start-up scene, whatever the passes and
   //     the film left in the globals, which it leaves as they are.
-  size_t export_bytes = 0;
-  const double gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, export_bytes) : 0.0;
+  inside.gltf_export_ms = o.snapshots > 0 ? measure_gltf_exports(20, inside.export_bytes) : 0.0;
 
   // 5. Figures.
-  const ModeSamples& real = samples[0];
-  const double pass_ms = median(real.all);
-  // Ratios of blocks run next to each other, so drift between rounds cancels out.
-  const double floor_ratio = median_round_ratio(real, samples[1]);
-  const double cached_ratio = median_round_ratio(real, samples[2]);
-  const double baked_ratio = median_round_ratio(real, samples[3]);
-  // The outline's costs against the plain pass: above 1 is slower.
-  const double lit_ratio = median_round_ratio(samples[4], real);
-  const double outline_ratio = median_round_ratio(samples[5], real);
-  const PassClock& panel = real.split;
-  const double panel_share = ratio(panel.sync_ms + panel.redraw_ms, real.total_ms);
-  const double real_passes = static_cast<double>(real.all.size());
-  std::vector<double> startup_ms;
-  double startup_rss = 0;
-  for (const StartupSample& s : startups) {
-    startup_ms.push_back(s.startup_ms);
-    startup_rss = std::max(startup_rss, s.peak_rss_mb);
-  }
-
-  std::printf("teaparty-bench: %d rounds x %d passes per mode (+%d untimed after each switch)\n",
-              o.rounds, o.passes, o.block_warmup);
-  std::printf("  mode    median_ms   p10_ms    p90_ms    p99_ms   passes/s\n");
-  for (int m = 0; m < kModes; ++m) print_mode_row(mode_name(order[m]), samples[m]);
-  std::printf("ratios, median over rounds: pass/floor %.3f, pass/cached %.3f, pass/baked %.3f"
-              " (ratios of the overall medians: %.3f, %.3f, %.3f)\n",
-              floor_ratio, cached_ratio, baked_ratio, ratio(pass_ms, median(samples[1].all)),
-              ratio(pass_ms, median(samples[2].all)), ratio(pass_ms, median(samples[3].all)));
-  std::printf("the outline, median over rounds: lit/pass %.3f (the teacup and its spoon lit: drawn twice),"
-              " outline/pass %.3f (the \"Scene Graph\" window open and drawn too)\n",
-              lit_ratio, outline_ratio);
-  std::printf("where the time goes (mean per pass):\n");
-  for (int m = 0; m < kModes; ++m) print_split(mode_name(order[m]), samples[m]);
-  std::printf("panel: sync_live %.4f ms per call (%.2f calls per pass); redraws on %.0f%% of passes,"
-              " %.3f ms each (swap %.3f); share of pass time %.4f\n",
-              ratio(panel.sync_ms, double(panel.sync_calls)),
-              ratio(double(panel.sync_calls), real_passes),
-              100 * ratio(double(panel.redraws), real_passes),
-              ratio(panel.redraw_ms, double(panel.redraws)),
-              ratio(panel.redraw_swap_ms, double(panel.redraws)), panel_share);
-  std::printf("cached and baked frames vs real: %ld of %ld pixels differ"
-              " (largest channel difference %d)\n",
-              check.differing, check.pixels, check.max_diff);
-  if (!startup_ms.empty())
-    std::printf("start-up to first frames: median %.1f ms over %zu processes (%.1f .. %.1f)\n",
-                median(startup_ms), startup_ms.size(), percentile(startup_ms, 0),
-                percentile(startup_ms, 100));
-  // Each export over the still run just before it: the two saw the same load.
-  std::vector<double> gltf_ratios;
-  for (size_t i = 0; i < snapshot.gltf_ms.size(); ++i) gltf_ratios.push_back(ratio(snapshot.gltf_ms[i], snapshot_ms[i]));
-  const double gltf_ms = median(snapshot.gltf_ms), gltf_ratio = median(gltf_ratios);
-  if (!snapshot_ms.empty()) {
-    std::printf("teaparty-snapshot, start to three written 400-pixel views (DISPLAY unset): median %.1f ms"
-                " over %zu runs (%.1f .. %.1f)\n",
-                median(snapshot_ms), snapshot_ms.size(), percentile(snapshot_ms, 0), percentile(snapshot_ms, 100));
-    if (!snapshot_before_ms.empty())
-      std::printf("  the same, %s, its runs taking turns with this build's: median %.1f ms over %zu runs"
-                  " (%.1f .. %.1f); this build over it: %.3f\n",
-                  o.snapshot_before.c_str(), median(snapshot_before_ms), snapshot_before_ms.size(),
-                  percentile(snapshot_before_ms, 0), percentile(snapshot_before_ms, 100),
-                  ratio(median(snapshot_ms), median(snapshot_before_ms)));
-    std::printf("teaparty-snapshot --gltf, start to the default scene written as binary glTF: median %.1f ms"
-                " (%.1f .. %.1f), %ju bytes; over the still run before it: median %.3f\n",
-                gltf_ms, percentile(snapshot.gltf_ms, 0), percentile(snapshot.gltf_ms, 100), snapshot.gltf_bytes,
-                gltf_ratio);
-    std::printf("the default scene's glTF made in this process (no file written): median %.3f ms over 20, %zu bytes;"
-                " a still of the three views rendered in the film: median %.3f ms\n",
-                gltf_export_ms, export_bytes, film.render_median_ms);
-  }
-  if (startups.empty())
-    std::printf("peak resident memory: program skipped (--startups 0), this bench %.1f MB\n", bench_rss);
-  else
-    std::printf("peak resident memory: program %.1f MB (after start-up and %d passes), this bench %.1f MB\n",
-                startup_rss, o.settle, bench_rss);
-  const double film_render_ratio = ratio(film.beside_render_median_ms, film.pass_median_ms);
-  if (film.frames > 0)
-    std::printf("snapshot film: %ld frames of three 400-pixel views, %.3f ms a frame (mean): rendering %.3f,"
-                " encoding %.3f (the part not hidden behind rendering); median frame's rendering %.3f ="
-                " %.2f x pass_ms; with passes run between the frames, %.3f = %.2f x their median (%.3f)\n",
-                film.frames, film.render_ms + film.encode_ms, film.render_ms, film.encode_ms,
-                film.render_median_ms, ratio(film.render_median_ms, pass_ms), film.beside_render_median_ms,
-                film_render_ratio, film.pass_median_ms);
-  // The summary: every key always, in this order; a part left out says "skipped". peak_rss_mb
-  // is this bench's own without start-ups to measure the program's.
-  const bool ran_film = film.frames > 0, ran_snapshots = !snapshot_ms.empty();
-  const std::vector<std::string> figures = {
-      summary_figure("pass_ms", true, pass_ms, 3),
-      summary_figure("floor_ratio", true, floor_ratio, 3),
-      summary_figure("cached_ratio", true, cached_ratio, 3),
-      summary_figure("panel_share", true, panel_share, 4),
-      summary_figure("startup_ms", !startups.empty(), median(startup_ms), 1),
-      summary_figure("peak_rss_mb", true, startups.empty() ? bench_rss : startup_rss, 1),
-      summary_figure("film_frame_ms", ran_film, film.render_ms + film.encode_ms, 3),
-      summary_figure("film_render_ms", ran_film, film.render_ms, 3),
-      summary_figure("film_encode_ms", ran_film, film.encode_ms, 3),
-      summary_figure("film_render_ratio", ran_film, film_render_ratio, 3),
-      summary_figure("snapshot_startup_ms", ran_snapshots, median(snapshot_ms), 1),
-      summary_figure("gltf_ms", ran_snapshots, gltf_ms, 1),
-      summary_figure("gltf_bytes", ran_snapshots, static_cast<double>(snapshot.gltf_bytes), 0),
-      summary_figure("gltf_still_ratio", ran_snapshots, gltf_ratio, 3),
-      summary_figure("gltf_export_ms", o.snapshots > 0, gltf_export_ms, 3),
-      summary_figure("lit_ratio", true, lit_ratio, 3),
-      summary_figure("outline_ratio", true, outline_ratio, 3),
-  };
-  for (size_t i = 0; i < figures.size(); ++i) std::printf("%s%s", i ? " " : "", figures[i].c_str());
-  // Only with --snapshot-before, so the summary keeps its fields otherwise.
-  if (!snapshot_before_ms.empty()) std::printf(" snapshot_startup_before_ms=%.1f", median(snapshot_before_ms));
-  std::printf("\n");
-  std::fflush(stdout);
+  const Figures figures = derive_figures(outside, inside);
+  print_modes(o, inside, figures);
+  print_panel_and_check(inside, figures);
+  print_outside_runs(o, outside, inside, figures);
+  print_memory_and_film(o, outside, inside, figures);
+  print_summary(o, outside, inside, figures);
   glutExit();
+  const PixelCheck& check = inside.check;
   if (check.pixels == 0) return fail("the windows could not be read back to compare cached frames");
   return check.differing == 0 ? 0 : fail("replayed frames do not draw what the real ones draw");
 }

@@ -206,12 +206,16 @@ void draw(const Arrays& a) {
                      run.indices.data() + static_cast<size_t>(i) * run.per_part);
 }
 
+void (*draw_solid_strips)(const Arrays& arrays) = draw;
+
 void solid_cube(double edge) { draw(cube_arrays(edge, false)); }
 void wire_cube(double edge) { draw(cube_arrays(edge, true)); }
-void solid_sphere(double radius, int slices, int stacks) { draw(sphere_arrays(radius, slices, stacks, false)); }
+void solid_sphere(double radius, int slices, int stacks) {
+  draw_solid_strips(sphere_arrays(radius, slices, stacks, false));
+}
 void wire_sphere(double radius, int slices, int stacks) { draw(sphere_arrays(radius, slices, stacks, true)); }
 void solid_torus(double tube_radius, double ring_radius, int sides, int rings) {
-  draw(torus_arrays(tube_radius, ring_radius, sides, rings, false));
+  draw_solid_strips(torus_arrays(tube_radius, ring_radius, sides, rings, false));
 }
 void wire_torus(double tube_radius, double ring_radius, int sides, int rings) {
   draw(torus_arrays(tube_radius, ring_radius, sides, rings, true));

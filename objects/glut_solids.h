@@ -1,7 +1,8 @@
 // glut_solids.h - GLUT's cube, sphere and torus, solid and wire, drawn vertex for vertex as
 // freeglut 3 draws them (the same vertices, normals, order and primitives), but with no GLUT
-// window behind them: freeglut's own refuse to draw before glutInit, which needs an X display,
-// and the snapshot tool renders in a context of its own with no display at all.
+// window behind them: freeglut's own refuse to draw before glutInit, which needs an X display.
+// Every program draws its solids with these (the viewer, the page, and the snapshot tool in a
+// context of its own with no display at all), so the objects link no window system.
 // The arrays a solid is drawn from are also what the scene export writes, so a file holds
 // exactly the vertices the views draw.
 // Each draw is at the origin of the current frame and leaves the matrices as it found them.
@@ -35,6 +36,11 @@ Arrays torus_arrays(double tube_radius, double ring_radius, int sides, int rings
 
 // Draws the runs from the arrays; leaves the client state as it found it.
 void draw(const Arrays& arrays);
+
+// How solid_sphere and solid_torus hand their arrays (runs of triangle strips) to GL: draw,
+// unless a platform puts its own here (the page joins each run into one strip: one draw a
+// solid, the same triangles; site/joined_solids.h).
+extern void (*draw_solid_strips)(const Arrays& arrays);
 
 void solid_cube(double edge);
 void wire_cube(double edge);

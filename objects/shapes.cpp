@@ -1,11 +1,10 @@
 // shapes.cpp - GLUT's solids, GLU's cylinder, the evaluator's patches and the quadric style,
 // each in the form wireframe asks for, or handed to the recorder while one is set.
-// The viewer draws with GLUT's own solids. Where GLUT was never initialised (the snapshot
-// tool's context, which has no window and no display) freeglut refuses to draw, and the same
-// vertices come from glut_solids instead.
+// GLUT's solids come from glut_solids, in every program: they leave freeglut's own pixels and
+// depths (a gl test holds them to freeglut's, byte for byte), and need no GLUT window, so
+// that what draws offscreen links no window system.
 #include "objects/shapes.h"
 
-#include <GL/freeglut.h>
 #include <GL/glu.h>
 
 #include "objects/glut_solids.h"
@@ -35,49 +34,28 @@ void set_shape_recorder(ShapeRecorder r, void* context) {
 
 GLenum quadric_style() { return wireframe ? GLU_LINE : GLU_FILL; }
 
-// GLUT answers this one question before glutInit.
-static bool glut_draws() { return glutGet(GLUT_INIT_STATE) != 0; }
-
 void cube(double edge) {
   if (recorded({ShapeCall::CUBE, {edge, 0, 0}, 0, 0, nullptr, 0})) return;
-  if (glut_draws()) {
-    if (wireframe)
-      glutWireCube(edge);
-    else
-      glutSolidCube(edge);
-  } else if (wireframe) {
+  if (wireframe)
     glut_solids::wire_cube(edge);
-  } else {
+  else
     glut_solids::solid_cube(edge);
-  }
 }
 
 void sphere(double radius, int slices, int stacks) {
   if (recorded({ShapeCall::SPHERE, {radius, 0, 0}, slices, stacks, nullptr, 0})) return;
-  if (glut_draws()) {
-    if (wireframe)
-      glutWireSphere(radius, slices, stacks);
-    else
-      glutSolidSphere(radius, slices, stacks);
-  } else if (wireframe) {
+  if (wireframe)
     glut_solids::wire_sphere(radius, slices, stacks);
-  } else {
+  else
     glut_solids::solid_sphere(radius, slices, stacks);
-  }
 }
 
 void torus(double tube_radius, double ring_radius, int sides, int rings) {
   if (recorded({ShapeCall::TORUS, {tube_radius, ring_radius, 0}, sides, rings, nullptr, 0})) return;
-  if (glut_draws()) {
-    if (wireframe)
-      glutWireTorus(tube_radius, ring_radius, sides, rings);
-    else
-      glutSolidTorus(tube_radius, ring_radius, sides, rings);
-  } else if (wireframe) {
+  if (wireframe)
     glut_solids::wire_torus(tube_radius, ring_radius, sides, rings);
-  } else {
+  else
     glut_solids::solid_torus(tube_radius, ring_radius, sides, rings);
-  }
 }
 
 void cylinder(GLUquadricObj* q, double base_radius, double top_radius, double height, int slices,

@@ -1,7 +1,7 @@
-// frame.cpp - one frame of a view window and the idle pass.
-// display recomputes the day cycle, gives both lights to GL, clears to the sky, applies the
-// window's camera and zoom and traverses the scene graph from env_node.
-#include <GL/glut.h>
+// frame.cpp - one frame of a view, in the current context.
+// render_view_frame recomputes the day cycle, gives both lights to GL, clears to the sky,
+// applies the view's camera and zoom and traverses the scene graph from env_node.
+#include <GL/glu.h>
 
 #include "glui/glui.h"
 #include "objects/graph.h"
@@ -64,13 +64,6 @@ void apply_view(int view) {
   apply_zoom(view_zoom(view));
 }
 
-int current_view_window() {
-  const int current = glutGetWindow();
-  for (int view : {FRONT_WINDOW, SIDE_WINDOW, PERSPECTIVE_WINDOW})
-    if (current != 0 && current == window[view]) return view;
-  return -1;
-}
-
 // The day cycle's results for the scene time, before anything is given to GL.
 void update_day_cycle() {
   sun_position_at(sun_time, sun_distance, sun_position);
@@ -117,20 +110,3 @@ void render_view_frame(int view, void (*draw_scene)()) {
 void draw_scene_graph() { traverse(&env_node); }
 
 void (*display_scene)() = draw_scene_graph;
-
-// Display callback of the three view windows: draws one frame of the current window, the view
-// it shows found from its GLUT id.
-void display() {
-  render_view_frame(current_view_window(), display_scene);
-  glutSwapBuffers();
-}
-
-// Idle callback: advances the scene time while the sun moves, then asks all three views to
-// redraw whether or not anything changed. Leaves the Perspective window current.
-void myGlutIdle() {
-  sun_time = advance_sun_time(sun_time, sun_increment, moving_sun);
-  for (int id : window) {
-    glutSetWindow(id);
-    glutPostRedisplay();
-  }
-}

@@ -1,12 +1,10 @@
 // input.cpp - the view windows' keyboard and mouse callbacks.
 // Escape ends the program, G opens or hides the "Scene Graph" window where there is one; any
 // mouse button event redraws all three views.
-#include <GL/glut.h>
-
 #include <cstdlib>
 
 #include "render/input.h"
-#include "scene/handles.h"
+#include "render/view_windows.h"
 
 namespace {
 constexpr unsigned char kEscape = 27;
@@ -26,9 +24,4 @@ void mouse(int /*button*/, int /*state*/, int /*x*/, int /*y*/) { refresh(); }
 
 // Marks the Front, Side and Perspective windows for redisplay, in that order; leaves the
 // Perspective window current.
-void refresh() {
-  for (int id : window) {
-    glutSetWindow(id);
-    glutPostRedisplay();
-  }
-}
+void refresh() { post_view_redisplays(); }

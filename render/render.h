@@ -1,20 +1,19 @@
-// render.h - per-window GL set-up and projection, frame rendering and idle.
+// render.h - a view's GL set-up and projection, and its frame, in whatever context is current:
+// a view window's or an offscreen one. Calls no window system: the view windows' GLUT side
+// (callbacks, swap, redisplays) is render/view_windows.h, which the viewer links and
+// teaparty-snapshot does not.
 #pragma once
 
-// Gives the current, just created view window its lights, material, GL switches, evaluator
-// grid and GLUT callbacks; run once in each view's context.
-void windowinit();
-// The GL part of windowinit alone: lights, material, switches and evaluator grid, for a
-// context that has no GLUT window (the snapshot tool's).
+// The GL part of windowinit: lights, material, switches and evaluator grid, for the current
+// context, a view window's or one that has no GLUT window (the snapshot tool's).
 void view_gl_state();
 // Reshape callback: viewport and orthographic projection for a w x h window, identity
-// model-view; a window without area keeps what it had.
+// model-view; a window without area keeps what it had. A window larger than the viewport GL
+// can draw is given the largest size it draws whole, through resize_view_window.
 void myReshape(int w, int h);
-// Display callback of the three view windows: one frame of the current one, then its swap.
-void display();
-// The view (FRONT_WINDOW, SIDE_WINDOW or PERSPECTIVE_WINDOW) the current GLUT window shows, or
-// -1 for any other window.
-int current_view_window();
+// What myReshape asks to make the current window width x height: nothing where no window is
+// behind the context (offscreen); windowinit puts GLUT's resize here.
+extern void (*resize_view_window)(int width, int height);
 // One frame of view (as current_view_window gives it; -1: no camera, no zoom) in the current
 // context and framebuffer, with draw_scene called where the scene graph is walked (the
 // benchmark replays a recorded walk there). No buffer swap: display swaps, an offscreen
@@ -35,6 +34,3 @@ void draw_scene_graph();
 // "Scene Graph" window puts in its own walk, which draws the same scene and lights up a node
 // over it or holds back the nodes after a step.
 extern void (*display_scene)();
-// Idle callback: advances the scene time while the sun moves and posts a redraw of all three
-// views; leaves the Perspective window current.
-void myGlutIdle();

@@ -1,11 +1,11 @@
 // window.cpp - the fixed GL state of a view window and its orthographic projection.
-// Each view window has its own context: windowinit runs once in each, right after creation,
-// and gives all three identical lights, material, switches, evaluator grid and callbacks. The
-// snapshot tool draws every view in one context without windows, and sets the same GL state.
-#include <GL/glut.h>
+// Each view window has its own context: windowinit (render/view_windows.cpp) runs once in each,
+// right after creation, and gives all three identical lights, material, switches, evaluator
+// grid and callbacks. The snapshot tool draws every view in one context without windows, and
+// sets the same GL state.
+#include <GL/gl.h>
 
 #include "objects/teaset.h"
-#include "render/input.h"
 #include "render/projection.h"
 #include "render/render.h"
 #include "scene/state.h"
@@ -43,14 +43,8 @@ void view_gl_state() {
   glMatrixMode(GL_MODELVIEW);
 }
 
-// Sets up the current (just created) window's GL state and callbacks.
-void windowinit() {
-  view_gl_state();
-  glutDisplayFunc(display);
-  glutKeyboardFunc(keyboard);
-  glutReshapeFunc(myReshape);
-  glutMouseFunc(mouse);
-}
+// No window behind the context until windowinit says there is one.
+void (*resize_view_window)(int width, int height) = nullptr;
 
 // Reshape callback: viewport over the whole window, an orthographic volume whose shorter side
 // spans 10 units, and a fresh identity model-view. A window without area keeps its previous
@@ -60,8 +54,8 @@ void windowinit() {
 void myReshape(int w, int h) {
   GLint most[2] = {0, 0};
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
-  if (const std::optional<WindowSize> fit = size_within_viewport(w, h, most[0], most[1]))
-    glutReshapeWindow(fit->width, fit->height);
+  const std::optional<WindowSize> fit = size_within_viewport(w, h, most[0], most[1]);
+  if (fit && resize_view_window) resize_view_window(fit->width, fit->height);
   glViewport(0, 0, w, h);
   const std::optional<OrthoBounds> b = ortho_bounds(w, h);
   if (!b) return;

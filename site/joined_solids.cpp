@@ -17,4 +17,6 @@ glut_solids::Arrays joined_strips(glut_solids::Arrays arrays) {
   return arrays;
 }
 
+void draw_joined_strips(const glut_solids::Arrays& arrays) { glut_solids::draw(joined_strips(arrays)); }
+
 }  // namespace site_solids

@@ -11,4 +11,7 @@ namespace site_solids {
 // The arrays with each run of several triangle strips made one run of one joined strip.
 glut_solids::Arrays joined_strips(glut_solids::Arrays arrays);
 
+// Draws the arrays with their strips joined: what the page puts in glut_solids::draw_solid_strips.
+void draw_joined_strips(const glut_solids::Arrays& arrays);
+
 }  // namespace site_solids

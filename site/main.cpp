@@ -9,11 +9,13 @@
 
 #include "app/outline_window.h"
 #include "app/startup.h"
+#include "objects/glut_solids.h"
 #include "options/scene_file.h"
 #include "options/scene_options.h"
 #include "scene/handles.h"
 #include "site/address.h"
 #include "site/downloads.h"
+#include "site/joined_solids.h"
 
 namespace {
 
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
   bool outline = false;
   if (read_address_words(words, values, error, &outline) != AddressRead::READ) say_on_page(error.c_str());
 
-  // 2. The desktop's start-up sequence, on the page's canvases; the scene the address asked for
-  //    over the start-up scene, as the viewer sets its command line's.
+  // 2. The desktop's start-up sequence, on the page's canvases, its solid spheres and tori drawn
+  //    with their strips joined (one draw a solid); the scene the address asked for over the
+  //    start-up scene, as the viewer sets its command line's.
+  glut_solids::draw_solid_strips = site_solids::draw_joined_strips;
   int glut_argc = 1;
   start_up(&glut_argc, argv);
   if (!values.empty()) scene_with_values(scene_options(), values, start_up_scene(scene_options())).apply();

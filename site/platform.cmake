@@ -28,6 +28,10 @@ target_link_libraries(GLUT::GLUT INTERFACE teaparty_canvas_glut)  # site/CMakeLi
 add_library(OpenGL::GL INTERFACE IMPORTED)
 target_compile_options(OpenGL::GL INTERFACE "SHELL:-include ${PROJECT_SOURCE_DIR}/gl11/gl11_names.h")
 target_link_libraries(OpenGL::GL INTERFACE teaparty_gl11 PkgConfig::GLES)
+# GL's functions without a window system's binding, which the desktop's offscreen drawing links:
+# on the page the same layer.
+add_library(OpenGL::OpenGL INTERFACE IMPORTED)
+target_link_libraries(OpenGL::OpenGL INTERFACE OpenGL::GL)
 add_library(OpenGL::GLU INTERFACE IMPORTED)
 target_link_libraries(OpenGL::GLU INTERFACE OpenGL::GL)
 add_library(PkgConfig::IMGUI INTERFACE IMPORTED)

@@ -1,4 +1,4 @@
-// bitmap_text.cpp - GLUT's Helvetica 12 from freeglut's font table.
+// bitmap_text.cpp - GLUT's Helvetica 12 from freeglut's font table, as the build wrote it out.
 #include "snapshot/bitmap_text.h"
 
 #include <GL/gl.h>
@@ -7,26 +7,9 @@
 
 namespace {
 
-// The layout of freeglut's bitmap font tables (stable across freeglut 3): for each of
-// `quantity` characters, a width byte followed by `height` rows of packed bits.
-struct GlutBitmapFont {
-  const char* name;
-  int quantity;
-  int height;
-  const GLubyte** characters;
-  float xorig, yorig;
-};
-
-}  // namespace
-
-// The table behind GLUT_BITMAP_HELVETICA_12, exported by libglut under this name.
-extern "C" const GlutBitmapFont fgFontHelvetica12;
-
-namespace {
-
-const GlutBitmapFont* font() {
-  static const GlutBitmapFont* checked = [] {
-    const GlutBitmapFont& f = fgFontHelvetica12;
+const BitmapFont* font() {
+  static const BitmapFont* checked = [] {
+    const BitmapFont& f = helvetica12;
     const bool sound = f.name && std::strstr(f.name, "helvetica") && std::strstr(f.name, "--12-") && f.quantity == 256 && f.height > 0 &&
                        f.height < 64 && f.characters;
     return sound ? &f : nullptr;
@@ -35,7 +18,7 @@ const GlutBitmapFont* font() {
 }
 
 const GLubyte* glyph(unsigned char c) {
-  const GlutBitmapFont* f = font();
+  const BitmapFont* f = font();
   return f ? f->characters[c] : nullptr;
 }
 
@@ -51,7 +34,7 @@ int bitmap_text_width(const std::string& text) {
 }
 
 void draw_bitmap_text(const std::string& text) {
-  const GlutBitmapFont* f = font();
+  const BitmapFont* f = font();
   if (!f) return;
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);

@@ -132,6 +132,113 @@ class WalkViewScope {
   bool on_;
 };
 
+// What a render draws into and encodes with, opened once for all its frames.
+struct RenderTargets {
+  std::vector<int> views;                                    // the chosen views, in their order
+  std::vector<std::unique_ptr<OffscreenView>> view_targets;  // one per view
+  std::vector<std::unique_ptr<OffscreenView>> caption_targets;  // one per view's bar, when tiled
+  OffscreenView step_target;                                 // the walk's line, under the tiles
+  std::vector<std::string> bases;                            // the outputs' names (output_bases)
+  std::vector<std::unique_ptr<WebpFilm>> films;              // one per output, for a film
+  int size = 0, width = 0, height = 0;                       // a view's side; an output's picture
+  long count = 0;                                            // frames
+  std::vector<std::vector<unsigned char>> pictures, captions;  // the last frame's, per view
+};
+
+// 1. A framebuffer per view, and one per caption bar when tiled; then the outputs: the tiled
+//    picture, or each view's; a film of the walk has the step's line under its views.
+bool open_targets(const SnapshotOptions& options, RenderTargets& t, std::string& error) {
+  t.views = chosen_views(options);
+  t.size = options.size;
+  if (options.tile && !bitmap_text_available()) {
+    error = "the captions' letters (GLUT's Helvetica 12) were not found in libglut";
+    return false;
+  }
+  for (int v : t.views) {
+    t.view_targets.push_back(std::make_unique<OffscreenView>());
+    if (!t.view_targets.back()->open(v, t.size, t.size, error)) return false;
+    if (options.tile) {
+      t.caption_targets.push_back(std::make_unique<OffscreenView>());
+      if (!t.caption_targets.back()->open(v, t.size, CAPTION_HEIGHT, error)) return false;
+    }
+  }
+  t.bases = output_bases(options);
+  t.width = options.tile ? tiled_width(static_cast<int>(t.views.size()), t.size) : t.size;
+  t.height = (options.tile ? t.size + CAPTION_HEIGHT : t.size) + (options.walk ? CAPTION_HEIGHT : 0);
+  if (options.walk && !t.step_target.open(VIEW_FRONT, t.width, CAPTION_HEIGHT, error)) return false;
+  if (options.film)
+    for (size_t i = 0; i < t.bases.size(); ++i)
+      t.films.push_back(std::make_unique<WebpFilm>(t.width, t.height, options.frame_ms, options.quality));
+  t.count = frame_count(options);
+  t.pictures.resize(t.views.size());
+  t.captions.resize(t.views.size());
+  return true;
+}
+
+// Frame k's scene: the walk's step drawn so far, or the film's clock (sun_time, which the
+// frame's day cycle reads); a still keeps the scene's own time.
+void set_frame_scene(const SnapshotOptions& options, long k) {
+  if (options.walk)
+    walk_view.drawn = static_cast<int>(k);
+  else if (options.film)
+    sun_time = film_frame_time(options.from, options.to, options.step, options.frames, k);
+}
+
+// Frame k's pictures, one per output: every view drawn, and tiled under its caption bar (and
+// over the walk's line) when asked.
+bool draw_frame(const SnapshotOptions& options, const std::vector<WalkStep>& steps, long k, RenderTargets& t,
+                std::vector<std::vector<unsigned char>>& outputs, std::string& error) {
+  for (size_t i = 0; i < t.views.size(); ++i) {
+    if (!t.view_targets[i]->frame(t.pictures[i], error)) return false;
+    if (options.tile) {
+      Caption caption{kViewTitles[t.views[i]], clock_text(sun_time), t.size};
+      if (!t.caption_targets[i]->draw_over(draw_caption, &caption, t.captions[i], error)) return false;
+    }
+  }
+  outputs.clear();
+  if (!options.tile) {
+    outputs = t.pictures;
+    return true;
+  }
+  outputs.push_back(tile_views(t.pictures, t.captions, t.size));
+  if (options.walk) {
+    StepLine line{walk_step_line(steps, static_cast<int>(k))};
+    std::vector<unsigned char> bar;
+    if (!t.step_target.draw_over(draw_step_line, &line, bar, error)) return false;
+    outputs.back().insert(outputs.back().end(), bar.begin(), bar.end());
+  }
+  return true;
+}
+
+// Frame k's pictures into the films and, as PNG, into files: a still's pictures, or a film's
+// numbered frames when --frames-dir asks for them.
+bool encode_frame(const SnapshotOptions& options, long k, RenderTargets& t,
+                  const std::vector<std::vector<unsigned char>>& outputs, PendingFiles& files, std::string& error) {
+  for (size_t j = 0; j < outputs.size(); ++j) {
+    if (options.film && !t.films[j]->add(outputs[j], error)) return false;
+    if (options.film && options.frames_dir.empty()) continue;
+    const std::string path = options.film ? in_folder(options.frames_dir, frame_file_name(t.bases[j], k, t.count))
+                                          : in_folder(options.out, t.bases[j] + ".png");
+    std::vector<unsigned char> png;
+    if (!png_bytes(t.width, t.height, outputs[j], png, error)) {
+      error = "could not write " + in_quotes(path, SHOWN_PATH_MAX) + ": " + error;
+      return false;
+    }
+    if (!files.write(path, png, error)) return false;
+  }
+  return true;
+}
+
+// The films, whole, into their files.
+bool finish_films(const SnapshotOptions& options, RenderTargets& t, PendingFiles& files, std::string& error) {
+  for (size_t j = 0; j < t.films.size(); ++j) {
+    std::vector<unsigned char> bytes;
+    if (!t.films[j]->finish(bytes, error) || !files.write(in_folder(options.out, t.bases[j] + ".webp"), bytes, error))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<OutputName> output_names(const SnapshotOptions& options) {
@@ -151,102 +258,37 @@ bool render_outputs(const SnapshotOptions& options, const Scene& scene, PendingF
                     const std::function<void()>& between_frames) {
   const Clock::time_point start = Clock::now();
   const ScopedScene applied(scene);
-  const std::vector<int> views = chosen_views(options);
   const std::vector<WalkStep> steps = walk_steps(&env_node);
   const WalkViewScope walk_scope(options, steps);
+  RenderTargets targets;
+  if (!open_targets(options, targets, error)) return false;
+  const long count = targets.count;
 
-  // 1. A framebuffer per view, and one per caption bar when tiled.
-  const int size = options.size;
-  if (options.tile && !bitmap_text_available()) {
-    error = "the captions' letters (GLUT's Helvetica 12) were not found in libglut";
-    return false;
-  }
-  std::vector<std::unique_ptr<OffscreenView>> targets, caption_targets;
-  for (int v : views) {
-    targets.push_back(std::make_unique<OffscreenView>());
-    if (!targets.back()->open(v, size, size, error)) return false;
-    if (options.tile) {
-      caption_targets.push_back(std::make_unique<OffscreenView>());
-      if (!caption_targets.back()->open(v, size, CAPTION_HEIGHT, error)) return false;
-    }
-  }
-
-  // 2. The outputs: the tiled picture, or each view's; a film of the walk has the step's line
-  //    under its views.
-  const std::vector<std::string> bases = output_bases(options);
-  const int width = options.tile ? tiled_width(static_cast<int>(views.size()), size) : size;
-  const int height = (options.tile ? size + CAPTION_HEIGHT : size) + (options.walk ? CAPTION_HEIGHT : 0);
-  OffscreenView step_target;
-  if (options.walk && !step_target.open(VIEW_FRONT, width, CAPTION_HEIGHT, error)) return false;
-  std::vector<std::unique_ptr<WebpFilm>> films;
-  if (options.film)
-    for (size_t i = 0; i < bases.size(); ++i)
-      films.push_back(std::make_unique<WebpFilm>(width, height, options.frame_ms, options.quality));
-
-  const long count = frame_count(options);
-
-  // 3. The frames.
-  std::vector<std::vector<unsigned char>> pictures(views.size()), captions(views.size());
+  // 2. The frames, each drawn and then encoded, timed apart.
+  std::vector<std::vector<unsigned char>> outputs;
   for (long k = 0; k < count; ++k) {
     if (render_stop_requested) {
       if (show_progress && k > 0) std::fputc('\n', stderr);
       error = "interrupted at frame " + std::to_string(k + 1) + " of " + std::to_string(count) + "; nothing written";
       return false;
     }
-    Clock::time_point render_start = Clock::now();
-    // The film moves the scene's clock, sun_time, which the frame's day cycle reads.
-    if (options.walk)
-      walk_view.drawn = static_cast<int>(k);
-    else if (options.film)
-      sun_time = film_frame_time(options.from, options.to, options.step, options.frames, k);
-    for (size_t i = 0; i < views.size(); ++i) {
-      if (!targets[i]->frame(pictures[i], error)) return false;
-      if (options.tile) {
-        Caption caption{kViewTitles[views[i]], clock_text(sun_time), size};
-        if (!caption_targets[i]->draw_over(draw_caption, &caption, captions[i], error)) return false;
-      }
-    }
-    std::vector<std::vector<unsigned char>> outputs;
-    if (options.tile) {
-      outputs.push_back(tile_views(pictures, captions, size));
-      if (options.walk) {
-        StepLine line{walk_step_line(steps, static_cast<int>(k))};
-        std::vector<unsigned char> bar;
-        if (!step_target.draw_over(draw_step_line, &line, bar, error)) return false;
-        outputs.back().insert(outputs.back().end(), bar.begin(), bar.end());
-      }
-    } else {
-      outputs = pictures;
-    }
+    const Clock::time_point render_start = Clock::now();
+    set_frame_scene(options, k);
+    if (!draw_frame(options, steps, k, targets, outputs, error)) return false;
     times.frame_render_ms.push_back(ms_since(render_start));
     times.render_ms += times.frame_render_ms.back();
 
-    Clock::time_point encode_start = Clock::now();
-    for (size_t j = 0; j < outputs.size(); ++j) {
-      if (options.film && !films[j]->add(outputs[j], error)) return false;
-      if (options.film && options.frames_dir.empty()) continue;
-      const std::string path = options.film ? in_folder(options.frames_dir, frame_file_name(bases[j], k, count))
-                                            : in_folder(options.out, bases[j] + ".png");
-      std::vector<unsigned char> png;
-      if (!png_bytes(width, height, outputs[j], png, error)) {
-        error = "could not write " + in_quotes(path, SHOWN_PATH_MAX) + ": " + error;
-        return false;
-      }
-      if (!files.write(path, png, error)) return false;
-    }
+    const Clock::time_point encode_start = Clock::now();
+    if (!encode_frame(options, k, targets, outputs, files, error)) return false;
     times.encode_ms += ms_since(encode_start);
     ++times.frames;
     if (show_progress && count > 1) show_progress_line(k, count, ms_since(start));
     if (between_frames) between_frames();
   }
 
-  // 4. The films, whole.
-  Clock::time_point encode_start = Clock::now();
-  for (size_t j = 0; j < films.size(); ++j) {
-    std::vector<unsigned char> bytes;
-    if (!films[j]->finish(bytes, error) || !files.write(in_folder(options.out, bases[j] + ".webp"), bytes, error))
-      return false;
-  }
+  // 3. The films, whole.
+  const Clock::time_point encode_start = Clock::now();
+  if (!finish_films(options, targets, files, error)) return false;
   times.encode_ms += ms_since(encode_start);
   return true;
 }

@@ -103,35 +103,43 @@ bool check_film(SnapshotOptions& o, const LineFacts& facts, std::string& error) 
   return true;
 }
 
-// The tool's options, read into o and facts (the scene's values too); every option but the scene's,
-// --save-scene and --gltf asks for output.
-CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, SnapshotOptions& o, LineFacts& facts) {
-  // An option that asks for output: noted, then read by read.
-  auto output = [&facts](ReadOption read) {
-    return [&facts, read](const std::string& value, std::string& error) {
-      facts.output_given = true;
+// What the option table wraps its readers in: each notes what the checks of the whole line
+// (check_film, parse_options) need to know, then reads the value by read.
+struct LineNotes {
+  SnapshotOptions& o;
+  LineFacts& facts;
+
+  // An option that asks for output.
+  ReadOption output(ReadOption read) const {
+    LineFacts& f = facts;
+    return [&f, read](const std::string& value, std::string& error) {
+      f.output_given = true;
       return read(value, error);
     };
-  };
-  // A film's option: there is a film, and the value is read by read.
-  auto film = [&o, &facts](const char* name, ReadOption read) {
-    return [&o, &facts, name, read](const std::string& value, std::string& error) {
-      o.film = true;
-      facts.day_film = name;
+  }
+  // A film's option: there is a film.
+  ReadOption film(const char* name, ReadOption read) const {
+    SnapshotOptions& options = o;
+    LineFacts& f = facts;
+    return [&options, &f, name, read](const std::string& value, std::string& error) {
+      options.film = true;
+      f.day_film = name;
       return read(value, error);
     };
-  };
+  }
   // An option only a film takes.
-  auto film_only = [&facts](const char* name, ReadOption read) {
-    return [&facts, name, read](const std::string& value, std::string& error) {
-      facts.film_only = name;
+  ReadOption film_only(const char* name, ReadOption read) const {
+    LineFacts& f = facts;
+    return [&f, name, read](const std::string& value, std::string& error) {
+      f.film_only = name;
       return read(value, error);
     };
-  };
+  }
   // An option that names where an output goes: given again, the first would be written nowhere.
-  auto once = [&facts](const char* name, ReadOption read) {
-    return [&facts, name, read](const std::string& value, std::string& error) {
-      const auto placed = facts.outputs_named.emplace(name, value);
+  ReadOption once(const char* name, ReadOption read) const {
+    LineFacts& f = facts;
+    return [&f, name, read](const std::string& value, std::string& error) {
+      const auto placed = f.outputs_named.emplace(name, value);
       if (!placed.second) {
         error = std::string("--") + name + " is given twice (" + in_quotes(placed.first->second, SHOWN_PATH_MAX) +
                 " and " + in_quotes(value, SHOWN_PATH_MAX) + "): only the last would be written; give it once";
@@ -139,21 +147,47 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
       }
       return read(value, error);
     };
-  };
-  // A folder named by the option.
-  auto folder = [once](const char* name, std::string& out) {
+  }
+  // A folder named by the option, once.
+  ReadOption folder(const char* name, std::string& out) const {
     return once(name, not_empty(name, "folder", [&out](const std::string& value, std::string&) {
       out = value;
       return true;
     }));
-  };
-  auto hour = [](const char* name, double& out, std::string& text) {
-    return [name, &out, &text](const std::string& value, std::string& error) {
-      text = value;
-      return parse_hour(std::string("--") + name, value, out, error);
-    };
-  };
+  }
+};
 
+// --from or --to: an hour into out, as typed into text.
+ReadOption hour(const char* name, double& out, std::string& text) {
+  return [name, &out, &text](const std::string& value, std::string& error) {
+    text = value;
+    return parse_hour(std::string("--") + name, value, out, error);
+  };
+}
+
+// --step: hours between frames, more than 0, as typed into facts for the messages.
+ReadOption step_hours(SnapshotOptions& o, LineFacts& facts) {
+  return [&o, &facts](const std::string& value, std::string& error) {
+    facts.step_given = true;
+    facts.texts.step = value;
+    double d = 0;
+    if (!parse_decimal(value, d)) {
+      error = "--step: " + not_a_number(value);
+      return false;
+    }
+    if (!(d > 0) || !std::isfinite(d)) {
+      error = "--step: " + shown(value) + " is not more than 0 hours";
+      return false;
+    }
+    o.step = d;
+    return true;
+  };
+}
+
+// The tool's options, read into o and facts (the scene's values too); every option but the scene's,
+// --save-scene and --gltf asks for output.
+CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, SnapshotOptions& o, LineFacts& facts) {
+  const LineNotes note{o, facts};
   CommandLine line;
   line.text("Usage: teaparty-snapshot [OPTION]...\n");
   line.paragraph("Renders teaparty's park scene with the viewer's own routines and writes the Front, Side and "
@@ -164,21 +198,21 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   line.text("\nOutput:\n");
   line.option("view", OptionTakes::VALUE, "V",
               listed(kViewNames) + " (default " + kViewNames[SnapshotOptions().view] + ")",
-              output(one_of("view", "view", kViewNames, [&o, &facts](size_t v) {
+              note.output(one_of("view", "view", kViewNames, [&o, &facts](size_t v) {
                 o.view = static_cast<ViewChoice>(v);
                 facts.view_given = true;
               })));
   line.option("size", OptionTakes::VALUE, "N",
               "width and height of each view in pixels, " + std::to_string(MIN_SIZE) + " to " +
                   std::to_string(MAX_SIZE) + " (default " + std::to_string(DEFAULT_SIZE) + ")",
-              output(whole_number("size", MIN_SIZE, MAX_SIZE, o.size)));
+              note.output(whole_number("size", MIN_SIZE, MAX_SIZE, o.size)));
   line.option("out", OptionTakes::VALUE, "DIR",
               "folder for the pictures, made if missing (default: the current folder)",
-              output(folder("out", o.out)));
+              note.output(note.folder("out", o.out)));
   line.option("tile", OptionTakes::NOTHING, "",
               "the views side by side in one picture or film (tiled.png, tiled.webp), each under a caption bar "
               "naming it and the scene time, parted by a grey divider",
-              output([&o](const std::string&, std::string&) {
+              note.output([&o](const std::string&, std::string&) {
                 o.tile = true;
                 return true;
               }));
@@ -193,7 +227,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   line.option("save-scene", OptionTakes::VALUE, "FILE",
               "write the whole scene, every value with its control and range (- for standard output); alone "
               "it renders nothing, with any output option it renders too",
-              once("save-scene", not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
+              note.once("save-scene", not_empty("save-scene", "file", [&o](const std::string& file, std::string&) {
                 o.save_scene = file == "/dev/stdout" ? "-" : file;
                 return true;
               })));
@@ -201,7 +235,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "write the scene as glTF 2.0 (FILE.glb binary, FILE.gltf text with the data inside): the scene "
               "graph's nodes, their meshes and colours, the sun and lamp lights and the three views' cameras; "
               "alone it renders no picture, with any output option it renders too",
-              once("gltf", [&o](const std::string& file, std::string& error) {
+              note.once("gltf", [&o](const std::string& file, std::string& error) {
                 if (!gltf_format_for(file)) {
                   error = "--gltf: " + in_quotes(file) + " is neither a .glb nor a .gltf file";
                   return false;
@@ -216,39 +250,25 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   line.option("from", OptionTakes::VALUE, "H --to H",
               "the stretch of the day, 0 to 24 (defaults 0 and 24); when --to is less than --from the film runs "
               "past midnight (22 to 4 is a night)",
-              output(film("from", hour("from", o.from, facts.texts.from))));
-  line.option("to", OptionTakes::VALUE, "H", "", output(film("to", hour("to", o.to, facts.texts.to))));
+              note.output(note.film("from", hour("from", o.from, facts.texts.from))));
+  line.option("to", OptionTakes::VALUE, "H", "", note.output(note.film("to", hour("to", o.to, facts.texts.to))));
   line.option("step", OptionTakes::VALUE, "H",
               "hours between frames (default " + exact_text(static_cast<float>(DEFAULT_STEP)) + "), or",
-              output(film("step", [&o, &facts](const std::string& value, std::string& error) {
-                facts.step_given = true;
-                facts.texts.step = value;
-                double d = 0;
-                if (!parse_decimal(value, d)) {
-                  error = "--step: " + not_a_number(value);
-                  return false;
-                }
-                if (!(d > 0) || !std::isfinite(d)) {
-                  error = "--step: " + shown(value) + " is not more than 0 hours";
-                  return false;
-                }
-                o.step = d;
-                return true;
-              })));
+              note.output(note.film("step", step_hours(o, facts))));
   line.option("frames", OptionTakes::VALUE, "N", "N frames spread evenly from --from to --to, both included",
-              output(film("frames", whole_number("frames", 1, MAX_FILM_FRAMES, o.frames))));
+              note.output(note.film("frames", whole_number("frames", 1, MAX_FILM_FRAMES, o.frames))));
   line.option("frame-ms", OptionTakes::VALUE, "MS",
               "how long each frame shows, 1 to " + std::to_string(kMaxFrameMs) + " ms (default " +
                   std::to_string(DEFAULT_FRAME_MS) + ")",
-              output(film_only("frame-ms", [&o, &facts](const std::string& value, std::string& error) {
+              note.output(note.film_only("frame-ms", [&o, &facts](const std::string& value, std::string& error) {
                 facts.frame_ms_given = true;
                 return whole_number("frame-ms", 1, kMaxFrameMs, o.frame_ms)(value, error);
               })));
   line.option("quality", OptionTakes::VALUE, "Q", "lossy WebP at quality 0 to 100 (default lossless)",
-              output(film_only("quality", whole_number("quality", 0, 100, o.quality))));
+              note.output(note.film_only("quality", whole_number("quality", 0, 100, o.quality))));
   line.option("frames-dir", OptionTakes::VALUE, "DIR",
               "also write each frame as a numbered PNG, front-0001.png, ...",
-              output(film_only("frames-dir", folder("frames-dir", o.frames_dir))));
+              note.output(note.film_only("frames-dir", note.folder("frames-dir", o.frames_dir))));
   line.paragraph("A film has at most " + std::to_string(MAX_FILM_FRAMES) + " frames.", 2);
   line.text("\n");
   line.paragraph("The scene graph, as the viewer's \"Scene Graph\" window shows it (--outline):");
@@ -257,7 +277,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
   line.option("highlight", OptionTakes::VALUE, "NODE",
               "light up what NODE's routine draws, and fainter what its children draw, over the pictures or "
               "films; NODE is one of " + nodes,
-              output([&o](const std::string& value, std::string& error) {
+              note.output([&o](const std::string& value, std::string& error) {
                 o.highlight = routine_named(value);
                 if (!o.highlight.empty()) return true;
                 error = "--highlight: " + in_quotes(value) + " is not a node of the scene graph; the nodes are " +
@@ -268,7 +288,7 @@ CommandLine snapshot_command_line(const std::vector<SceneOption>& scene, Snapsho
               "a film of the walk through the scene graph (walk.webp): one frame a step, from the sky alone to "
               "the whole scene, the three views side by side over the line that says where the walk is (" +
                   std::to_string(DEFAULT_WALK_FRAME_MS) + " ms a frame unless --frame-ms)",
-              output([&o](const std::string&, std::string&) {
+              note.output([&o](const std::string&, std::string&) {
                 o.walk = true;
                 return true;
               }));

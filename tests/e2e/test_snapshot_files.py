@@ -284,14 +284,17 @@ def test_out_of_memory_is_a_message_and_takes_back_what_the_run_made(work):
     (work / "mine.txt").write_text("the user's\n")
     args = ["--size", 4096, "--out", work / "made" / "o", "--gltf", work / "made" / "g.glb"]
     # The limit is one the tool's own buffers for a 4096-pixel picture do not fit in, while Mesa
-    # has the room to load its driver (under about 250 MB it cannot): between the two, Mesa's own
-    # allocations fail first, some of them without a way back (its framebuffer refused, or a
-    # crash inside the driver). 400 MB, this test's limit before, lands there now that the tool
-    # links no window system and holds less address space.
-    run = run_snapshot(*args, limit=300, preexec_fn=limited_memory(300000))
-    assert run.status == 1, f"under a 300 MB limit: {said(run)}"
-    assert "out of memory" in run.err and "terminate" not in run.err, f"under a 300 MB limit said: {run.err!r}"
-    assert entries(work) == ["mine.txt"], f"under a 300 MB limit left: {entries(work)}"
+    # has the room for its context and framebuffer. With llvmpipe's rasterizer threads (one per
+    # core, each reserving a stack) Mesa's own need depends on the machine, and a limit near it
+    # lands on one of Mesa's allocations, some of them without a way back (a crash inside the
+    # driver at eglMakeCurrent; which one moved with every library the tool stopped linking).
+    # Without those threads Mesa refuses the framebuffer cleanly up to about 650 MB, the tool's
+    # buffers then fail from 700 MB to 1.2 GB, and 1.4 GB is enough for the whole run.
+    env = dict(os.environ, LP_NUM_THREADS="0")
+    run = run_snapshot(*args, limit=300, env=env, preexec_fn=limited_memory(900000))
+    assert run.status == 1, f"under a 900 MB limit: {said(run)}"
+    assert "out of memory" in run.err and "terminate" not in run.err, f"under a 900 MB limit said: {run.err!r}"
+    assert entries(work) == ["mine.txt"], f"under a 900 MB limit left: {entries(work)}"
 
 
 # ---- A kill (SIGKILL: nothing can clean up) at each rename, on a file system without renameat2's

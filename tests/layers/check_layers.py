@@ -176,11 +176,15 @@ def included_targets(root, folders, targets, owner, breaches):
         single.setdefault(t["folder"], []).append(name)
 
     def owner_of(header):
+        """The .cpp's library, else the folder's one library, else the library named after the
+        folder (render/render.h is teaparty_render's, beside teaparty_view_windows)."""
         if header in defined_in:
             return defined_in[header]
         folder = header.split("/")[0]
         names = [n for n in single.get(folder, []) if not n.startswith("teaparty-") and n != "teaparty"]
-        return names[0] if len(names) == 1 else None
+        if len(names) == 1:
+            return names[0]
+        return f"teaparty_{folder}" if f"teaparty_{folder}" in names else None
 
     uses = {name: set() for name in targets}
     for folder in folders:

@@ -14,6 +14,7 @@
 #include "glui/glui.h"
 #include "objects/graph.h"
 #include "render/render.h"
+#include "render/view_windows.h"
 #include "scene/handles.h"
 #include "scene/state.h"
 #include "tests/gl/window/gl_window.h"

@@ -11,7 +11,7 @@
 
 #include "glui/glui.h"
 #include "glui/glui_testing.h"
-#include "render/render.h"
+#include "render/view_windows.h"
 #include "scene/handles.h"
 #include "scene/reset.h"
 #include "scene/state.h"

@@ -16,6 +16,7 @@
 #include "objects/graph.h"
 #include "render/input.h"
 #include "render/render.h"
+#include "render/view_windows.h"
 #include "scene/handles.h"
 #include "scene/reset.h"
 #include "scene/state.h"
