@@ -14,13 +14,13 @@
 
 #include "tests/gl/gl_matrix.h"
 
-// Makes the context current and its framebuffer bound; a test fails where there is none.
-inline void ensure_gl_context() {
-  static const bool ready = [] {
+// The context's own 400 x 400 framebuffer, made once; 0 where it could not be made.
+inline GLuint offscreen_test_framebuffer() {
+  static const GLuint framebuffer = [] {
     std::string error;
     if (!use_offscreen_context(error)) {
       ADD_FAILURE() << error;
-      return false;
+      return GLuint(0);
     }
     auto proc = [](const char* name) { return offscreen_proc_address(name); };
     auto gen_framebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(proc("glGenFramebuffers"));
@@ -30,9 +30,9 @@ inline void ensure_gl_context() {
     auto storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(proc("glRenderbufferStorage"));
     auto attach = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(proc("glFramebufferRenderbuffer"));
     auto status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(proc("glCheckFramebufferStatus"));
-    GLuint framebuffer = 0, buffers[2] = {0, 0};
-    gen_framebuffers(1, &framebuffer);
-    bind_framebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLuint made = 0, buffers[2] = {0, 0};
+    gen_framebuffers(1, &made);
+    bind_framebuffer(GL_FRAMEBUFFER, made);
     gen_renderbuffers(2, buffers);
     bind_renderbuffer(GL_RENDERBUFFER, buffers[0]);
     storage(GL_RENDERBUFFER, GL_RGBA8, 400, 400);
@@ -42,10 +42,22 @@ inline void ensure_gl_context() {
     attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
     const bool complete = status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     EXPECT_TRUE(complete) << "no 400 x 400 framebuffer";
-    glViewport(0, 0, 400, 400);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    return complete;
+    return complete ? made : GLuint(0);
   }();
-  ASSERT_TRUE(ready) << "no offscreen GL context";
+  return framebuffer;
+}
+
+// Makes the context current and its framebuffer bound; a test fails where there is none.
+// Bound again on every call: a test that drew through the snapshot tool's own framebuffer
+// (render_view_offscreen) leaves none bound, and the next test in the process would draw
+// into nothing.
+inline void ensure_gl_context() {
+  const GLuint framebuffer = offscreen_test_framebuffer();
+  ASSERT_NE(framebuffer, 0u) << "no offscreen GL context";
+  static const auto bind_framebuffer =
+      reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(offscreen_proc_address("glBindFramebuffer"));
+  bind_framebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, 400, 400);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glDrawBuffer(GL_COLOR_ATTACHMENT0);
 }

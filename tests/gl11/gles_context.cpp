@@ -73,6 +73,55 @@ bool use_mesa_context(std::string& error) {
   return make_current(made, error);
 }
 
+namespace {
+// GLES's switches, each with its value in a new context (GL_DITHER alone starts on).
+struct Switch {
+  GLenum cap;
+  bool on;
+};
+const Switch kSwitchTable[] = {{GL_DEPTH_TEST, false},         {GL_CULL_FACE, false},    {GL_BLEND, false},
+                               {GL_POLYGON_OFFSET_FILL, false}, {GL_SCISSOR_TEST, false}, {GL_STENCIL_TEST, false},
+                               {GL_DITHER, true},               {GL_SAMPLE_ALPHA_TO_COVERAGE, false},
+                               {GL_SAMPLE_COVERAGE, false},     {GL_RASTERIZER_DISCARD, false}};
+static_assert(sizeof kSwitchTable / sizeof kSwitchTable[0] == SharedGlesState::kSwitches, "a value for each switch");
+}  // namespace
+
+SharedGlesState SharedGlesState::new_context() {
+  SharedGlesState s{};
+  for (int i = 0; i < kSwitches; ++i) s.on[i] = kSwitchTable[i].on;
+  s.depth_func = GL_LESS;
+  s.cull_face = GL_BACK;
+  s.front_face = GL_CCW;
+  s.depth_mask = GL_TRUE;
+  s.clear_depth = 1;
+  s.line_width = 1;
+  return s;
+}
+
+SharedGlesState SharedGlesState::read() {
+  SharedGlesState s{};
+  for (int i = 0; i < kSwitches; ++i) s.on[i] = glIsEnabled(kSwitchTable[i].cap);
+  glGetIntegerv(GL_DEPTH_FUNC, &s.depth_func);
+  glGetIntegerv(GL_CULL_FACE_MODE, &s.cull_face);
+  glGetIntegerv(GL_FRONT_FACE, &s.front_face);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depth_mask);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, s.clear_color);
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &s.clear_depth);
+  glGetFloatv(GL_LINE_WIDTH, &s.line_width);
+  return s;
+}
+
+void SharedGlesState::write() const {
+  for (int i = 0; i < kSwitches; ++i) (on[i] ? glEnable : glDisable)(kSwitchTable[i].cap);
+  glDepthFunc(static_cast<GLenum>(depth_func));
+  glCullFace(static_cast<GLenum>(cull_face));
+  glFrontFace(static_cast<GLenum>(front_face));
+  glDepthMask(depth_mask);
+  glClearColor(clear_color[0], clear_color[1], clear_color[2], clear_color[3]);
+  glClearDepthf(clear_depth);
+  glLineWidth(line_width);
+}
+
 Target::Target(int width, int height) : width_(width), height_(height) {
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

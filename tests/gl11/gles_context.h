@@ -16,6 +16,24 @@ bool use_context(std::string& error);
 // pipeline, the reference the layer is held to) current, creating it on first use.
 bool use_mesa_context(std::string& error);
 
+// The switches and settings GLES shares with GL 1.1 (the depth test, face culling, the depth
+// function, the clear colour, ...). The layer keeps its own state per layer context but passes
+// these through to the one GLES context every layer context draws in, so they are the process's,
+// not a layer context's: each test begins with them as a new context has them
+// (gles_isolation.cpp), and the scenes' context keeps its own and gives them back before each
+// picture (layer_start.h).
+struct SharedGlesState {
+  static constexpr int kSwitches = 10;
+  bool on[kSwitches];
+  int depth_func, cull_face, front_face;
+  unsigned char depth_mask;
+  float clear_color[4], clear_depth, line_width;
+
+  static SharedGlesState new_context();
+  static SharedGlesState read();  // of the current GLES context
+  void write() const;
+};
+
 // A width x height framebuffer, bound (with its viewport) while it lives.
 class Target {
  public:

@@ -26,6 +26,12 @@ inline Gl11Context* scene_context() {
   return ctx;
 }
 
+// What the scenes' context set of the state GLES shares (view_gl_state's depth test among it).
+inline gles_test::SharedGlesState& scene_gles_state() {
+  static gles_test::SharedGlesState state = gles_test::SharedGlesState::new_context();
+  return state;
+}
+
 inline const SceneState& start_state() {
   static const SceneState start = [] {
     std::string error;
@@ -34,6 +40,7 @@ inline const SceneState& start_state() {
     quadric = glu11_new_quadric();
     myinit();
     view_gl_state();
+    scene_gles_state() = gles_test::SharedGlesState::read();
     start_up_scene(scene_options()).apply();
     return SceneState::capture();
   }();
@@ -44,6 +51,7 @@ inline const SceneState& start_state() {
 // draws it: the viewer's projection, a frame that places the lights, and the frame kept.
 inline std::vector<unsigned char> layer_picture(int view, int size) {
   gl11_make_current(scene_context());  // other tests of the process use contexts of their own
+  scene_gles_state().write();
   gles_test::Target target(size, size);
   EXPECT_TRUE(target.complete()) << "no " << size << " pixel framebuffer";
   myReshape(size, size);

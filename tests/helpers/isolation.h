@@ -10,7 +10,13 @@
 //   closed as they were, and a test that leaves a "Rotate" ball spinning fails (glui): panels
 //   live as long as the process, and the toolkit's idle work in any later test would go on
 //   turning the ball's matrix behind that test's back (and every pass reads each ball's matrix,
-//   so a test gives its balls matrices that outlive it: glui_testing::lasting_matrix).
+//   so a test gives its balls matrices that outlive it: glui_testing::lasting_matrix);
+// - tests/gl/isolation_offscreen.cpp: the offscreen GL context's state, its matrices and its
+//   framebuffer as a new context has them before every test, and a test that leaves a GL error,
+//   a stack pushed or the feedback mode on fails (gl_tests alone: the one context all its tests
+//   draw in);
+// - tests/gl11/gles_isolation.cpp: the state GLES shares with GL 1.1, as a new context has it
+//   (gl11_tests).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +28,7 @@
 class IsolatedPart {
  public:
   // The parts begin each test in this order and end it in the reverse one.
-  enum Order { kScene, kGraph, kPanels };
+  enum Order { kScene, kGraph, kPanels, kGlState };
 
   explicit IsolatedPart(Order order) : order_(order) {}
   virtual ~IsolatedPart() = default;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,7 +59,16 @@ bool settled(GLUI* g) {
 struct ServerGeometry {
   int x = -1, y = -1, w = -1, h = -1;
 };
-ServerGeometry x_geometry(const char* title) {
+// title the first time a test asks for it, then numbered: panels outlive their test, so a test
+// run again in the same process (--gtest_repeat) finds its earlier panel still there, and the
+// server names windows by title alone.
+std::string title_of_its_own(const std::string& title) {
+  static std::map<std::string, int> asked;
+  const int times = ++asked[title];
+  return times == 1 ? title : title + " " + std::to_string(times);
+}
+
+ServerGeometry x_geometry(const std::string& title) {
   ServerGeometry geo;
   std::string cmd = std::string("timeout 5 xwininfo -name '") + title + "' 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
@@ -119,7 +129,8 @@ std::string layout_shown(const GLUI* g, const std::string& label) {
 // and a window they cover entirely is not redrawn.
 TEST(GluiWindow, CreateGluiOpensATitledWindowAtItsPositionAndLeavesTheCurrentWindow) {
   int view = ensure_gl_window();
-  GLUI* g = GLUI_Master.create_glui("Glui Title Test", 0, 1100, 720);
+  const std::string title = title_of_its_own("Glui Title Test");
+  GLUI* g = GLUI_Master.create_glui(title.c_str(), 0, 1100, 720);
   EXPECT_EQ(glutGetWindow(), view);
   ASSERT_GT(g->get_glut_window_id(), 0);
   EXPECT_NE(g->get_glut_window_id(), view);
@@ -128,7 +139,7 @@ TEST(GluiWindow, CreateGluiOpensATitledWindowAtItsPositionAndLeavesTheCurrentWin
   new GLUI_Spinner(g, "Time", &on);
   ASSERT_TRUE(pump_until([g] { return settled(g); }));
 
-  ServerGeometry geo = x_geometry("Glui Title Test");
+  ServerGeometry geo = x_geometry(title);
   EXPECT_EQ(geo.x, 1100);
   EXPECT_EQ(geo.y, 720);
   EXPECT_EQ(geo.w, g->content_width());
@@ -140,7 +151,8 @@ TEST(GluiWindow, CreateGluiOpensATitledWindowAtItsPositionAndLeavesTheCurrentWin
 
 TEST(GluiWindow, TheWindowSizesItselfToItsContentsAndFollowsARolloutOpening) {
   ensure_gl_window();
-  GLUI* g = GLUI_Master.create_glui("Glui Size Test", 0, 800, 500);
+  const std::string title = title_of_its_own("Glui Size Test");
+  GLUI* g = GLUI_Master.create_glui(title.c_str(), 0, 800, 500);
   GLUI_Rollout* r = new GLUI_Rollout(g, "Park", 0);
   float values[4] = {1, 2, 3, 4};
   for (float& v : values) new GLUI_Spinner(r, "Trunk Height", &v);
@@ -158,7 +170,7 @@ TEST(GluiWindow, TheWindowSizesItselfToItsContentsAndFollowsARolloutOpening) {
   ASSERT_TRUE(pump_until([g, r] { return r->is_open() && settled(g); }));
   int open = window_get(g, GLUT_WINDOW_HEIGHT);
   EXPECT_GT(open, closed + 4 * 15) << "four spinner rows more";
-  EXPECT_EQ(x_geometry("Glui Size Test").h, open);
+  EXPECT_EQ(x_geometry(title).h, open);
 
   r->close();
   ASSERT_TRUE(pump_until([g, closed] { return settled(g) && g->content_height() == closed; }));
@@ -230,8 +242,11 @@ TEST(GluiWindow, APanelTallerThanTheScreenStopsAtItsBottomAndScrolls) {
 TEST(GluiWindow, TheFirstFrameDrawnAfterAQuickClickShowsItsEffect) {
   ensure_gl_window();
   GLUI* g = GLUI_Master.create_glui("Glui Click Test", 0, 450, 450);
-  static float time = 5;  // panels outlive the test: so must what they show
-  static int moving = 1;
+  // Panels outlive the test: so must what they show; given again, for a run of the test again.
+  static float time;
+  static int moving;
+  time = 5;
+  moving = 1;
   GLUI_Spinner* spinner = new GLUI_Spinner(g, "Time", &time);
   spinner->set_float_limits(0, 24, GLUI_LIMIT_CLAMP);
   GLUI_Checkbox* box = new GLUI_Checkbox(g, "Toggle Moving Sun", &moving);
