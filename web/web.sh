@@ -178,12 +178,24 @@ start_web() {
   WEB_URL="http://$host:$port/vnc.html?autoconnect=1&resize=scale&quality=$WEB_QUALITY&compression=$WEB_COMPRESSION#password=$secret&path=websockify?token=$secret"
 }
 
+# Ends the process $1 (a child of this shell): SIGTERM, and SIGKILL if it has not ended within
+# $2 seconds. x11vnc, told to end while a page is connected, can hang for good in its own
+# clean-up (seen: stuck on a lock, run.sh waiting on it after Ctrl-C); nothing it leaves needs
+# it, since its socket is in the private folder, removed after.
+web_end() {
+  local pid=$1 deadline=$((SECONDS + $2))
+  kill "$pid" 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 stop_web() {
   local pid
   for pid in "$WEB_WEBSOCKIFY_PID" "$WEB_X11VNC_PID"; do
-    [ -n "$pid" ] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    [ -z "$pid" ] || web_end "$pid" 3
   done
   WEB_WEBSOCKIFY_PID=''
   WEB_X11VNC_PID=''

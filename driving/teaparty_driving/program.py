@@ -54,7 +54,25 @@ class Program:
             return self.process.wait(timeout=limit)
         except subprocess.TimeoutExpired:
             raise Failure(f"{self.name} still runs {limit:g} s after it should have ended"
-                          + self.output_tail()) from None
+                          + self.output_tail() + self.processes()) from None
+
+    def processes(self):
+        """The program's processes and their descendants as ps shows them (what each waits in),
+        for a message about a program that did not end."""
+        listing = subprocess.run(["ps", "-e", "-o", "pid,ppid,pgid,sid,stat,wchan:24,etime,args"],
+                                 capture_output=True, text=True).stdout.splitlines()
+        if not listing:
+            return ""
+        rows = [line.split(None, 7) for line in listing[1:]]
+        family, grew = {str(self.pid)}, True
+        while grew:
+            grew = False
+            for row in rows:
+                if len(row) > 3 and row[0] not in family and (row[1] in family or row[2] == str(self.pid)):
+                    family.add(row[0])
+                    grew = True
+        shown = [listing[0]] + [line for line, row in zip(listing[1:], rows) if row and row[0] in family]
+        return f"\n--- {self.name}'s processes ---\n" + "\n".join(shown)
 
     def expect_exit(self, status, limit=20):
         got = self.wait_exit(limit)
