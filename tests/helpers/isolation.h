@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 // One part of the state, taken once when the tests begin and put back around every test.
@@ -45,12 +46,15 @@ class IsolatedPart {
 
 class Isolation : public testing::EmptyTestEventListener {
  public:
-  // Adds a part (made once, kept for the process); the first one added registers the listener.
+  // Adds a part (made once, owned by the listener, which gtest deletes as the process ends);
+  // the first one added registers the listener.
   static bool add(IsolatedPart* part) {
     Isolation& isolation = instance();
-    isolation.parts_.push_back(part);
+    isolation.parts_.emplace_back(part);
     std::stable_sort(isolation.parts_.begin(), isolation.parts_.end(),
-                     [](const IsolatedPart* a, const IsolatedPart* b) { return a->order() < b->order(); });
+                     [](const std::unique_ptr<IsolatedPart>& a, const std::unique_ptr<IsolatedPart>& b) {
+                       return a->order() < b->order();
+                     });
     return true;
   }
 
@@ -63,11 +67,11 @@ class Isolation : public testing::EmptyTestEventListener {
 
   void OnTestProgramStart(const testing::UnitTest&) override {
     if (prepare_) prepare_();
-    for (IsolatedPart* part : parts_) part->take();
+    for (const auto& part : parts_) part->take();
   }
 
   void OnTestStart(const testing::TestInfo&) override {
-    for (IsolatedPart* part : parts_) part->begin_test();
+    for (const auto& part : parts_) part->begin_test();
   }
 
   void OnTestEnd(const testing::TestInfo&) override {
@@ -88,5 +92,5 @@ class Isolation : public testing::EmptyTestEventListener {
   }
 
   void (*prepare_)() = nullptr;
-  std::vector<IsolatedPart*> parts_;
+  std::vector<std::unique_ptr<IsolatedPart>> parts_;
 };
