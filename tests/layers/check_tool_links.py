@@ -10,6 +10,7 @@ window-system seam or GLUT's functions are among its own symbols or those it tak
 
 Usage: check_tool_links.py PROGRAM
 """
+import os
 import re
 import subprocess
 import sys
@@ -28,8 +29,11 @@ def needed(program):
 
 
 def loaded(program):
-    """Every shared library the program loads, those the needed ones need included (ldd)."""
-    out = subprocess.run(["ldd", program], capture_output=True, text=True, check=True).stdout
+    """Every shared library the program loads, those the needed ones need included (ldd).
+    Without LD_PRELOAD: the sanitizer pass preloads Mesa's driver, whose own needs are not the
+    program's."""
+    env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+    out = subprocess.run(["ldd", program], capture_output=True, text=True, check=True, env=env).stdout
     return sorted({line.split()[0] for line in out.splitlines() if line.strip() and "=>" in line})
 
 

@@ -135,7 +135,9 @@ TEST(GluiWindow, CreateGluiOpensATitledWindowAtItsPositionAndLeavesTheCurrentWin
   ASSERT_GT(g->get_glut_window_id(), 0);
   EXPECT_NE(g->get_glut_window_id(), view);
   EXPECT_EQ(GLUI_Master.find_glui(g->get_glut_window_id()), g);
-  float on = 0;
+  // Static: the panel, and its spinner's hold on this value, outlive the test.
+  static float on;
+  on = 0;
   new GLUI_Spinner(g, "Time", &on);
   ASSERT_TRUE(pump_until([g] { return settled(g); }));
 
@@ -154,7 +156,8 @@ TEST(GluiWindow, TheWindowSizesItselfToItsContentsAndFollowsARolloutOpening) {
   const std::string title = title_of_its_own("Glui Size Test");
   GLUI* g = GLUI_Master.create_glui(title.c_str(), 0, 800, 500);
   GLUI_Rollout* r = new GLUI_Rollout(g, "Park", 0);
-  float values[4] = {1, 2, 3, 4};
+  static float values[4];  // outlives the test, as its panel does
+  for (int i = 0; i < 4; ++i) values[i] = float(i + 1);
   for (float& v : values) new GLUI_Spinner(r, "Trunk Height", &v);
   new GLUI_Button(g, "Quit");
   ASSERT_TRUE(pump_until([g] { return settled(g); }));
@@ -181,7 +184,8 @@ TEST(GluiWindow, SyncLiveKeepsTheCallersWindowAndPostsARedrawOnlyForAChange) {
   int view = ensure_gl_window();
   GLUI* g = GLUI_Master.create_glui("Glui Sync Test", 0, 480, 720);
   g->set_redraw_interval(0);
-  float time = 12;
+  static float time;  // outlives the test, as its panel does
+  time = 12;
   GLUI_Spinner* s = new GLUI_Spinner(g, "Time", &time);
   ASSERT_TRUE(pump_until([g] { return settled(g); }));
   pump_for(100);
