@@ -5,7 +5,6 @@ teaparty-snapshot --highlight draws it; the step keys and buttons walking the vi
 to the whole scene as the snapshot tool's --walk frames show it; Escape in it lets the focus go
 and ends nothing, while Escape in a view still ends the program with the ended screen."""
 import os
-import time
 
 import pytest
 from PIL import Image
@@ -181,7 +180,12 @@ def test_step_keys_and_buttons_walk_the_views_as_the_desktop_does(page, work):
     outline.wait("step", DONE)
 
     page.keys(Keys.ESCAPE)  # in the outline: lets the focus go, ends nothing
-    time.sleep(1)
+    # Input is handled in order: once a click given after the Escape has stepped back, the
+    # Escape has been handled too.
+    x, y, w, h = outline.box("button", "< Previous")
+    page.click_at(TITLE, x + w // 2, y + h // 2)
+    eventually(lambda: (outline.value("step") or "").startswith("16 of 17: teacup, "), 20,
+               lambda: f"Previous after Escape did not step back: {outline.value('step')!r}")
     assert not page.state()["ended"], "Escape in the outline ended the program"
     page.click_at("Side", 200, 200)
     page.keys(Keys.ESCAPE)
